@@ -1,0 +1,102 @@
+#pragma once
+// What one frame shows, collected by the engine from the active scene and handed to a renderer.
+// Headless runs build it only when asked (screenshots, benchmarks); the desktop renderer draws it.
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace gk {
+
+enum class MeshKind { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
+
+struct Material {
+    glm::vec4 color{1.0f};           // base colour, linear RGBA; default white
+    glm::vec3 emission{0.0f};        // added light, linear RGB; default none
+    std::string texture;             // optional texture name (generated or under data/textures)
+};
+
+struct MeshDraw {
+    MeshKind mesh = MeshKind::Box;
+    glm::mat4 world{1.0f};           // object to world
+    Material material;
+};
+
+enum class FogMode { Linear, Exponential };
+
+struct Fog {
+    bool enabled = false;            // the global fog switch as it stood when this camera drew
+    FogMode mode = FogMode::Exponential;
+    glm::vec3 color{0.02f, 0.03f, 0.05f};
+    float density = 0.04f;           // exponential fog, per metre
+    float start = 10.0f;             // linear fog, metres
+    float end = 60.0f;               // linear fog, metres
+};
+
+struct CameraView {
+    glm::mat4 view{1.0f};            // world to eye (left-handed world, z forward)
+    float fieldOfView = 60.0f;       // vertical, degrees
+    float nearPlane = 0.1f;          // metres
+    float farPlane = 500.0f;         // metres
+    float depth = 0.0f;              // draw order: lower first
+    bool clearColor = true;          // clear colour and depth before drawing; else depth only
+    glm::vec4 background{0.01f, 0.015f, 0.03f, 1.0f};
+    glm::vec4 viewport{0, 0, 1, 1};  // normalised x, y, width, height
+    glm::vec3 position{0.0f};        // world position, for lighting and the listener
+    glm::vec2 shake{0.0f};           // screen-space offset of a vibration shake, pixels
+    Fog fog;
+};
+
+enum class LightKind { Directional, Point, Spot };
+
+struct Light {
+    LightKind kind = LightKind::Point;
+    glm::vec3 position{0.0f};        // world, point and spot
+    glm::vec3 direction{0, -1, 0};   // world, directional and spot
+    glm::vec3 color{1.0f};           // linear RGB times intensity
+    float range = 10.0f;             // metres, point and spot
+    float spotAngle = 45.0f;         // full cone angle, degrees
+};
+
+// UI in screen pixels, origin bottom left, y up, in drawing order.
+struct UiDraw {
+    enum Kind { Rect, Text } kind = Rect;
+    glm::vec4 rect{0.0f};            // x, y, width, height
+    float rotation = 0.0f;           // degrees about the rect's pivot, counter-clockwise
+    glm::vec2 pivot{0.5f};           // normalised inside the rect
+    glm::vec4 color{1.0f};
+    std::string sprite;              // Rect: optional texture name
+    std::string text;                // Text: the string
+    float fontSize = 24.0f;          // Text: pixels
+    int align = 4;                   // Text: 0..8 as a 3 × 3 grid from top left; 4 centred
+};
+
+// A full-screen texture drawn by an onGui pass (the fade overlay).
+struct OverlayDraw {
+    int depth = 0;                   // higher draws first (further back)
+    glm::vec4 color{1.0f};           // tint and alpha
+    std::string texture;             // empty: a plain colour
+};
+
+struct RenderView {
+    glm::ivec2 screen{1280, 720};
+    glm::vec3 ambient{0.05f, 0.06f, 0.09f};
+    std::vector<CameraView> cameras;     // sorted by depth
+    std::vector<MeshDraw> meshes;
+    std::vector<Light> lights;
+    std::vector<UiDraw> ui;
+    std::vector<OverlayDraw> overlays;
+
+    void clear() { cameras.clear(); meshes.clear(); lights.clear(); ui.clear(); overlays.clear(); }
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void render(const RenderView& view) = 0;
+    // Writes what the last frame showed as a PNG; false with `error` filled on failure.
+    virtual bool screenshot(const std::string& path, std::string& error) = 0;
+};
+
+} // namespace gk
