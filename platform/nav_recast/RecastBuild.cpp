@@ -176,8 +176,10 @@ Heightfield rasterize(BuildContext& ctx, const NavGeometry& g, const rcConfig& c
                               tris.data(), areas.data(), static_cast<int>(areas.size()), *hf,
                               cfg.walkableClimb))
         return nullptr;
+    // No ledge filter: the erosion by the agent radius already keeps agents off drops, and its
+    // steepness test would cap ramps at atan(climb / two cells), 37 degrees at the defaults,
+    // whatever the slope limit says.
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
     return hf;
 }
