@@ -10,9 +10,11 @@
 #include <vector>
 
 // One solo (single-tile) build covers the whole scene. The game's largest level, a village of
-// 120 x 120 m, is 600 x 600 cells at the default 0.2 m and builds in a few tens of milliseconds,
-// so tiling would only add seams. Levels beyond kMaxGridCells a side, or meshes beyond Detour's
-// 16-bit vertex limit of a tile, are refused with an error rather than built badly.
+// 120 x 120 m, is 600 x 600 cells at the default 0.2 m and builds in well under 0.2 s (bench_nav),
+// so tiling would only add seams and bookkeeping. Levels beyond kMaxGridCells a side, or meshes
+// beyond Detour's 16-bit vertex limit of a tile, are refused with an error, never built badly.
+// Regions come from the watershed partition: the slowest of Recast's three, but the mesh is built
+// once per scene load and it gives the fewest long thin polygons.
 
 namespace gk::nav {
 
@@ -94,7 +96,7 @@ bool checkGeometry(const NavGeometry& g, std::string& error) {
     for (std::size_t i = 0; i < g.indices.size(); ++i) {
         if (g.indices[i] >= g.vertices.size())
             return error = "nav geometry triangle " + std::to_string(i / 3) + " uses vertex " +
-                           std::to_string(g.indices[i]) + " of " +
+                           std::to_string(g.indices[i]) + " but there are only " +
                            std::to_string(g.vertices.size()), false;
     }
     for (std::size_t i = 0; i < g.vertices.size(); ++i) {
@@ -229,6 +231,46 @@ bool createTile(const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh,
     return true;
 }
 
+// The soup as open space an agent fits in, shrunk by its radius and split into regions.
+Compact voxelise(BuildContext& ctx, const NavGeometry& g, const rcConfig& cfg,
+                 const std::vector<unsigned char>& areas) {
+    Heightfield hf = rasterize(ctx, g, cfg, areas);
+    if (!hf) return nullptr;
+    return partition(ctx, *hf, cfg);  // hf, the largest intermediate, is freed on return
+}
+
+const char* const kNothingFits = "nothing walkable: no floor is wide, flat and open enough for "
+                                 "the agent";
+
+PolyMesh buildPolygons(BuildContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
+                       std::string& error) {
+    Contours cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return fail(error, "nav mesh contour building failed", ctx), nullptr;
+    if (cset->nconts == 0) return error = kNothingFits, nullptr;
+    PolyMesh pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return fail(error, "nav mesh polygon building failed", ctx), nullptr;
+    if (pmesh->npolys == 0) return error = kNothingFits, nullptr;
+    if (pmesh->nverts >= 0xffff)
+        return error = "nav mesh has " + std::to_string(pmesh->nverts) +
+                       " vertices, more than one tile holds; use a larger cell size", nullptr;
+    return pmesh;
+}
+
+bool polygonise(BuildContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
+                const NavBuildSettings& s, DetourTileData& out, std::string& error) {
+    PolyMesh pmesh = buildPolygons(ctx, chf, cfg, error);
+    if (!pmesh) return false;
+    Detail dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, chf, cfg.detailSampleDist,
+                                         cfg.detailSampleMaxError, *dmesh))
+        return fail(error, "nav mesh detail building failed", ctx);
+    if (!createTile(*pmesh, *dmesh, s, out))
+        return fail(error, "nav mesh tile creation failed", ctx);
+    return true;
+}
+
 } // namespace
 
 bool buildDetourTile(const NavGeometry& geometry, const NavBuildSettings& settings,
@@ -242,36 +284,10 @@ bool buildDetourTile(const NavGeometry& geometry, const NavBuildSettings& settin
         return error = "nothing walkable: every triangle is steeper than " +
                        std::to_string(static_cast<int>(settings.agentMaxSlope)) + " degrees",
                false;
-
     BuildContext ctx;
-    Heightfield hf = rasterize(ctx, geometry, cfg, areas);
-    if (!hf) return fail(error, "nav mesh voxelisation failed", ctx);
-    Compact chf = partition(ctx, *hf, cfg);
-    if (!chf) return fail(error, "nav mesh region building failed", ctx);
-    hf.reset();  // the largest intermediate; free it before the next steps allocate theirs
-
-    Contours cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-        return fail(error, "nav mesh contour building failed", ctx);
-    if (cset->nconts == 0)
-        return error = "nothing walkable: no floor is wide, flat and open enough for the agent",
-               false;
-    PolyMesh pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
-        return fail(error, "nav mesh polygon building failed", ctx);
-    if (pmesh->npolys == 0)
-        return error = "nothing walkable: no floor is wide, flat and open enough for the agent",
-               false;
-    if (pmesh->nverts >= 0xffff)
-        return error = "nav mesh has " + std::to_string(pmesh->nverts) +
-                       " vertices, more than one tile holds; simplify the level geometry", false;
-    Detail dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
-                                         cfg.detailSampleMaxError, *dmesh))
-        return fail(error, "nav mesh detail building failed", ctx);
-    if (!createTile(*pmesh, *dmesh, settings, out))
-        return fail(error, "nav mesh tile creation failed", ctx);
-    return true;
+    Compact chf = voxelise(ctx, geometry, cfg, areas);
+    if (!chf) return fail(error, "nav mesh voxelisation failed", ctx);
+    return polygonise(ctx, *chf, cfg, settings, out, error);
 }
 
 } // namespace gk::nav

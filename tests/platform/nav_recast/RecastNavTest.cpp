@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <utility>
 
 namespace gk {
 namespace {
@@ -160,6 +162,8 @@ struct NearestCase {
     glm::vec3 expected;  // when found
 };
 
+void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.name; }
+
 class RecastNavNearest : public testing::TestWithParam<NearestCase> {};
 
 // A 10 x 10 m floor; eroded by the 0.4 m radius its mesh spans -4.6 to 4.6.
@@ -224,11 +228,28 @@ TEST_P(RecastNavSlope, WalksUpARampOnlyWithinTheSlopeLimit) {
 INSTANTIATE_TEST_SUITE_P(Slopes, RecastNavSlope,
                          testing::Values(std::pair{40.0f, true}, std::pair{50.0f, false}));
 
+// Render and collider meshes may be wound either way; a floor is a floor.
+TEST(RecastNav, TakesFloorsOfEitherWinding) {
+    NavGeometry flipped = SoupBuilder().floor({-5, -5, 5, 5}, 0).geometry();
+    for (std::size_t t = 0; t < flipped.indices.size(); t += 3)
+        std::swap(flipped.indices[t + 1], flipped.indices[t + 2]);
+    const auto nav = built(flipped);
+    glm::vec3 out;
+    ASSERT_TRUE(nav->nearestPoint({5.1f, 0, 0}, 1.0f, out));
+    EXPECT_NEAR(out.x, 4.6f, 0.1f);
+    std::vector<glm::vec3> corners;
+    EXPECT_TRUE(nav->findPath({-4, 0, -4}, {4, 0, 4}, corners));
+}
+
 struct StepCase {
     float step;   // m
     float climb;  // m, the agent's highest step
     bool joined;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << "step " << c.step << " m, climb " << c.climb << " m";
+}
 
 class RecastNavStep : public testing::TestWithParam<StepCase> {};
 
@@ -287,6 +308,8 @@ NavBuildSettings settingsWith(void (*change)(NavBuildSettings&)) {
     return s;
 }
 
+void PrintTo(const BadBuild& c, std::ostream* os) { *os << c.name; }
+
 class RecastNavBadBuild : public testing::TestWithParam<BadBuild> {};
 
 // Each bad build fails with its own message and drops whatever was built before.
@@ -317,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBuild{"IndicesNotInThrees", floorWith([](NavGeometry& g) { g.indices.pop_back(); }), {},
                  "whole number of triangles"},
         BadBuild{"IndexOutOfRange", floorWith([](NavGeometry& g) { g.indices[4] = 4; }), {},
-                 "uses vertex 4 of 4"},
+                 "uses vertex 4 but there are only 4"},
         BadBuild{"VertexNotANumber", floorWith([](NavGeometry& g) { g.vertices[2].y = NAN; }), {},
                  "vertex 2 is not a number"},
         BadBuild{"ZeroCellSize", kFloor, settingsWith([](NavBuildSettings& s) { s.cellSize = 0; }),
