@@ -9,7 +9,8 @@
 // - nearestPoint() searches a cylinder: `radius` across, and max(radius, agent height) up and
 //   down; the answer is the nearest point of the mesh within it.
 // - findPath() snaps `start` and `end` to the mesh within max(2 x agent radius, 1 m) across and
-//   the agent height up and down; either one further away means no path (false).
+//   the agent height up and down; either one further away means no path (false, and
+//   `corners` left empty).
 //   The corners run from the snapped start (always corners.front()) to the reachable point
 //   nearest to the snapped end (corners.back()). When `end` lies on a part of the mesh that
 //   cannot be reached from `start` the path is still returned, ending at the reachable point
