@@ -27,6 +27,15 @@ public:
         return true;
     }
 
+    // Registers only the shared flags of a class whose behaviour is not in the game yet.
+    template <class T> bool addFlags(const char* name) {
+        ComponentType type;
+        type.name = name;
+        Fields<T> fields(type, *this);
+        T::describe(fields);
+        return true;
+    }
+
     const ComponentType* find(const std::string& name) const;
     std::vector<std::string> names() const;
 
@@ -47,3 +56,5 @@ private:
 
 #define GK_COMPONENT(T) \
     [[maybe_unused]] static const bool gk_registered_##T = ::gk::Registry::get().add<T>(#T);
+#define GK_SHARED_FLAGS(T) \
+    [[maybe_unused]] static const bool gk_flags_##T = ::gk::Registry::get().addFlags<T>(#T);
