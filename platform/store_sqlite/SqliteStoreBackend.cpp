@@ -96,11 +96,10 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 }
 
 // Keys and kinds of a damaged file can hold anything; keep what reaches the log short and plain.
-std::string printable(const std::string& text) {
-    constexpr size_t kMax = 40;
+std::string printable(const std::string& text, size_t max = 40) {
     std::string out;
-    for (char c : text.substr(0, kMax)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (text.size() > kMax) out += "...";
+    for (char c : text.substr(0, max)) out += (c >= 0x20 && c < 0x7f) ? c : ' ';
+    if (text.size() > max) out += "...";
     return out;
 }
 
@@ -127,8 +126,11 @@ Result quickCheck(sqlite3* db) {
     rc = sqlite3_step(q.stmt);
     if (rc != SQLITE_ROW) return fault(db, rc);
     std::string verdict = columnText(q.stmt, 0);
-    if (verdict != "ok") return damaged("integrity check failed: " + printable(verdict));
-    return ok();
+    if (verdict == "ok") return ok();
+    // The first line only names the schema ("*** in database main ***"); the finding follows it.
+    size_t newline = verdict.find('\n');
+    if (verdict.starts_with("***") && newline != std::string::npos) verdict.erase(0, newline + 1);
+    return damaged("integrity check failed: " + printable(verdict, 120));
 }
 
 bool columnMatches(sqlite3_stmt* stmt, const Column& want) {
