@@ -238,6 +238,14 @@ struct SqliteStoreBackend::Db {
         sqlite3_close(handle);
     }
 
+    // Opens, checks and readies the file; on failure the handle stays for the destructor to close.
+    Result open(const std::string& path) {
+        Result r = openHandle(path, handle);
+        if (r.outcome == Outcome::Ok) r = prepareFile(handle);
+        if (r.outcome == Outcome::Ok) r = prepareStatements();
+        return r;
+    }
+
     Result prepareStatements() {
         const std::pair<sqlite3_stmt**, const char*> all[] = {
             {&begin, "BEGIN IMMEDIATE"},
@@ -299,6 +307,11 @@ std::string readRow(sqlite3_stmt* row, StoreMap& out) {
     return "key '" + printable(key) + "' of kind " + kind + " holds a value of another type";
 }
 
+void addNote(std::string& notes, const std::string& note) {
+    if (note.empty()) return;
+    notes += (notes.empty() ? "" : "; ") + note;
+}
+
 Result readRows(sqlite3* db, sqlite3_stmt* select, StoreMap& out) {
     ResetOnExit reset{select};
     int rc;
@@ -336,33 +349,41 @@ bool SqliteStoreBackend::readAll(StoreMap& out, std::string& error) {
 // with `error` set; a note on a good open (stray journals, modes) also goes to `error`.
 bool SqliteStoreBackend::open(std::string& error, bool mayMoveAside) {
     std::string note;
-    if (!files::exists(path_)) {
-        std::string stray = files::moveOrphanCompanions(path_, note);
-        if (!stray.empty()) note = "journal files without their settings file were moved to " + stray + "-*";
-        if (!files::createPrivateFile(path_, error)) {
-            error = "settings store: " + error;
-            return false;
-        }
-    }
+    if (!files::exists(path_) && !createFile(note, error)) return false;
+    // Set before opening too: SQLite would quietly open a write-protected file read-only.
+    std::string modeError;
+    if (!files::makePrivate(path_, modeError)) addNote(note, modeError);
     auto db = std::make_unique<Db>();
-    Result r = openHandle(path_, db->handle);
-    if (r.outcome == Outcome::Ok) r = prepareFile(db->handle);
-    if (r.outcome == Outcome::Ok) r = db->prepareStatements();
+    Result r = db->open(path_);
     if (r.outcome == Outcome::Ok) {
-        db->keepJournal = false;
-        db_ = std::move(db);
-        std::string modeError;
-        if (!files::makePrivate(path_, modeError)) note += (note.empty() ? "" : "; ") + modeError;
-        if (!note.empty()) error = "settings store " + path_ + ": " + note;
+        adopt(std::move(db), note, error);
         return true;
     }
+    db.reset();
     if (r.outcome == Outcome::Damaged && mayMoveAside) {
-        db.reset();
         setAside(r.what, error);
         return db_ != nullptr;
     }
     error = "settings store " + path_ + ": could not open (" + r.what + "); settings will not be saved";
     return false;
+}
+
+// A new file, after moving aside journals that lost their file: SQLite would replay them into it.
+bool SqliteStoreBackend::createFile(std::string& note, std::string& error) {
+    std::string stray = files::moveOrphanCompanions(path_, note);
+    if (!stray.empty()) note = "journal files without their settings file were moved to " + stray + "-*";
+    if (files::createPrivateFile(path_, error)) return true;
+    error = "settings store: " + error;
+    return false;
+}
+
+void SqliteStoreBackend::adopt(std::unique_ptr<Db> db, std::string& note, std::string& error) {
+    db->keepJournal = false;
+    db_ = std::move(db);
+    // Opening in WAL mode may have created the -wal and -shm files.
+    std::string modeError;
+    if (!files::makePrivate(path_, modeError)) addNote(note, modeError);
+    if (!note.empty()) error = "settings store " + path_ + ": " + note;
 }
 
 // Moves a damaged file away and starts a fresh one in its place; `error` tells the whole story.

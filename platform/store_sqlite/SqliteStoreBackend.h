@@ -35,6 +35,8 @@ public:
 private:
     struct Db;
     bool open(std::string& error, bool mayMoveAside);
+    bool createFile(std::string& note, std::string& error);
+    void adopt(std::unique_ptr<Db> db, std::string& note, std::string& error);
     bool readAll(StoreMap& out, std::string& error);
     void setAside(const std::string& fault, std::string& error);
 

@@ -80,7 +80,8 @@ struct KillPoint {
 const KillPoint kKillPoints[] = {
     {'F', 1, 0},   {'F', 2, 150}, {'F', 1, 400}, {'F', 3, 800}, {'B', 1, 0},  {'B', 2, 300},
     {'E', 1, 0},   {'E', 2, 100}, {'E', 1, 500}, {'F', 2, 0},   {'F', 1, 250}, {'E', 3, 0},
-    {'F', 4, 600}, {'B', 3, 0},   {'F', 2, 50},  {'E', 2, 1500},
+    {'F', 4, 600}, {'B', 3, 0},   {'F', 2, 50},  {'E', 2, 1500}, {'F', 1, 1500}, {'F', 2, 2500},
+    {'F', 3, 4000}, {'F', 1, 6000},
 };
 
 // What the parent learned of a round: the last batch that entered and left a flush.
