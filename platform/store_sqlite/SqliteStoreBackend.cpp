@@ -30,10 +30,10 @@ constexpr const char* kCreateTable =
 
 // What `PRAGMA table_info(settings)` reports for kCreateTable.
 struct Column {
-    const char* name;
-    const char* type;
-    int notNull;
-    int primaryKey;
+    const char* name;  // column name
+    const char* type;  // declared type, "" for none
+    int notNull;       // 1 when declared NOT NULL
+    int primaryKey;    // position in the primary key, 0 when not part of it
 };
 constexpr std::array<Column, 3> kColumns{{
     {"key", "TEXT", 1, 1},
@@ -221,6 +221,7 @@ Result prepareFile(sqlite3* db) {
 
 } // namespace
 
+// The connection and its statements, prepared once and kept for the life of the backend.
 struct SqliteStoreBackend::Db {
     sqlite3* handle = nullptr;
     sqlite3_stmt* begin = nullptr;

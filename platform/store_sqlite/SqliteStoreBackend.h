@@ -12,8 +12,8 @@ namespace gk {
 
 class SqliteStoreBackend final : public StoreBackend {
 public:
-    // Nothing touches the disk until the first call; `loadAll` opens, checks and if need be creates
-    // the file (mode 0600). The folder must exist.
+    // Nothing touches the disk until `loadAll`, which opens, checks and if need be creates the file
+    // (mode 0600); `write` and `eraseAll` fail until it has. The folder must exist.
     explicit SqliteStoreBackend(std::string path);
     ~SqliteStoreBackend() override;
 
