@@ -54,7 +54,7 @@ std::string Engine::setting(const std::string& key) const {
 }
 
 bool Engine::loadBuildList(std::string& error) {
-    std::string path = dataDir_ + "/scenes/build.json";
+    std::string path = dataDir_ + "/build.json";
     std::ifstream in(path);
     if (!in) { error = path + ": cannot read the build list"; return false; }
     try {
@@ -85,7 +85,7 @@ std::shared_ptr<SceneData> Engine::readScene(int buildIndex, std::string& error,
         error = "no scene with build index " + std::to_string(buildIndex);
         return nullptr;
     }
-    return SceneLoader::read(dataDir_ + "/scenes", build_[static_cast<size_t>(buildIndex)].file, error, progress);
+    return SceneLoader::read(dataDir_, build_[static_cast<size_t>(buildIndex)].file, error, progress);
 }
 
 bool Engine::openData(std::shared_ptr<SceneData> data, int buildIndex, std::string& error) {
@@ -138,7 +138,7 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
         return load;
     }
     async_ = load;
-    std::string scenes = dataDir_ + "/scenes";
+    std::string scenes = dataDir_;
     std::string file = build_[static_cast<size_t>(buildIndex)].file;
     // The reader holds its own reference, so it may outlive the request.
     std::thread([load, scenes, file] {

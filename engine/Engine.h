@@ -62,7 +62,7 @@ private:
 };
 
 struct EngineSetup {
-    std::string dataDir;                              // scenes/, settings.json
+    std::string dataDir;                              // scene files, build.json, settings.json
     std::unique_ptr<StoreBackend> store;              // default: memory only
     std::unique_ptr<PhysicsBackend> physics;          // optional: no colliders without it
     std::unique_ptr<NavBackend> nav;                  // optional
@@ -96,6 +96,8 @@ public:
     Audio& audio() { return *audio_; }
     EventSystem& events() { return *events_; }
     NoticeService* notices() { return notices_.get(); }
+    void setNotices(std::unique_ptr<NoticeService> notices) { notices_ = std::move(notices); }
+    void setSystem(std::unique_ptr<SystemServices> system) { system_ = std::move(system); }
     RenderSettings& renderSettings() { return renderSettings_; }
     bool headless() const { return headless_; }
     const std::string& dataDir() const { return dataDir_; }

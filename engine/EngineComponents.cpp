@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/ShowHide.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -29,6 +30,7 @@ void registerEngineComponents(Registry& r) {
     r.add<Text>("Text");
     r.add<Button>("Button");
     r.add<Slider>("Slider");
+    r.add<ShowHide>("ShowHide");
 }
 
 } // namespace gk
