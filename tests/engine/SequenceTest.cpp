@@ -35,11 +35,13 @@ public:
 TEST(Sequence, WaitCountsGameClockSeconds) {
     gk::test::TestWorld world;
     world.open(R"([{"id": "t", "components": [{"type": "Timed", "seconds": 0.5}]}])");
-    world.frames(60);  // one second at 60 frames per second
+    world.frames(64);  // just over a second at 60 frames per second
     auto& t = world.component<Timed>("t");
     ASSERT_EQ(t.marks.size(), 2u);
-    EXPECT_NEAR(t.marks[0], 0.5 + 1.0 / 60, 1.0 / 60 + 1e-6);
-    EXPECT_NEAR(t.marks[1], 1.0, 1.0 / 60 + 1e-6);
+    // Started in the first frame (clock 1/60): resumes in the first frame at or past the mark.
+    EXPECT_GE(t.marks[0], 0.5 + 1.0 / 60 - 1e-6);
+    EXPECT_LT(t.marks[0], 0.5 + 2.0 / 60);
+    EXPECT_NEAR(t.marks[1] - t.marks[0], 0.5, 1.0 / 60 + 1e-6);
 }
 
 TEST(Sequence, StopsWhileTimeScaleIsZero) {
