@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // Carries the loading screen and runs its loading sequence towards build index 1, as the ad
@@ -24,6 +27,15 @@ const char* kLoading = R"({"objects": [
   {"id": "label", "parent": "canvas", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
   {"id": "loader", "components": [{"type": "Loader", "bar": "bar", "loadingText": LABEL}]}
 ]})";
+
+// Runs frames until the scene changes; the file is read on another thread, so allow real time.
+void runUntilSwitched(gk::test::TestWorld& world) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (world.engine().activeScene()->name() == "Loading" && std::chrono::steady_clock::now() < until) {
+        world.frames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
 
 std::string scene(const char* label) {
     std::string s = kLoading;
@@ -47,7 +59,7 @@ TEST(LoadingScreen, BarFollowsProgressHoldsFullAtNinetyThenSwitches) {
     std::string error;
     ASSERT_TRUE(engine.openScene(0, error)) << error;
     auto& loader = world.component<Loader>("loader");
-    for (int i = 0; i < 200 && engine.activeScene()->name() == "Loading"; ++i) world.frames(1);
+    runUntilSwitched(world);
     ASSERT_EQ(engine.activeScene()->name(), "Next");
     ASSERT_FALSE(loader.seen.empty());
     bool held = false;
@@ -69,7 +81,7 @@ TEST(LoadingScreen, WithoutALabelOnlyTheBarMoves) {
     gk::Engine& engine = world.start();
     std::string error;
     ASSERT_TRUE(engine.openScene(0, error)) << error;
-    for (int i = 0; i < 200 && engine.activeScene()->name() == "Loading"; ++i) world.frames(1);
+    runUntilSwitched(world);
     EXPECT_EQ(engine.activeScene()->name(), "Next");
     EXPECT_EQ(engine.log().count(gk::LogLevel::Error), 0);
 }
