@@ -166,7 +166,7 @@ void BulletWorld::settleCharacter(Body& body) {
 
 void BulletWorld::placeCharacter(Body& body, const btVector3& position) {
     body.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
-    if (inWorld(body)) world_->updateSingleAabb(body.object.get());
+    refreshBounds(body);
 }
 
 unsigned BulletWorld::moveCharacter(BodyId id, const glm::vec3& displacement) {

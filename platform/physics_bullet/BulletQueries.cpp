@@ -98,6 +98,7 @@ std::vector<BodyId> BulletWorld::overlapSphere(const glm::vec3& center, float ra
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
     OverlapAll overlaps(QueryFilter{layerMask, hitTriggers}, &probe);
     world_->contactTest(&probe, overlaps);
+    if (hitTriggers) triggerWorld_->contactTest(&probe, overlaps);
     std::sort(overlaps.ids.begin(), overlaps.ids.end());
     overlaps.ids.erase(std::unique(overlaps.ids.begin(), overlaps.ids.end()), overlaps.ids.end());
     return overlaps.ids;
@@ -121,9 +122,10 @@ std::vector<RayHit> BulletWorld::sphereCastAll(const glm::vec3& origin, float ra
         btSphereShape sphere(radius);
         const btVector3 from = toBt(origin);
         SweepAll sweep(QueryFilter{layerMask, hitTriggers});
-        world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                btTransform(btQuaternion::getIdentity(), from + dir * distance),
-                                sweep);
+        const btTransform start(btQuaternion::getIdentity(), from);
+        const btTransform end(btQuaternion::getIdentity(), from + dir * distance);
+        world_->convexSweepTest(&sphere, start, end, sweep);
+        if (hitTriggers) triggerWorld_->convexSweepTest(&sphere, start, end, sweep);
         for (const auto& [id, h] : sweep.hits) {
             const bool already = std::any_of(hits.begin(), hits.begin() + static_cast<long>(startHits),
                                              [id = id](const RayHit& r) { return r.body == id; });
@@ -147,6 +149,8 @@ bool BulletWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, f
     const btVector3 to = from + dir * distance;
     NearestRay ray(from, to, QueryFilter{layerMask, hitTriggers});
     world_->rayTest(from, to, ray);
+    // The same callback keeps the nearer of the two worlds' hits.
+    if (hitTriggers) triggerWorld_->rayTest(from, to, ray);
     const Body* body = bodyOf(ray.m_collisionObject);
     if (!ray.hasHit() || !body) return false;
     hit = RayHit{body->id, toGlm(ray.m_hitPointWorld), toGlm(ray.m_hitNormalWorld.normalized()),

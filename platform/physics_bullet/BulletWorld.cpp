@@ -91,6 +91,10 @@ BulletWorld::BulletWorld() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get());
     world_->setGravity(btVector3(0, kGravity, 0));
+    triggerDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    triggerBroadphase_ = std::make_unique<btDbvtBroadphase>();
+    triggerWorld_ = std::make_unique<btCollisionWorld>(triggerDispatcher_.get(),
+                                                       triggerBroadphase_.get(), config_.get());
     // Thousands of resting triggers must cost nothing per step: only moving objects refresh
     // their bounds, and a teleport refreshes its own.
     world_->setForceUpdateAllAabbs(false);
@@ -165,7 +169,15 @@ void BulletWorld::applyMotion(Body& body) {
 
 void BulletWorld::addToWorld(Body& body) {
     const int group = groupOf(body);
+    if (body.isStaticTrigger()) {
+        // No mask: static triggers never pair among themselves.
+        triggerWorld_->addCollisionObject(body.object.get(), group, 0);
+        body.home = triggerWorld_.get();
+        return;
+    }
     world_->addRigidBody(body.object.get(), group, maskOf(group));
+    body.home = world_.get();
+    if (body.motion != Motion::Static) movers_.push_back(&body);
     if (body.motion == Motion::Kinematic) {
         body.object->forceActivationState(DISABLE_DEACTIVATION);
     } else if (body.motion == Motion::Dynamic) {
@@ -175,7 +187,10 @@ void BulletWorld::addToWorld(Body& body) {
 }
 
 void BulletWorld::removeFromWorld(Body& body) {
-    if (inWorld(body)) world_->removeRigidBody(body.object.get());
+    if (body.home == world_.get()) world_->removeRigidBody(body.object.get());
+    if (body.home == triggerWorld_.get()) triggerWorld_->removeCollisionObject(body.object.get());
+    body.home = nullptr;
+    std::erase(movers_, &body);
 }
 
 // Drops every remembered pair of the body without reporting it.
@@ -227,7 +242,7 @@ void BulletWorld::teleport(Body& body, const btTransform& transform) {
     object.setInterpolationWorldTransform(transform);
     if (body.motionState) body.motionState->setWorldTransform(transform);
     if (body.motion == Motion::Dynamic) object.activate(true);
-    if (inWorld(body)) world_->updateSingleAabb(&object);
+    refreshBounds(body);
 }
 
 void BulletWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
@@ -248,7 +263,7 @@ void BulletWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat&
     // gives it the velocity of this move and it pushes what it meets.
     body->motionState->setWorldTransform(transform);
     body->object->setWorldTransform(transform);
-    if (inWorld(*body)) world_->updateSingleAabb(body->object.get());
+    refreshBounds(*body);
 }
 
 void BulletWorld::pose(BodyId id, glm::vec3& position, glm::quat& rotation) const {

@@ -56,6 +56,9 @@ struct Body {
     std::unique_ptr<btCollisionShape> collisionShape;
     std::unique_ptr<btDefaultMotionState> motionState;
     std::unique_ptr<btRigidBody> object;
+    btCollisionWorld* home = nullptr;  // the world it is in, or null while disabled
+
+    bool isStaticTrigger() const { return isTrigger && motion == Motion::Static && !character; }
 };
 
 // The Body behind a Bullet object, or null for the temporary objects of queries.
@@ -63,8 +66,11 @@ inline Body* bodyOf(const btCollisionObject* object) {
     return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
 }
 
-inline bool inWorld(const Body& body) {
-    return body.object && body.object->getWorldArrayIndex() >= 0;
+inline bool inWorld(const Body& body) { return body.home != nullptr; }
+
+// Refreshes the body's bounds in the broadphase after it was moved by hand.
+inline void refreshBounds(Body& body) {
+    if (body.home) body.home->updateSingleAabb(body.object.get());
 }
 
 // Key of an unordered pair of bodies: the smaller id in the high half.
@@ -144,6 +150,8 @@ private:
     void teleport(Body& body, const btTransform& transform);
 
     // Reports (BulletContacts.cpp)
+    void testStaticTriggers();
+    bool testTriggerOverlap(btCollisionObject* a, btCollisionObject* b);
     void reportTriggers(std::vector<ContactEvent>& out);
     void reportCollisions(std::vector<ContactEvent>& out);
     void collectManifoldTouches(std::vector<ContactEvent>& touching) const;
@@ -171,6 +179,13 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    // Static triggers live in a collision world of their own: nothing in it moves, so it costs
+    // nothing per step however many there are, and the few moving bodies look them up in its
+    // broadphase. In the dynamics world every object costs a little at every step.
+    std::unique_ptr<btCollisionDispatcher> triggerDispatcher_;
+    std::unique_ptr<btBroadphaseInterface> triggerBroadphase_;
+    std::unique_ptr<btCollisionWorld> triggerWorld_;
+    std::vector<Body*> movers_;          // enabled bodies that are not static, characters included
 
     std::unordered_map<BodyId, std::unique_ptr<Body>> bodies_;
     BodyId lastId_ = kNoBody;
