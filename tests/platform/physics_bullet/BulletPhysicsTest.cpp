@@ -130,7 +130,7 @@ TEST(BulletPhysics, ReportsExitAtTheFirstStepTheShapesNoLongerOverlap) {
         s.world->setPose(mover, {0.1f * i, 0, 0}, {1, 0, 0, 0});
         EXPECT_EQ(kindsOf(s.step(), trigger, mover), std::vector<K>{K::TriggerStay}) << "x " << 0.1f * i;
     }
-    s.world->setPose(mover, {1.52f, 0, 0}, {1, 0, 0, 0});
+    s.world->setPose(mover, {1.505f, 0, 0}, {1, 0, 0, 0});
     EXPECT_EQ(kindsOf(s.step(), trigger, mover), std::vector<K>{K::TriggerExit});
     EXPECT_TRUE(kindsOf(s.step(), trigger, mover).empty());
 }
