@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -86,15 +87,22 @@ void BM_StepWithTriggers(benchmark::State& state) {
         level.kick();
         level.walk();
         events.clear();
+        // Only the step is timed: the walk before it is measured by BM_MoveCharacter.
+        const auto begin = std::chrono::steady_clock::now();
         level.world->step(kStep, events);
+        const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(events.data());
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
         tests += lastStepStats(*level.world).triggerTests;
         reports += static_cast<long>(events.size());
     }
     state.counters["tests/step"] = benchmark::Counter(static_cast<double>(tests), benchmark::Counter::kAvgIterations);
     state.counters["reports/step"] = benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StepWithTriggers)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepWithTriggers)
+    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // One move of the mover alone: walking a circle on a floor among walls and steps.
 void BM_MoveCharacter(benchmark::State& state) {

@@ -72,6 +72,16 @@ void warn(std::string_view message) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
 }
 
+bool finiteOrWarn(Body& body, const glm::vec3& value, const char* what) {
+    if (isFinite(value)) return true;
+    if (!body.warnedNonFinite) {
+        warn("physics: body " + std::to_string(body.id) + " was given a " + what +
+             " that is not a number; the call is ignored");
+        body.warnedNonFinite = true;
+    }
+    return false;
+}
+
 void setBulletWarningSink(std::function<void(std::string_view)> sink) {
     warningSink() = std::move(sink);
 }
@@ -114,14 +124,15 @@ BodyId BulletWorld::createBody(const BodyDef& def) {
     auto body = std::make_unique<Body>();
     body->id = nextId();
     body->shape = def.shape;
-    body->scale = isFinite(def.scale) ? def.scale : glm::vec3(1.0f);
+    body->scale = finiteOrWarn(*body, def.scale, "scale") ? def.scale : glm::vec3(1.0f);
     body->isTrigger = def.isTrigger;
     body->mass = std::max(def.mass, kMinMass);
     body->layer = clampLayer(def.layer, body->id);
     body->motion = meshMotion(*body, def.motion);
     if (body->shape.kind == ShapeKind::Mesh) cleanMesh(body->shape, body->id);
     body->collisionShape = buildShape(*body);
-    const glm::vec3 position = isFinite(def.position) ? def.position : glm::vec3(0.0f);
+    const glm::vec3 position =
+        finiteOrWarn(*body, def.position, "position") ? def.position : glm::vec3(0.0f);
     makeObject(*body, objectTransform(*body, toBt(position), unitRotation(def.rotation)));
     applyMotion(*body);
     addToWorld(*body);
@@ -247,7 +258,7 @@ void BulletWorld::teleport(Body& body, const btTransform& transform) {
 
 void BulletWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
     Body* body = find(id);
-    if (!body || !isFinite(position)) return;
+    if (!body || !finiteOrWarn(*body, position, "position")) return;
     if (body->character) {
         body->rotation = rotation;
         teleport(*body, btTransform(btQuaternion::getIdentity(), toBt(position)));
@@ -282,7 +293,8 @@ void BulletWorld::pose(BodyId id, glm::vec3& position, glm::quat& rotation) cons
 
 void BulletWorld::setScale(BodyId id, const glm::vec3& scale) {
     Body* body = find(id);
-    if (!body || body->character || !isFinite(scale) || body->scale == scale) return;
+    if (!body || body->character || !finiteOrWarn(*body, scale, "scale")) return;
+    if (body->scale == scale) return;
     glm::vec3 position;
     glm::quat rotation;
     pose(id, position, rotation);
@@ -312,7 +324,7 @@ void BulletWorld::setMotion(BodyId id, Motion motion) {
 
 void BulletWorld::setVelocity(BodyId id, const glm::vec3& velocity) {
     Body* body = find(id);
-    if (!body || body->motion != Motion::Dynamic || body->character || !isFinite(velocity)) return;
+    if (!body || body->motion != Motion::Dynamic || !finiteOrWarn(*body, velocity, "velocity")) return;
     body->object->setLinearVelocity(toBt(velocity));
     body->object->activate(true);
 }
@@ -325,7 +337,7 @@ glm::vec3 BulletWorld::velocity(BodyId id) const {
 
 void BulletWorld::addForce(BodyId id, const glm::vec3& force) {
     Body* body = find(id);
-    if (!body || body->motion != Motion::Dynamic || body->character || !isFinite(force)) return;
+    if (!body || body->motion != Motion::Dynamic || !finiteOrWarn(*body, force, "force")) return;
     body->object->applyCentralForce(toBt(force));
     body->object->activate(true);
 }

@@ -14,8 +14,8 @@
 
 namespace gk {
 
-// Broadphase groups. Static solids never pair with static solids or static triggers, so the
-// broadphase itself drops every pair that could not be reported.
+// Broadphase groups. Static solids never pair with each other, so the broadphase itself drops
+// the pairs that could not be reported. Static triggers have a world of their own (see below).
 enum BroadphaseGroup : int {
     kGroupStatic = 1,
     kGroupStaticTrigger = 2,
@@ -32,31 +32,33 @@ struct Touch {
 };
 
 struct Character {
-    CharacterDef def;                          // clamped to sane values at creation
+    CharacterDef def;                           // clamped to sane values at creation
     std::unique_ptr<btCapsuleShape> sweepShape; // the capsule grown by the skin width
-    bool grounded = false;
-    btVector3 groundNormal{0, 1, 0};
-    bool movedSinceStep = false;
-    std::vector<Touch> pendingTouches;  // hits of the moves since the last step
-    std::vector<Touch> touches;         // hits the last step counted
+    bool grounded = false;                      // the last move or teleport ended on ground
+    bool movedSinceStep = false;                // pendingTouches holds this step's touches
+    std::vector<Touch> pendingTouches;          // hits of the moves since the last step
+    std::vector<Touch> touches;                 // hits the last step counted
 };
 
+// One body of the world. Members are destroyed bottom up: the Bullet object before its
+// motion state, shape and the mesh data the shape reads.
 struct Body {
     BodyId id = kNoBody;
-    ShapeDef shape;                 // as given; meshes keep their cleaned-up triangles here
-    glm::vec3 scale{1.0f};
+    ShapeDef shape;                  // as given; meshes keep their cleaned-up triangles here
+    glm::vec3 scale{1.0f};           // world scale baked into collisionShape
     Motion motion = Motion::Static;
-    float mass = 1.0f;
-    int layer = 0;
+    float mass = 1.0f;               // kilograms, used while dynamic
+    int layer = 0;                   // 0..31
     bool isTrigger = false;
     bool enabled = true;
-    glm::quat rotation{1, 0, 0, 0}; // characters only: the capsule itself stays upright
-    std::unique_ptr<Character> character;
+    glm::quat rotation{1, 0, 0, 0};  // characters only: their capsule itself stays upright
+    std::unique_ptr<Character> character;  // set for character movers only
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btCollisionShape> collisionShape;
-    std::unique_ptr<btDefaultMotionState> motionState;
+    std::unique_ptr<btDefaultMotionState> motionState;  // kinematic and dynamic bodies
     std::unique_ptr<btRigidBody> object;
     btCollisionWorld* home = nullptr;  // the world it is in, or null while disabled
+    bool warnedNonFinite = false;      // a broken value was logged once; later ones are not
 
     bool isStaticTrigger() const { return isTrigger && motion == Motion::Static && !character; }
 };
@@ -65,8 +67,6 @@ struct Body {
 inline Body* bodyOf(const btCollisionObject* object) {
     return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
 }
-
-inline bool inWorld(const Body& body) { return body.home != nullptr; }
 
 // Refreshes the body's bounds in the broadphase after it was moved by hand.
 inline void refreshBounds(Body& body) {
@@ -83,6 +83,9 @@ inline BodyId pairFirst(PairKey k) { return static_cast<BodyId>(k >> 32); }
 inline BodyId pairSecond(PairKey k) { return static_cast<BodyId>(k & 0xffffffffu); }
 
 void warn(std::string_view message);
+// True when every part of `value` is a number; otherwise warns (once per body) and the caller
+// ignores the call, so a broken value from game code never reaches the simulation.
+bool finiteOrWarn(Body& body, const glm::vec3& value, const char* what);
 
 // Builds the collision shape of `shape` at `scale`. Meshes read their triangles from `body`.
 std::unique_ptr<btCollisionShape> buildShape(Body& body);

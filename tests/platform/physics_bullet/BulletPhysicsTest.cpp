@@ -2,6 +2,7 @@
 
 #include "PhysicsScene.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -279,6 +280,17 @@ TEST(BulletPhysics, KinematicBodyPushesDynamicBodies) {
     EXPECT_GT(s.position(crate).x, 2.9f) << "the crate is pushed ahead of the kinematic box";
 }
 
+TEST(BulletPhysics, GivesAKinematicBodyTheVelocityOfItsMoves) {
+    PhysicsScene s;
+    const BodyId body = s.box({0, 0, 0}, {1, 1, 1}, Motion::Kinematic);
+    s.step();
+    s.world->setPose(body, {0.1f, 0, 0}, {1, 0, 0, 0});
+    s.step();
+    EXPECT_NEAR(s.world->velocity(body).x, 5.0f, 1e-3f);
+    s.step();
+    EXPECT_NEAR(s.world->velocity(body).x, 0.0f, 1e-3f);
+}
+
 TEST(BulletPhysics, SwitchingToDynamicLetsABodyFall) {
     PhysicsScene s;
     const BodyId body = s.box({0, 5, 0}, {1, 1, 1}, Motion::Kinematic);
@@ -377,6 +389,23 @@ TEST(BulletPhysics, DropsBrokenMeshTrianglesWithOneWarning) {
     RayHit hit;
     ASSERT_TRUE(s.world->raycast({1, 5, 1}, {0, -1, 0}, 10, ~0u, false, hit));
     EXPECT_EQ(hit.body, ground);
+}
+
+TEST(BulletPhysics, IgnoresValuesThatAreNotNumbersWithOneWarning) {
+    std::vector<std::string> warnings;
+    setBulletWarningSink([&](std::string_view w) { warnings.emplace_back(w); });
+    PhysicsScene s;
+    const BodyId body = s.box({1, 2, 3}, {1, 1, 1}, Motion::Dynamic);
+    const float nan = std::nanf("");
+    s.world->setPose(body, {nan, 0, 0}, {1, 0, 0, 0});
+    s.world->setVelocity(body, {0, nan, 0});
+    s.world->addForce(body, {0, 0, nan});
+    setBulletWarningSink(nullptr);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(s.position(body), glm::vec3(1, 2, 3));
+    s.step();
+    EXPECT_TRUE(std::isfinite(s.position(body).y));
+    EXPECT_EQ(s.position(body).x, 1.0f);
 }
 
 TEST(BulletPhysics, IgnoresCallsWithDeadIds) {
