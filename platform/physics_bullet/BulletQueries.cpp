@@ -2,6 +2,8 @@
 
 #include "platform/physics_bullet/BulletWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -69,7 +71,10 @@ struct SweepAll final : btCollisionWorld::ConvexResultCallback {
 
 struct NearestRay final : btCollisionWorld::ClosestRayResultCallback {
     NearestRay(const btVector3& from, const btVector3& to, QueryFilter f)
-        : ClosestRayResultCallback(from, to), filter(f) {}
+        : ClosestRayResultCallback(from, to), filter(f) {
+        // The default ray test against round shapes is off by millimetres; this one is exact.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
     QueryFilter filter;
 };

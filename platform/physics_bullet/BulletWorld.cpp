@@ -52,6 +52,16 @@ Motion meshMotion(const Body& body, Motion motion) {
     return Motion::Kinematic;
 }
 
+int collisionFlags(const Body& body) {
+    int flags = body.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                                     btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (body.motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (body.motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    return flags;
+}
+
 // Continuous collision for fast dynamic bodies, sized to the shape so slow ones pay nothing.
 void setContinuousCollision(btRigidBody& object) {
     btVector3 min, max;
@@ -157,25 +167,31 @@ void BulletWorld::applyMotion(Body& body) {
     if (dynamic) body.collisionShape->calculateLocalInertia(body.mass, inertia);
     object.setMassProps(dynamic ? body.mass : 0.0f, inertia);
     object.updateInertiaTensor();
-    int flags = object.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                               btCollisionObject::CF_KINEMATIC_OBJECT |
-                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (body.motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
-    if (body.motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (body.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    object.setCollisionFlags(flags);
-    // Characters are placed by the mover; a motion state would pull them back each step.
-    const bool wantsState = body.motion != Motion::Static && !body.character;
-    if (wantsState && !body.motionState) body.motionState = std::make_unique<btDefaultMotionState>();
-    if (wantsState) body.motionState->setWorldTransform(object.getWorldTransform());
-    object.setMotionState(wantsState ? body.motionState.get() : nullptr);
+    object.setCollisionFlags(collisionFlags(body));
+    attachMotionState(body);
     object.setInterpolationWorldTransform(object.getWorldTransform());
-    if (dynamic) setContinuousCollision(object);
-    if (dynamic) return;
-    object.setLinearVelocity(btVector3(0, 0, 0));
-    object.setAngularVelocity(btVector3(0, 0, 0));
-    object.setInterpolationLinearVelocity(btVector3(0, 0, 0));
-    object.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    if (dynamic) {
+        setContinuousCollision(object);
+        return;
+    }
+    const btVector3 zero(0, 0, 0);
+    object.setLinearVelocity(zero);
+    object.setAngularVelocity(zero);
+    object.setInterpolationLinearVelocity(zero);
+    object.setInterpolationAngularVelocity(zero);
+}
+
+// Characters are placed by the mover and static bodies by hand; a motion state would pull
+// either back to a stale pose at each step.
+void BulletWorld::attachMotionState(Body& body) {
+    btRigidBody& object = *body.object;
+    if (body.motion == Motion::Static || body.character) {
+        object.setMotionState(nullptr);
+        return;
+    }
+    if (!body.motionState) body.motionState = std::make_unique<btDefaultMotionState>();
+    body.motionState->setWorldTransform(object.getWorldTransform());
+    object.setMotionState(body.motionState.get());
 }
 
 void BulletWorld::addToWorld(Body& body) {

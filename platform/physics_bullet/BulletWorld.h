@@ -145,6 +145,7 @@ private:
     // Bodies (BulletWorld.cpp)
     void makeObject(Body& body, const btTransform& transform);
     void applyMotion(Body& body);
+    void attachMotionState(Body& body);
     void addToWorld(Body& body);
     void removeFromWorld(Body& body);
     void forgetPairs(BodyId id);

@@ -351,6 +351,53 @@ TEST(BulletPhysics, AppliesCenterOffsetRotationAndScale) {
     EXPECT_NEAR(hit.point.z, -1.5f, 1e-3f);
 }
 
+struct ShapeCase {
+    const char* name;
+    ShapeKind kind;
+    glm::vec3 size;   // box
+    float radius;     // sphere, capsule
+    float height;     // capsule
+    int direction;    // capsule
+    glm::vec3 scale;
+    glm::vec3 extent; // expected distance of the surface from the centre along x, y and z
+};
+
+class ShapeSizes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeSizes, HaveTheirScaledExtentAlongEachAxis) {
+    const ShapeCase& c = GetParam();
+    PhysicsScene s;
+    BodyDef def;
+    def.shape.kind = c.kind;
+    def.shape.size = c.size;
+    def.shape.radius = c.radius;
+    def.shape.height = c.height;
+    def.shape.direction = c.direction;
+    def.scale = c.scale;
+    const BodyId body = s.world->createBody(def);
+    for (int axis = 0; axis < 3; ++axis) {
+        glm::vec3 from{0.0f};
+        from[axis] = 10.0f;
+        RayHit hit;
+        ASSERT_TRUE(s.world->raycast(from, -from, 20, ~0u, false, hit)) << "axis " << axis;
+        EXPECT_EQ(hit.body, body);
+        EXPECT_NEAR(10.0f - hit.distance, c.extent[axis], 2e-3f) << "axis " << axis;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BulletPhysics, ShapeSizes,
+    ::testing::Values(
+        ShapeCase{"Box", ShapeKind::Box, {1, 2, 3}, 0, 0, 1, {2, 1, 1}, {1, 1, 1.5f}},
+        ShapeCase{"ThinBox", ShapeKind::Box, {2, 0.01f, 2}, 0, 0, 1, {1, 1, 1}, {1, 0.005f, 1}},
+        ShapeCase{"Sphere", ShapeKind::Sphere, {}, 0.5f, 0, 1, {1, 3, 1}, {1.5f, 1.5f, 1.5f}},
+        ShapeCase{"CapsuleY", ShapeKind::Capsule, {}, 0.5f, 2, 1, {1, 2, 1}, {0.5f, 2, 0.5f}},
+        ShapeCase{"CapsuleX", ShapeKind::Capsule, {}, 0.5f, 3, 0, {1, 1, 2}, {1.5f, 1, 1}},
+        ShapeCase{"CapsuleZ", ShapeKind::Capsule, {}, 0.25f, 3, 2, {1, 1, 1}, {0.25f, 0.25f, 1.5f}},
+        ShapeCase{"ShortCapsuleIsASphere", ShapeKind::Capsule, {}, 0.5f, 0.5f, 1, {1, 1, 1},
+                  {0.5f, 0.5f, 0.5f}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
 TEST(BulletPhysics, ScalingATriggerOverABodyReportsEnter) {
     PhysicsScene s;
     const BodyId trigger = s.box({0, 0, 0}, {1, 1, 1}, Motion::Static, true);
