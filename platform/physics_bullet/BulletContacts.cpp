@@ -1,6 +1,7 @@
-// The step and its reports. Trigger pairs come from the broadphase and are decided by an exact
-// overlap test at the step's collision pass, never by contact manifolds (their points linger
-// after the shapes part). Solid pairs report CollisionEnter once when they start touching.
+// The step and its reports. Trigger pairs come from a broadphase (the trigger world's, looked up
+// by each moving body, and the dynamics world's pair cache) and are decided by an exact overlap
+// test at the poses the step starts from, never by contact manifolds, whose points linger after
+// the shapes part. Solid pairs report CollisionEnter once when they start touching.
 
 #include "platform/physics_bullet/BulletWorld.h"
 
