@@ -13,7 +13,8 @@ namespace {
 // controller will.
 class Loader : public gk::Component, public gk::LoadingScreen {
 public:
-    std::vector<std::pair<float, std::string>> seen;  // bar x scale and label after each frame
+    // Bar x scale and label after each frame; class-wide, as the loader ends with its scene.
+    static inline std::vector<std::pair<float, std::string>> seen;
     void start() override { startSequence(loadingSequence(engine(), 1)); }
     void lateUpdate() override { seen.emplace_back(bar->transform().localScale.x, loadingText ? loadingText->text : "-"); }
     static void describe(gk::Fields<Loader>& f) { describeLoadingScreen(f); }
@@ -58,19 +59,19 @@ TEST(LoadingScreen, BarFollowsProgressHoldsFullAtNinetyThenSwitches) {
     gk::Engine& engine = world.start();
     std::string error;
     ASSERT_TRUE(engine.openScene(0, error)) << error;
-    auto& loader = world.component<Loader>("loader");
+    Loader::seen.clear();
     runUntilSwitched(world);
     ASSERT_EQ(engine.activeScene()->name(), "Next");
-    ASSERT_FALSE(loader.seen.empty());
+    ASSERT_FALSE(Loader::seen.empty());
     bool held = false;
-    for (const auto& [x, label] : loader.seen) {
+    for (const auto& [x, label] : Loader::seen) {
         EXPECT_LE(x, 1.0f);
         if (label == "90%") { held = true; EXPECT_FLOAT_EQ(x, 1.0f) << "at the hold point the bar is drawn full"; }
         else if (x == 0.0f) EXPECT_EQ(label, "%");
         else EXPECT_EQ(label, gk::LoadingScreen::formatPercent(x * 100) + "%");
     }
     EXPECT_TRUE(held);
-    EXPECT_EQ(loader.seen.front().second, "%") << "the first frame shows no progress";
+    EXPECT_EQ(Loader::seen.front().second, "%") << "the first frame shows no progress";
 }
 
 TEST(LoadingScreen, WithoutALabelOnlyTheBarMoves) {
