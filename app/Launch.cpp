@@ -44,6 +44,8 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     setup.nav = createRecastNav();
     setup.audio = std::move(audio);
     auto engine = std::make_unique<Engine>(std::move(setup));
+    Log* log = &engine->log();
+    setBulletWarningSink([log](std::string_view warning) { log->warning("physics: " + std::string(warning)); });
     if (!storeError.empty()) engine->log().error("settings store: " + storeError + "; nothing will be saved");
     engine->analytics().setBackend(std::make_unique<LocalAnalytics>(saveDir, engine->log()));
     engine->setNotices(std::make_unique<ScreenNotices>(*engine, !headless));

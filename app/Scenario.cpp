@@ -29,14 +29,14 @@ const std::map<std::string, Arity> kCommands = {
     {"start", {1, 1}}, {"store", {3, 3}}, {"frames", {1, 1}}, {"seconds", {1, 1}}, {"until", {2, -1}},
     {"press", {1, 1}}, {"tap", {2, 2}}, {"touch", {2, 4}}, {"mouse", {1, 3}}, {"key", {2, 2}},
     {"accel", {3, 3}}, {"teleport", {3, 4}}, {"call", {1, 2}}, {"dump", {0, 0}}, {"expect", {2, -1}},
-    {"screenshot", {1, 1}}, {"stick", {2, 2}}, {"look", {2, 4}}, {"walkto", {1, 3}},
+    {"screenshot", {1, 1}}, {"stick", {2, 2}}, {"look", {2, 4}}, {"walkto", {1, 3}}, {"load", {1, 1}},
 };
 
 // Expectation kinds and the words after the kind.
 const std::map<std::string, Arity> kExpectations = {
     {"scene", {1, 1}}, {"active", {1, 1}}, {"inactive", {1, 1}}, {"gone", {1, 1}}, {"text", {2, 2}},
     {"store", {2, 2}}, {"storeint", {2, 2}}, {"flag", {2, 2}}, {"value", {3, 3}}, {"near", {5, 5}},
-    {"timescale", {1, 1}}, {"quality", {1, 1}}, {"log", {1, 1}}, {"nolog", {1, 1}}, {"event", {1, 2}},
+    {"facing", {4, 4}}, {"timescale", {1, 1}}, {"quality", {1, 1}}, {"log", {1, 1}}, {"nolog", {1, 1}}, {"event", {1, 2}},
 };
 
 bool split(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -100,6 +100,10 @@ std::string checkExpectation(const std::vector<std::string>& words, size_t first
     if (k == "near") {
         for (size_t i = 2; i < 6; ++i)
             if (!number(w[i], d)) return "expect near needs X Y Z R as numbers";
+    }
+    if (k == "facing") {
+        for (size_t i = 2; i < 5; ++i)
+            if (!number(w[i], d)) return "expect facing needs PITCH YAW R as numbers";
     }
     if (k == "value") {
         static const std::set<std::string> ops = {"=", "!=", "<", "<=", ">", ">=", "~"};
@@ -337,6 +341,12 @@ bool ScenarioRunner::execute(const ScenarioLine& line, std::string& failure, Sce
     }
     if (c == "call") { bool ok = true; call(line, failure, ok); return ok; }
     if (c == "dump") { dump(); return true; }
+    if (c == "load") {
+        if (engine_.buildIndexOf(w[1]) < 0) { failure = "load: no scene " + w[1] + " in the build list"; return false; }
+        engine_.loadScene(w[1]);
+        frames(1);
+        return true;
+    }
     if (c == "stick") return stick(vec2(num(w[1]), num(w[2])), failure);
     if (c == "look") return look(vec2(num(w[1]), num(w[2])), w.size() == 5 ? std::atoi(w[4].c_str()) : 1, failure);
     if (c == "walkto") return walkTo(w[1], w.size() == 4 ? std::strtod(w[3].c_str(), nullptr) : 60.0, failure);
@@ -478,6 +488,18 @@ ScenarioRunner::Outcome ScenarioRunner::check(const std::vector<std::string>& w,
         std::ostringstream m;
         m << "expected " << arg(1) << " within " << r << " of (" << want.x << ", " << want.y << ", " << want.z
           << "), found (" << p.x << ", " << p.y << ", " << p.z << ")";
+        return fail(m.str());
+    }
+    if (k == "facing") {
+        TargetResult t;
+        if (!target(arg(1), t)) return fail("expected " + arg(1) + " facing: " + t.error);
+        vec3 e = t.object->transform().eulerAngles();
+        auto off = [](float a, float b) { float d = std::fmod(std::abs(a - b), 360.0f); return std::min(d, 360.0f - d); };
+        float pitch = std::stof(arg(2)), yaw = std::stof(arg(3)), r = std::stof(arg(4));
+        if (off(e.x, pitch) <= r && off(e.y, yaw) <= r) return {true, {}};
+        std::ostringstream m;
+        m << "expected " << arg(1) << " facing pitch " << pitch << " yaw " << yaw << " within " << r
+          << ", found pitch " << (e.x > 180 ? e.x - 360 : e.x) << " yaw " << (e.y > 180 ? e.y - 360 : e.y);
         return fail(m.str());
     }
     if (k == "timescale") {
