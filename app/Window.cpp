@@ -1,12 +1,127 @@
 #include "app/Window.h"
 
+#include "app/Launch.h"
+#include "app/Scenario.h"
+#include "engine/Audio.h"
+#include "engine/Math.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace gk {
 
-int runWindow(const Options&, const std::string&) {
-    std::cerr << "gorrak: this build has no window front end yet; run with --headless --script FILE\n";
-    return 2;
+namespace {
+
+int fail(const std::string& message, int code) {
+    std::cerr << "gorrak: " << message << "\n";
+    return code;
+}
+
+// One picture: the frame's view drawn and shown.
+void present(SdlWindow& window, GlRenderer& renderer, Engine& engine, const PumpResult& events) {
+    renderer.setScreenShake(events.shake);
+    renderer.render(engine.view());
+    window.swap();
+}
+
+// Going to the background pauses the sound and writes the settings; coming back restores the
+// sound as the game had it.
+void followFocus(Engine& engine, const PumpResult& events) {
+    if (events.background) {
+        engine.audio().backend().setPaused(true);
+        engine.flush();
+    }
+    if (events.foreground) engine.audio().backend().setPaused(engine.audio().paused());
+}
+
+int play(SdlWindow& window, GlRenderer& renderer, Engine& engine) {
+    std::string error;
+    if (!engine.openScene(0, error)) return fail(error, 3);
+    FramePacer pacer(60.0);
+    pacer.wait();
+    for (;;) {
+        int target = engine.time().targetFrameRate;
+        pacer.setTarget(target > 0 ? target : 60.0);
+        float dt = static_cast<float>(pacer.wait());
+        PumpResult events = window.pumpEvents(engine.input());
+        if (events.quit) break;
+        followFocus(engine, events);
+        engine.frame(dt);
+        if (engine.quitRequested()) break;
+        present(window, renderer, engine, events);
+    }
+    engine.flush();
+    return 0;
+}
+
+int script(const Options& o, SdlWindow& window, GlRenderer& renderer, Engine& engine) {
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) return fail("cannot read the scenario " + o.script, 2);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<ScenarioLine> lines;
+    std::string error;
+    if (!parseScenario(text.str(), lines, error)) return fail(o.script + ": " + error, 2);
+    ScenarioRunner runner(engine, o.dt, std::cout);
+    runner.afterFrame = [&] {
+        PumpResult events = window.pumpEvents(engine.input());
+        present(window, renderer, engine, events);
+    };
+    // The back buffer holds a picture only until the swap: draw the frame again to read it.
+    auto shoot = [&](const std::string& path, std::string& err) {
+        renderer.render(engine.view());
+        bool ok = renderer.screenshot(path, err);
+        window.swap();
+        return ok;
+    };
+    runner.screenshot = shoot;
+    std::string failure;
+    ScenarioResult result = runner.run(lines, failure);
+    if (result == ScenarioResult::Passed && !o.screenshotOnExit.empty() && !shoot(o.screenshotOnExit, error))
+        return fail("screenshot: " + error, 1);
+    if (result == ScenarioResult::Passed) return 0;
+    std::cerr << o.script << ": " << failure << "\n";
+    return static_cast<int>(result);
+}
+
+} // namespace
+
+int runWindow(const Options& o, const std::string& dataDir) {
+    std::string error;
+    WindowDef def;
+    def.size = glm::ivec2(o.width, o.height);
+    auto window = SdlWindow::open(def, error);
+    if (!window) return fail(error, 1);
+    std::string audioWarning;
+    auto audio = openSdlAudio(audioWarning);
+    // A scenario keeps nothing unless told where; play keeps the player's save.
+    std::string saveDir = !o.saveDir.empty() ? o.saveDir : o.script.empty() ? defaultSaveDir() : "";
+    auto engine = createEngine(dataDir, saveDir, false, std::move(audio), error);
+    if (!engine) return fail(error, 2);
+    if (o.verbose) engine->log().setEcho(LogLevel::Info, [](const LogLine& l) {
+        std::cerr << Log::levelName(l.level) << ": " << l.text << "\n";
+    });
+    if (!audioWarning.empty()) engine->log().warning("audio: " + audioWarning + "; the game runs silent");
+    GlRendererDef rdef;
+    rdef.textureFolder = dataDir + "/textures";
+    Log* log = &engine->log();
+    rdef.log = [log](const std::string& warning) { log->warning("renderer: " + warning); };
+    auto renderer = GlRenderer::create(rdef, error);
+    if (!renderer) return fail(error, 1);
+    if (o.seed) Random::seed(*o.seed);
+    engine->wantView = true;
+    engine->setRenderer(renderer.get());
+    engine->input().setScreenSize(glm::vec2(window->pixelSize()));
+    int code = o.script.empty() ? play(*window, *renderer, *engine) : script(o, *window, *renderer, *engine);
+    // The renderer goes before the window's context.
+    engine.reset();
+    renderer.reset();
+    return code;
 }
 
 } // namespace gk
