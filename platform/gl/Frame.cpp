@@ -1,0 +1,94 @@
+#include "platform/gl/Frame.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gk {
+
+glm::ivec4 viewportPixels(const glm::vec4& normalised, glm::ivec2 screen) {
+    glm::vec2 size(screen);
+    glm::ivec2 from(glm::round(glm::vec2(normalised.x, normalised.y) * size));
+    glm::ivec2 to(glm::round(glm::vec2(normalised.x + normalised.z, normalised.y + normalised.w) * size));
+    from = glm::clamp(from, glm::ivec2(0), screen);
+    to = glm::clamp(to, glm::ivec2(0), screen);
+    return {from, glm::max(to - from, glm::ivec2(0))};
+}
+
+glm::mat4 cameraProjection(const CameraView& camera, glm::ivec2 viewportSize) {
+    glm::vec2 size = glm::max(glm::vec2(viewportSize), glm::vec2(1.0f));
+    float nearPlane = std::max(camera.nearPlane, 1e-4f);
+    float farPlane = std::max(camera.farPlane, nearPlane * 1.001f);
+    float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+    glm::mat4 projection = glm::perspectiveLH_NO(fov, size.x / size.y, nearPlane, farPlane);
+    // Pixels to clip space: the whole viewport spans 2 units.
+    glm::vec2 shift = 2.0f * camera.shake / size;
+    return glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f)) * projection;
+}
+
+glm::vec3 eyePosition(const glm::mat4& view) {
+    return glm::vec3(glm::inverse(view)[3]);
+}
+
+glm::vec3 encodeForDisplay(glm::vec3 linear) {
+    return glm::pow(glm::max(linear, glm::vec3(0.0f)), glm::vec3(1.0f / 2.2f));
+}
+
+namespace {
+
+// How far the light's reach falls short of the eye: lights reaching the eye come first.
+float reachGap(const Light& light, glm::vec3 eye) {
+    return glm::length(light.position - eye) - light.range;
+}
+
+} // namespace
+
+void gatherLights(const std::vector<Light>& lights, glm::vec3 eye, std::vector<int>& scratch, FrameLights& out) {
+    out = FrameLights{};
+    scratch.clear();
+    bool haveSun = false;
+    float spotGap = 0.0f;
+    const Light* spot = nullptr;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const Light& l = lights[i];
+        if (l.kind == LightKind::Point) {
+            scratch.push_back(static_cast<int>(i));
+        } else if (l.kind == LightKind::Directional && !haveSun) {
+            haveSun = true;
+            out.sunDirection = glm::length(l.direction) > 0.0f ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
+            out.sunColor = l.color;
+        } else if (l.kind == LightKind::Spot && (!spot || reachGap(l, eye) < spotGap)) {
+            spot = &l;
+            spotGap = reachGap(l, eye);
+        }
+    }
+    if (spot) {
+        glm::vec3 d = glm::length(spot->direction) > 0.0f ? glm::normalize(spot->direction) : glm::vec3(0, 0, 1);
+        float half = glm::radians(std::clamp(spot->spotAngle, 1.0f, 179.0f) * 0.5f);
+        out.spotPositionRange = glm::vec4(spot->position, spot->range);
+        out.spotDirectionCos = glm::vec4(d, std::cos(half));
+        out.spotColor = spot->color;
+    }
+    auto nearer = [&](int a, int b) { return reachGap(lights[static_cast<size_t>(a)], eye) < reachGap(lights[static_cast<size_t>(b)], eye); };
+    size_t keep = std::min<size_t>(scratch.size(), kMaxPointLights);
+    std::partial_sort(scratch.begin(), scratch.begin() + static_cast<long>(keep), scratch.end(), nearer);
+    for (size_t k = 0; k < keep; ++k) {
+        const Light& l = lights[static_cast<size_t>(scratch[k])];
+        out.pointPositionRange[k] = glm::vec4(l.position, l.range);
+        out.pointColor[k] = l.color;
+    }
+    out.pointCount = static_cast<int>(keep);
+}
+
+glm::vec4 placeText(const glm::vec4& rect, int align, glm::ivec2 textSize) {
+    align = std::clamp(align, 0, 8);
+    int column = align % 3, row = align / 3;
+    glm::vec2 size(textSize);
+    float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.z - size.x) * 0.5f : rect.x + rect.z - size.x;
+    // Row 0 is the top of the rect, which in y-up pixels is its highest edge.
+    float y = row == 0 ? rect.y + rect.w - size.y : row == 1 ? rect.y + (rect.w - size.y) * 0.5f : rect.y;
+    return {std::round(x), std::round(y), size.x, size.y};
+}
+
+} // namespace gk
