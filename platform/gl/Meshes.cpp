@@ -23,7 +23,7 @@ public:
     void triangle(uint16_t a, uint16_t b, uint16_t c) {
         glm::vec3 pa = position(a), pb = position(b), pc = position(c);
         glm::vec3 face = glm::cross(pb - pa, pc - pa);
-        if (glm::length(face) < 1e-9f) return;
+        if (glm::length(face) <= 1e-6f * glm::length(pb - pa) * glm::length(pc - pa)) return;
         glm::vec3 normal = normalAt(a) + normalAt(b) + normalAt(c);
         if (glm::dot(face, normal) < 0.0f) std::swap(b, c);
         data_.indices.insert(data_.indices.end(), {a, b, c});
@@ -80,10 +80,12 @@ MeshData roundBody(float halfGap) {
     for (int row = 0; row <= kStacks + 1; ++row) {
         int ring = row <= half ? row : row - 1;
         float theta = glm::pi<float>() * static_cast<float>(ring) / kStacks;
+        // Exactly on the axis at the poles, or float error leaves slivers there.
+        float radial = (ring == 0 || ring == kStacks) ? 0.0f : std::sin(theta);
         float lift = row <= half ? halfGap : -halfGap;
         for (int s = 0; s <= kSegments; ++s) {
             float phi = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
-            glm::vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+            glm::vec3 n{radial * std::cos(phi), std::cos(theta), radial * std::sin(phi)};
             glm::vec2 uv{static_cast<float>(s) / kSegments, static_cast<float>(row) / (kStacks + 1)};
             rows.push_back(b.vertex(0.5f * n + glm::vec3(0, lift, 0), n, uv));
         }

@@ -32,7 +32,8 @@ const std::vector<std::string>& fontSearchPaths() {
 
 std::string findFont(const std::string& preferred) {
     std::error_code ec;
-    if (!preferred.empty() && std::filesystem::is_regular_file(preferred, ec)) return preferred;
+    // A font asked for by name is that font or none: silently using another would hide the typo.
+    if (!preferred.empty()) return std::filesystem::is_regular_file(preferred, ec) ? preferred : std::string();
     for (const std::string& path : fontSearchPaths()) {
         if (std::filesystem::is_regular_file(path, ec)) return path;
     }
@@ -55,7 +56,8 @@ bool TextCache::init(const std::string& fontPath, std::string& error) {
     ttfStarted_ = true;
     std::string path = findFont(fontPath);
     if (path.empty()) {
-        error = "font DejaVu Sans not found (install fonts-dejavu-core); texts are not drawn";
+        error = fontPath.empty() ? "font DejaVu Sans not found (install fonts-dejavu-core); texts are not drawn"
+                                 : "font " + fontPath + " not found; texts are not drawn";
         return false;
     }
     fontPath_ = path;

@@ -17,7 +17,8 @@ namespace gk {
 
 // Where DejaVu Sans lives on common systems; the first that exists is used.
 const std::vector<std::string>& fontSearchPaths();
-// `preferred` first when not empty; an empty string when none exists.
+// `preferred` when not empty (and nothing else), else the first search path that exists; an
+// empty string when there is none.
 std::string findFont(const std::string& preferred);
 
 class TextCache {

@@ -24,12 +24,12 @@ float random01(int x, int y, uint32_t seed) {
     return static_cast<float>(hash(x, y, seed) & 0xffffu) / 65535.0f;
 }
 
-// Value noise on a lattice that wraps every `period` cells, so the texture tiles.
-float latticeNoise(float x, float y, int period, uint32_t seed) {
+// Value noise on a lattice that wraps every `periodX` by `periodY` cells, so the texture tiles.
+float latticeNoise(float x, float y, int periodX, int periodY, uint32_t seed) {
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     auto at = [&](int i, int j) {
-        return random01(((i % period) + period) % period, ((j % period) + period) % period, seed);
+        return random01(((i % periodX) + periodX) % periodX, ((j % periodY) + periodY) % periodY, seed);
     };
     float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
     float top = glm::mix(at(x0, y0), at(x0 + 1, y0), sx);
@@ -42,7 +42,8 @@ float fbm(float u, float v, uint32_t seed, int firstPeriod = 4, int octaves = 5)
     float sum = 0.0f, weight = 0.5f, total = 0.0f;
     int period = firstPeriod;
     for (int o = 0; o < octaves; ++o) {
-        sum += weight * latticeNoise(u * static_cast<float>(period), v * static_cast<float>(period), period, seed + static_cast<uint32_t>(o));
+        float p = static_cast<float>(period);
+        sum += weight * latticeNoise(u * p, v * p, period, period, seed + static_cast<uint32_t>(o));
         total += weight;
         weight *= 0.5f;
         period *= 2;
@@ -104,7 +105,7 @@ Image brick() {
 Image speckled(glm::vec3 colour, uint32_t seed, float spread) {
     return paint(kSurfaceSize, [=](float u, float v) {
         float n = fbm(u, v, seed, 4, 6);
-        float fleck = latticeNoise(u * 64.0f, v * 64.0f, 64, seed + 50) > 0.8f ? 0.85f : 1.0f;
+        float fleck = latticeNoise(u * 64.0f, v * 64.0f, 64, 64, seed + 50) > 0.8f ? 0.85f : 1.0f;
         return opaque(colour * (1.0f - spread + 2.0f * spread * n) * fleck);
     });
 }
@@ -123,7 +124,7 @@ Image roof() {
 
 Image metal() {
     return paint(kSurfaceSize, [](float u, float v) {
-        float streak = latticeNoise(u * 64.0f, v * 2.0f, 64, 10) * 0.5f + fbm(u, v, 11, 4, 4) * 0.5f;
+        float streak = latticeNoise(u * 64.0f, v * 2.0f, 64, 2, 10) * 0.5f + fbm(u, v, 11, 4, 4) * 0.5f;
         return opaque(glm::vec3(0.55f, 0.57f, 0.6f) * (0.75f + 0.35f * streak));
     });
 }
