@@ -81,6 +81,80 @@ void gatherLights(const std::vector<Light>& lights, glm::vec3 eye, std::vector<i
     out.pointCount = static_cast<int>(keep);
 }
 
+int pointLightMask(const FrameLights& lights, glm::vec3 centre, float radius) {
+    int mask = 0;
+    for (int i = 0; i < lights.pointCount; ++i) {
+        const glm::vec4& l = lights.pointPositionRange[static_cast<size_t>(i)];
+        if (glm::length(glm::vec3(l) - centre) < l.w + radius) mask |= 1 << i;
+    }
+    return mask;
+}
+
+glm::vec3 boundsCentre(const glm::mat4& world) {
+    return glm::vec3(world[3]);
+}
+
+float boundsRadius(const MeshDraw& draw) {
+    const glm::mat4& w = draw.world;
+    float scale = std::max({glm::length(glm::vec3(w[0])), glm::length(glm::vec3(w[1])), glm::length(glm::vec3(w[2]))});
+    return meshRadius(draw.mesh) * scale;
+}
+
+float meshRadius(MeshKind kind) {
+    switch (kind) {
+    case MeshKind::Box: return 0.8660254f;       // half the cube's diagonal
+    case MeshKind::Sphere: return 0.5f;
+    case MeshKind::Capsule: return 1.0f;
+    case MeshKind::Cylinder: return 1.1180340f;  // sqrt(0.5^2 + 1^2)
+    case MeshKind::Cone: return 0.7071068f;
+    case MeshKind::Plane: return 7.0710678f;
+    case MeshKind::Quad: return 0.7071068f;
+    }
+    return 1.0f;
+}
+
+Frustum frustumOf(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Frustum f;
+    f.planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (glm::vec4& p : f.planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    return f;
+}
+
+bool sphereVisible(const Frustum& frustum, glm::vec3 centre, float radius) {
+    for (const glm::vec4& p : frustum.planes) {
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+}
+
+size_t orderMeshes(const std::vector<MeshDraw>& meshes, const glm::mat4& viewProjection, glm::vec3 eye,
+                   std::vector<int>& order, std::vector<float>& keys) {
+    Frustum frustum = frustumOf(viewProjection);
+    order.clear();
+    keys.resize(meshes.size());
+    size_t solid = 0;
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        glm::vec3 centre = boundsCentre(meshes[i].world);
+        if (!sphereVisible(frustum, centre, boundsRadius(meshes[i]))) continue;
+        bool seeThrough = meshes[i].material.color.a < 0.999f;
+        float distance = glm::length(centre - eye);
+        keys[i] = seeThrough ? -distance : distance;
+        order.push_back(static_cast<int>(i));
+        solid += !seeThrough;
+    }
+    // Solid first, then by key; ties keep the scene's order.
+    auto before = [&](int a, int b) {
+        bool aSee = meshes[static_cast<size_t>(a)].material.color.a < 0.999f;
+        bool bSee = meshes[static_cast<size_t>(b)].material.color.a < 0.999f;
+        if (aSee != bSee) return !aSee;
+        float ka = keys[static_cast<size_t>(a)], kb = keys[static_cast<size_t>(b)];
+        return ka != kb ? ka < kb : a < b;
+    };
+    std::sort(order.begin(), order.end(), before);
+    return solid;
+}
+
 glm::vec4 placeText(const glm::vec4& rect, int align, glm::ivec2 textSize) {
     align = std::clamp(align, 0, 8);
     int column = align % 3, row = align / 3;

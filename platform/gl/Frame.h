@@ -38,6 +38,28 @@ struct FrameLights {
 // to it (up to kMaxPointLights). `scratch` is reused so a frame allocates nothing.
 void gatherLights(const std::vector<Light>& lights, glm::vec3 eye, std::vector<int>& scratch, FrameLights& out);
 
+// A sphere round a mesh as placed in the world.
+glm::vec3 boundsCentre(const glm::mat4& world);
+float boundsRadius(const MeshDraw& draw);
+
+// Which of the gathered point lights can reach a sphere: bit i for light i.
+int pointLightMask(const FrameLights& lights, glm::vec3 centre, float radius);
+
+// The radius of a sphere round each primitive (all are centred on their origin), in its own units.
+float meshRadius(MeshKind kind);
+
+struct Frustum {
+    std::array<glm::vec4, 6> planes{};  // xyz inward normal, w offset; inside when dot + w >= 0
+};
+Frustum frustumOf(const glm::mat4& viewProjection);
+bool sphereVisible(const Frustum& frustum, glm::vec3 centre, float radius);
+
+// The meshes a camera sees, in drawing order: solid ones nearest first (hidden surfaces then cost
+// little to shade), see-through ones farthest first (so they blend over what lies behind).
+// Returns how many of `order` are solid. `order` and `keys` are reused between frames.
+size_t orderMeshes(const std::vector<MeshDraw>& meshes, const glm::mat4& viewProjection, glm::vec3 eye,
+                   std::vector<int>& order, std::vector<float>& keys);
+
 // Where a text of `textSize` pixels sits inside `rect` (x, y, width, height, y up) for alignment
 // 0..8: a 3 x 3 grid read from the top left, 4 centred. Whole pixels, so glyphs stay sharp.
 glm::vec4 placeText(const glm::vec4& rect, int align, glm::ivec2 textSize);

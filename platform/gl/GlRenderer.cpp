@@ -18,8 +18,6 @@ namespace gk {
 
 namespace {
 
-constexpr float kOpaque = 0.999f;
-
 // Stable insertion sort of 0..count-1: camera and overlay lists are a handful long, and
 // std::stable_sort may allocate a buffer every frame.
 template <class Less>
@@ -66,6 +64,8 @@ struct GlRenderer::Impl {
     std::vector<int> cameraOrder;
     std::vector<int> overlayOrder;
     std::vector<int> lightScratch;
+    std::vector<int> meshOrder;
+    std::vector<float> meshKeys;
     FrameLights lights;
     Stats stats;
     int frame = 0;
@@ -166,7 +166,10 @@ struct GlRenderer::Impl {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        setCameraUniforms(view, camera, {vp.z, vp.w});
+        glm::mat4 viewProjection = cameraProjection(camera, {vp.z, vp.w}) * camera.view;
+        glm::vec3 eye = eyePosition(camera.view);
+        setCameraUniforms(view, camera, viewProjection, eye);
+        size_t solid = orderMeshes(view.meshes, viewProjection, eye, meshOrder, meshKeys);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
@@ -175,19 +178,17 @@ struct GlRenderer::Impl {
         glFrontFace(frontFace);
         glDisable(GL_BLEND);
         boundMesh = -1;
-        drawMeshes(view, false);
+        for (size_t k = 0; k < solid; ++k) drawMesh(view.meshes[static_cast<size_t>(meshOrder[k])]);
         // See-through materials after the solid ones, reading depth without writing it.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawMeshes(view, true);
+        for (size_t k = solid; k < meshOrder.size(); ++k) drawMesh(view.meshes[static_cast<size_t>(meshOrder[k])]);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
 
-    void setCameraUniforms(const RenderView& view, const CameraView& camera, glm::ivec2 viewportSize) {
-        glm::mat4 viewProjection = cameraProjection(camera, viewportSize) * camera.view;
-        glm::vec3 eye = eyePosition(camera.view);
+    void setCameraUniforms(const RenderView& view, const CameraView& camera, const glm::mat4& viewProjection, glm::vec3 eye) {
         gatherLights(view.lights, eye, lightScratch, lights);
         glUseProgram(mesh.id);
         glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -205,12 +206,6 @@ struct GlRenderer::Impl {
         glUniform1i(mesh.fogMode, !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : 2);
         glUniform3fv(mesh.fogColor, 1, glm::value_ptr(fog.color));
         glUniform3f(mesh.fogParams, fog.density, fog.start, fog.end);
-    }
-
-    void drawMeshes(const RenderView& view, bool transparent) {
-        for (const MeshDraw& draw : view.meshes) {
-            if ((draw.material.color.a < kOpaque) == transparent) drawMesh(draw);
-        }
     }
 
     void drawMesh(const MeshDraw& draw) {
@@ -232,6 +227,7 @@ struct GlRenderer::Impl {
         glUniform4fv(mesh.color, 1, glm::value_ptr(draw.material.color));
         glUniform3fv(mesh.emission, 1, glm::value_ptr(draw.material.emission));
         glUniform1i(mesh.worldUv, draw.mesh == MeshKind::Quad ? 0 : 1);
+        glUniform1i(mesh.pointMask, pointLightMask(lights, boundsCentre(draw.world), boundsRadius(draw)));
         bindTexture(textures.surface(draw.material.texture));
         glDrawElements(GL_TRIANGLES, meshes.indexCount(draw.mesh), GL_UNSIGNED_SHORT, nullptr);
         ++stats.drawCalls;

@@ -29,8 +29,9 @@ struct GlRendererDef {
 
 class GlRenderer final : public Renderer {
 public:
-    // Needs a current GL context. Returns nullptr with one line in `error` when the shaders do not
-    // build. A missing font is a warning: texts are then skipped.
+    // Needs a current GL context, and must be destroyed before that context (the window) goes.
+    // Returns nullptr with one line in `error` when the shaders do not build. A missing font is a
+    // warning: texts are then skipped.
     static std::unique_ptr<GlRenderer> create(const GlRendererDef& def, std::string& error);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;

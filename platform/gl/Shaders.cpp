@@ -40,6 +40,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform int uPointCount;
+uniform int uPointMask;
 uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uSpotPositionRange;
@@ -58,7 +59,10 @@ float falloff(float distance, float range) {
 
 vec3 shine(vec3 n, vec3 toLight, vec3 toEye, vec3 color) {
     float diffuse = max(dot(n, toLight), 0.0);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.2 : 0.0;
+    // A power of 32 by squaring: pow() is costly on software rasterisers.
+    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h;
+    float specular = diffuse > 0.0 ? h * 0.2 : 0.0;
     return color * (diffuse + specular);
 }
 
@@ -76,8 +80,11 @@ void main() {
 
     vec3 light = uAmbient + shine(n, -uSunDirection, toEye, uSunColor);
     for (int i = 0; i < uPointCount; ++i) {
+        // Lights that cannot reach this object were masked out on the CPU.
+        if ((uPointMask & (1 << i)) == 0) continue;
         vec3 d = uPointPositionRange[i].xyz - vWorld;
         float distance = length(d);
+        if (distance >= uPointPositionRange[i].w) continue;
         vec3 toLight = d / max(distance, 0.0001);
         light += shine(n, toLight, toEye, uPointColor[i]) * falloff(distance, uPointPositionRange[i].w);
     }
@@ -189,6 +196,7 @@ bool buildMeshProgram(bool es, MeshProgram& p, std::string& error) {
     p.sunDirection = at("uSunDirection");
     p.sunColor = at("uSunColor");
     p.pointCount = at("uPointCount");
+    p.pointMask = at("uPointMask");
     p.pointPositionRange = at("uPointPositionRange");
     p.pointColor = at("uPointColor");
     p.spotPositionRange = at("uSpotPositionRange");

@@ -15,7 +15,7 @@ struct MeshProgram {
     GLint model = -1, normalMatrix = -1, viewProjection = -1;
     GLint color = -1, emission = -1, texture = -1, worldUv = -1;
     GLint ambient = -1, cameraPosition = -1, sunDirection = -1, sunColor = -1;
-    GLint pointCount = -1, pointPositionRange = -1, pointColor = -1;
+    GLint pointCount = -1, pointMask = -1, pointPositionRange = -1, pointColor = -1;
     GLint spotPositionRange = -1, spotDirectionCos = -1, spotColor = -1;
     GLint fogMode = -1, fogColor = -1, fogParams = -1;
 };

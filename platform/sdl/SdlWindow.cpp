@@ -70,11 +70,10 @@ struct SdlWindow::Impl {
     Uint32 initialised = 0;
     bool es = false;
     bool vsync = false;
-    SdlEventPump* events = nullptr;
-    std::unique_ptr<SdlEventPump> ownedEvents;
+    std::unique_ptr<SdlEventPump> events;
 
     ~Impl() {
-        ownedEvents.reset();  // closes pads and sensors before their subsystems go
+        events.reset();  // closes pads and sensors before their subsystems go
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         if (initialised) SDL_QuitSubSystem(initialised);
@@ -143,8 +142,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowDef& def, std::string& er
     SDL_GL_MakeCurrent(impl->window, impl->context);
     // Refused under Xvfb and by some drivers: then the app paces frames itself.
     impl->vsync = SDL_GL_SetSwapInterval(def.swapInterval) == 0 && def.swapInterval != 0;
-    impl->ownedEvents = std::make_unique<SdlEventPump>(def.events);
-    impl->events = impl->ownedEvents.get();
+    impl->events = std::make_unique<SdlEventPump>(def.events);
     impl->syncSize(nullptr);
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }

@@ -133,5 +133,54 @@ TEST(Frame, PlacesTextOnTheNineAlignmentsOfItsRect) {
     EXPECT_EQ(glm::vec2(placeText(rect, 4, {51, 21})), glm::vec2(225, 240));  // whole pixels
 }
 
+MeshDraw boxAt(glm::vec3 at, float size = 1.0f, float alpha = 1.0f) {
+    MeshDraw d;
+    d.world = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(size));
+    d.material.color.a = alpha;
+    return d;
+}
+
+TEST(Frame, LeavesOutMeshesTheCameraCannotSeeButKeepsOnesAcrossTheEdge) {
+    CameraView camera = cameraAt({0, 0, 0}, {0, 0, 1});
+    camera.farPlane = 100.0f;
+    glm::mat4 vp = cameraProjection(camera, {1280, 720}) * camera.view;
+    // At 10 m the left edge of the view is tan(30 deg) * 16/9 * 10 = 10.26 m to the left.
+    std::vector<MeshDraw> meshes = {
+        boxAt({0, 0, 10}),       // ahead
+        boxAt({0, 0, -5}),       // behind
+        boxAt({-11.0f, 0, 10}),  // centre outside the left edge, corner inside
+        boxAt({-13.0f, 0, 10}),  // wholly outside
+        boxAt({0, 0, 130}),      // past the far plane
+    };
+    std::vector<int> order;
+    std::vector<float> keys;
+    orderMeshes(meshes, vp, {0, 0, 0}, order, keys);
+    EXPECT_EQ(order, (std::vector<int>{0, 2}));
+}
+
+TEST(Frame, DrawsSolidMeshesNearestFirstAndSeeThroughOnesFarthestFirst) {
+    CameraView camera = cameraAt({0, 0, 0}, {0, 0, 1});
+    glm::mat4 vp = cameraProjection(camera, {1280, 720}) * camera.view;
+    std::vector<MeshDraw> meshes = {
+        boxAt({0, 0, 30}), boxAt({0, 0, 10}, 1.0f, 0.5f), boxAt({0, 0, 5}), boxAt({0, 0, 40}, 1.0f, 0.5f), boxAt({1, 0, 20}),
+    };
+    std::vector<int> order;
+    std::vector<float> keys;
+    size_t solid = orderMeshes(meshes, vp, {0, 0, 0}, order, keys);
+    EXPECT_EQ(solid, 3u);
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 0, 3, 1}));
+}
+
+TEST(Frame, MasksOutPointLightsThatCannotReachAMesh) {
+    FrameLights lights;
+    lights.pointCount = 3;
+    lights.pointPositionRange[0] = {0, 0, 0, 5};
+    lights.pointPositionRange[1] = {20, 0, 0, 5};
+    lights.pointPositionRange[2] = {9, 0, 0, 5};
+    EXPECT_EQ(pointLightMask(lights, {0, 0, 0}, 1.0f), 0b001);
+    EXPECT_EQ(pointLightMask(lights, {4.5f, 0, 0}, 1.0f), 0b101);  // both reach past its surface
+    EXPECT_EQ(pointLightMask(lights, {14.5f, 0, 0}, 0.4f), 0b000);
+}
+
 } // namespace
 } // namespace gk
