@@ -207,9 +207,17 @@ struct SdlEventPump::Impl {
             input.touchMove(id, at);
             return;
         }
-        input.touchMove(id, at);
+        // The lift may carry a position no motion reported yet.
+        if (lastTouchPosition(input, id) != at) input.touchMove(id, at);
         input.touchUp(id);
         fingers[static_cast<size_t>(id)].released = true;
+    }
+
+    static glm::vec2 lastTouchPosition(const Input& input, int id) {
+        for (const Touch& t : input.touches()) {
+            if (t.fingerId == id && t.phase != TouchPhase::Ended) return t.position;
+        }
+        return glm::vec2(-1.0f);
     }
 
     void releaseFingers(Input& input) {
@@ -227,7 +235,8 @@ struct SdlEventPump::Impl {
             input.mouseDown(windowToPixels(static_cast<float>(e.x), static_cast<float>(e.y)));
             return;
         }
-        input.mouseMove(windowToPixels(static_cast<float>(e.x), static_cast<float>(e.y)));
+        glm::vec2 at = windowToPixels(static_cast<float>(e.x), static_cast<float>(e.y));
+        if (at != input.mousePosition()) input.mouseMove(at);
         input.mouseUp();
     }
 

@@ -136,12 +136,27 @@ TEST_F(SdlEventPumpTest, MakesTheLeftMouseButtonPointerMinusOne) {
     pump.pump(input);
     std::vector<PointerChange> changes = input.beginFrame();
     ASSERT_EQ(changes.size(), 3u);  // down, move to the release point, up
+    EXPECT_EQ(changes[1].kind, PointerChange::Move);
     EXPECT_EQ(changes[0].kind, PointerChange::Down);
     EXPECT_EQ(changes[0].pointerId, -1);
     EXPECT_EQ(changes[0].position, glm::vec2(100.0f, 600.0f));
     EXPECT_EQ(changes[2].kind, PointerChange::Up);
     EXPECT_EQ(changes[2].position, glm::vec2(200.0f, 600.0f));
     EXPECT_FALSE(input.mouseHeld());
+}
+
+TEST_F(SdlEventPumpTest, EndsATouchWhereTheFingerLifts) {
+    finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 2, 0.25f, 0.5f);
+    finger(SDL_FINGERUP, 2, 0.75f, 0.5f);  // moved without a motion event in between
+    pump.pump(input);
+    std::vector<PointerChange> changes = input.beginFrame();
+    ASSERT_EQ(changes.size(), 5u);
+    EXPECT_EQ(changes[1].kind, PointerChange::Up);
+    EXPECT_EQ(changes[3].kind, PointerChange::Move);
+    EXPECT_EQ(changes[4].kind, PointerChange::Up);
+    EXPECT_EQ(changes[4].position, glm::vec2(960.0f, 360.0f));
 }
 
 TEST_F(SdlEventPumpTest, IgnoresMouseEventsMadeFromTouchesAndTouchesMadeFromTheMouse) {
