@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdio>
 #include <cstring>
@@ -22,9 +23,9 @@ std::unique_ptr<gk::SdlWindow> window;
 std::unique_ptr<gk::GlRenderer> renderer;
 gk::RenderView village;
 
-void setCounters(benchmark::State& state) {
+void setCounters(benchmark::State& state, const gk::RenderView& view) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["meshes"] = static_cast<double>(village.meshes.size());
+    state.counters["meshes"] = static_cast<double>(view.meshes.size());
     state.counters["draws"] = renderer->lastFrame().drawCalls;
 }
 
@@ -34,7 +35,7 @@ void BM_VillageFrame(benchmark::State& state) {
         renderer->render(village);
         window->swap();
     }
-    setCounters(state);
+    setCounters(state, village);
 }
 
 // Drawing alone, waited for, without the copy to the screen.
@@ -43,7 +44,7 @@ void BM_VillageDrawOnly(benchmark::State& state) {
         renderer->render(village);
         glFinish();
     }
-    setCounters(state);
+    setCounters(state, village);
 }
 
 // The same frame with the UI and overlays only: what the menus cost.
@@ -55,12 +56,32 @@ void BM_UiOnly(benchmark::State& state) {
         renderer->render(ui);
         glFinish();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    setCounters(state, ui);
+}
+
+// 2,000 separately drawn cubes in front of the camera: a yardstick to compare machines by.
+void BM_Cubes2000(benchmark::State& state) {
+    gk::RenderView cubes;
+    cubes.cameras = village.cameras;
+    cubes.lights = village.lights;
+    for (int i = 0; i < 2000; ++i) {
+        glm::vec3 at{static_cast<float>(i % 50 - 25) * 1.5f, static_cast<float>(i / 50 % 8) * 1.5f, -40.0f + static_cast<float>(i / 400) * 6.0f};
+        gk::MeshDraw d;
+        d.world = glm::translate(glm::mat4(1.0f), at);
+        d.material.color = {0.6f, 0.5f, 0.4f, 1.0f};
+        cubes.meshes.push_back(d);
+    }
+    for (auto _ : state) {
+        renderer->render(cubes);
+        glFinish();
+    }
+    setCounters(state, cubes);
 }
 
 BENCHMARK(BM_VillageFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VillageDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UiOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Cubes2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string takeOption(int& argc, char** argv, const char* name) {
     for (int i = 1; i + 1 < argc; ++i) {
