@@ -34,9 +34,9 @@ struct PumpResult {
 struct EventPumpDef {
     float deadZone = 0.2f;          // stick dead zone, fraction of full travel; default 0.2
     float shakeG = 2.5f;            // shake key acceleration on x, g; default 2.5
-    std::string shakeKey = "X";     // key that shakes the device when there is no accelerometer
+    std::string shakeKey = "X";     // shakes the device while held, without an accelerometer; "X"
     float vibrateSeconds = 0.4f;    // length of one vibration, seconds; default 0.4
-    float shakePixels = 8.0f;       // camera shake amplitude when a vibration starts, pixels
+    float shakePixels = 8.0f;       // camera shake amplitude as a vibration starts, pixels; 8
     bool openDevices = true;        // open pads, accelerometer and haptics; default on
 };
 
