@@ -50,7 +50,7 @@ struct CameraView {
 
 enum class LightKind { Directional, Point, Spot };
 
-struct Light {
+struct LightView {
     LightKind kind = LightKind::Point;
     glm::vec3 position{0.0f};        // world, point and spot
     glm::vec3 direction{0, -1, 0};   // world, directional and spot
@@ -84,7 +84,7 @@ struct RenderView {
     glm::vec3 ambient{0.05f, 0.06f, 0.09f};
     std::vector<CameraView> cameras;     // sorted by depth
     std::vector<MeshDraw> meshes;
-    std::vector<Light> lights;
+    std::vector<LightView> lights;
     std::vector<UiDraw> ui;
     std::vector<OverlayDraw> overlays;
 

@@ -56,8 +56,14 @@ void SettingsStore::flush() {
     batch.reserve(changed_.size());
     for (const auto& key : changed_) batch.emplace_back(key, values_.at(key));
     std::string error;
-    // Keys stay marked on failure so the next flush tries again.
-    if (!backend_->write(batch, error)) { report(error); return; }
+    // Keys stay marked on failure so the next flush tries again; a failure that repeats every
+    // frame (a full disk) is reported once until a write succeeds.
+    if (!backend_->write(batch, error)) {
+        if (!failing_) report(error);
+        failing_ = true;
+        return;
+    }
+    failing_ = false;
     changed_.clear();
 }
 

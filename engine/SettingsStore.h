@@ -44,6 +44,7 @@ private:
     std::function<void(const std::string&)> onError_;
     StoreMap values_;
     std::set<std::string> changed_;
+    bool failing_ = false;
 };
 
 } // namespace gk

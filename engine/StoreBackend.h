@@ -36,7 +36,7 @@ public:
 };
 
 // A backend that keeps nothing: for tests and for runs without a save folder.
-class MemoryStoreBackend final : public StoreBackend {
+class MemoryStoreBackend : public StoreBackend {
 public:
     StoreMap loadAll(std::string&) override { return saved; }
     bool write(const std::vector<std::pair<std::string, StoredValue>>& changed, std::string&) override {

@@ -1,0 +1,22 @@
+#pragma once
+// Building the engine for a run: data and save folders, and the platform services wired in.
+
+#include "app/Options.h"
+#include "engine/Engine.h"
+
+#include <memory>
+#include <string>
+
+namespace gk {
+
+// The folder of scenes beside the executable (the build's or the installed one).
+std::string defaultDataDir();
+// $XDG_DATA_HOME/gorrak, or ~/.local/share/gorrak.
+std::string defaultSaveDir();
+
+// An engine with the store in `saveDir` (memory only when empty), Bullet physics, Recast
+// navigation, local analytics and notices. Null with `error` when the build list is unreadable.
+std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::string& saveDir, bool headless,
+                                     std::unique_ptr<AudioBackend> audio, std::string& error);
+
+} // namespace gk

@@ -1,0 +1,101 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace gk {
+
+const char* usage() {
+    return "usage: gorrak [options]\n"
+           "  (no options)              play in a window\n"
+           "  --headless --script FILE  run a scenario without a window; exit 0 when every\n"
+           "                            expectation holds, 1 on the first that fails\n"
+           "  --window --script FILE    run a scenario in a real window\n"
+           "  --screenshot-on-exit PNG  with --window: write what the window shows at the end\n"
+           "  --save DIR                the save folder (default: $XDG_DATA_HOME/gorrak in a\n"
+           "                            window; none for scenarios, which then keep nothing)\n"
+           "  --data DIR                the folder of scenes and game data\n"
+           "  --seed N                  seed of the game's random numbers\n"
+           "  --dt S                    fixed frame time of a scenario in seconds (default 1/60)\n"
+           "  --size WxH                screen size in pixels (default 1280x720)\n"
+           "  --verbose                 echo every log line to stderr\n"
+           "  --help                    this text\n";
+}
+
+namespace {
+
+bool parseFloat(const std::string& s, float& out) {
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || errno != 0 || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    std::string a = s.substr(0, x), b = s.substr(x + 1);
+    if (a.empty() || b.empty() || a.find_first_not_of("0123456789") != std::string::npos ||
+        b.find_first_not_of("0123456789") != std::string::npos || a.size() > 5 || b.size() > 5) return false;
+    w = std::atoi(a.c_str());
+    h = std::atoi(b.c_str());
+    return w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+}
+
+} // namespace
+
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) { error = std::string(arg) + " needs a value"; return false; }
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") out.headless = true;
+        else if (arg == "--window") out.window = true;
+        else if (arg == "--help" || arg == "-h") out.help = true;
+        else if (arg == "--verbose") out.verbose = true;
+        else if (arg == "--script") { if (!value(out.script)) return false; }
+        else if (arg == "--save") { if (!value(out.saveDir)) return false; }
+        else if (arg == "--data") { if (!value(out.dataDir)) return false; }
+        else if (arg == "--screenshot-on-exit") { if (!value(out.screenshotOnExit)) return false; }
+        else if (arg == "--seed") {
+            if (!value(v)) return false;
+            if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos) {
+                error = "--seed needs a whole number, not \"" + v + "\"";
+                return false;
+            }
+            out.seed = std::strtoull(v.c_str(), nullptr, 10);
+        } else if (arg == "--dt") {
+            if (!value(v)) return false;
+            if (!parseFloat(v, out.dt) || out.dt <= 0.0f || out.dt > 1.0f) {
+                error = "--dt needs seconds above 0 and at most 1, not \"" + v + "\"";
+                return false;
+            }
+        } else if (arg == "--size") {
+            if (!value(v)) return false;
+            if (!parseSize(v, out.width, out.height)) {
+                error = "--size needs WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"";
+                return false;
+            }
+        } else {
+            error = "unknown option \"" + std::string(arg) + "\" (see --help)";
+            return false;
+        }
+    }
+    if (out.help) return true;
+    if (out.headless && out.window) { error = "--headless and --window exclude each other"; return false; }
+    if (out.headless && out.script.empty()) { error = "--headless needs --script FILE"; return false; }
+    if (!out.screenshotOnExit.empty() && !out.window) { error = "--screenshot-on-exit needs --window"; return false; }
+    if (out.window && out.script.empty()) { error = "--window needs --script FILE"; return false; }
+    if (!out.script.empty() && !out.headless && !out.window) { error = "--script needs --headless or --window"; return false; }
+    return true;
+}
+
+} // namespace gk

@@ -1,0 +1,60 @@
+#pragma once
+// Scenarios: scripted play with expectations, one command a line (see docs/scenarios.md).
+
+#include "engine/Value.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace gk {
+
+class Engine;
+class SceneObject;
+class Component;
+
+struct ScenarioLine {
+    int number = 0;                  // 1-based line in the file
+    std::vector<std::string> words;  // split on spaces; quoted texts are one word
+};
+
+// Splits and checks a whole script: unknown commands and wrong arguments are found before
+// anything runs. False with `error` as "line N: ...".
+bool parseScenario(const std::string& text, std::vector<ScenarioLine>& out, std::string& error);
+
+enum class ScenarioResult { Passed = 0, Failed = 1, BadLine = 2, LoadError = 3 };
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(Engine& engine, float dt, std::ostream& out);
+
+    // Runs after every frame (a window draws and presents here).
+    std::function<void()> afterFrame;
+    // Writes a PNG of what the window shows; unset when there is no window.
+    std::function<bool(const std::string& path, std::string& error)> screenshot;
+
+    ScenarioResult run(const std::vector<ScenarioLine>& lines, std::string& failure);
+
+private:
+    struct Outcome {
+        bool holds = false;
+        std::string message;   // what was expected and what was found
+    };
+
+    bool execute(const ScenarioLine& line, std::string& failure, ScenarioResult& result);
+    Outcome check(const std::vector<std::string>& words, size_t first);
+    void frames(int n);
+    bool openStart(std::string& failure);
+    void press(const ScenarioLine& line, std::string& failure, bool& ok);
+    void call(const ScenarioLine& line, std::string& failure, bool& ok);
+    void dump();
+
+    Engine& engine_;
+    float dt_;
+    std::ostream& out_;
+    bool started_ = false;
+    std::string startScene_;
+};
+
+} // namespace gk

@@ -1,0 +1,117 @@
+#include "app/Targets.h"
+
+#include "engine/Fields.h"
+#include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+
+namespace gk {
+
+namespace {
+
+std::string list(const std::vector<SceneObject*>& objects) {
+    std::string out;
+    for (size_t i = 0; i < objects.size() && i < 8; ++i) {
+        if (i) out += ", ";
+        out += objects[i]->id().empty() ? objects[i]->path() : objects[i]->id();
+    }
+    if (objects.size() > 8) out += ", ...";
+    return out;
+}
+
+TargetResult one(const std::vector<SceneObject*>& found, const std::string& what) {
+    TargetResult r;
+    if (found.size() == 1) { r.object = found[0]; return r; }
+    r.missing = found.empty();
+    r.error = found.empty() ? "no object " + what : what + " is ambiguous: " + list(found);
+    return r;
+}
+
+std::vector<Component*> componentsNamed(Scene& scene, const std::string& type) {
+    std::vector<Component*> out;
+    for (const auto& o : scene.objects()) {
+        if (o->destroyed()) continue;
+        for (const auto& c : o->components())
+            if (c->typeName() == type) out.push_back(c.get());
+    }
+    return out;
+}
+
+TargetResult byHandler(Scene& scene, const std::string& target) {
+    auto sep = target.find("::");
+    std::string type = target.substr(0, sep), handler = target.substr(sep + 2);
+    std::vector<SceneObject*> found;
+    for (Button* b : scene.findObjectsOfType<Button>()) {
+        for (const auto& binding : b->onClick)
+            if (binding.component == type && binding.handler == handler) { found.push_back(&b->object()); break; }
+    }
+    return one(found, "with an active control bound to " + target);
+}
+
+TargetResult byField(Scene& scene, const std::string& spec) {
+    // "Type.field" or "Type.field[i]"
+    std::string s = spec;
+    int index = -1;
+    if (auto open = s.find('['); open != std::string::npos) {
+        if (s.back() != ']') return TargetResult{nullptr, "bad target @" + spec, true};
+        index = std::atoi(s.substr(open + 1, s.size() - open - 2).c_str());
+        s = s.substr(0, open);
+    }
+    Value v;
+    std::string error;
+    if (!readField(scene, s, v, error)) return TargetResult{nullptr, error, true};
+    if (index >= 0) {
+        if (v.type != Value::Array || index >= static_cast<int>(v.items.size()))
+            return TargetResult{nullptr, "@" + s + " has no item " + std::to_string(index), true};
+        v = v.items[static_cast<size_t>(index)];
+    }
+    if (v.type != Value::String) return TargetResult{nullptr, "@" + spec + " is empty", true};
+    return findTarget(scene, v.text);
+}
+
+} // namespace
+
+Component* findComponent(Scene& scene, const std::string& type, std::string& error) {
+    auto found = componentsNamed(scene, type);
+    if (found.size() == 1) return found[0];
+    if (found.empty()) { error = "no " + type + " in scene " + scene.name(); return nullptr; }
+    std::vector<SceneObject*> objects;
+    for (Component* c : found) objects.push_back(&c->object());
+    error = type + " is ambiguous: " + list(objects);
+    return nullptr;
+}
+
+bool readField(Scene& scene, const std::string& typeDotField, Value& out, std::string& error) {
+    auto dot = typeDotField.find('.');
+    if (dot == std::string::npos) { error = "expected Type.field, found " + typeDotField; return false; }
+    std::string type = typeDotField.substr(0, dot), field = typeDotField.substr(dot + 1);
+    Component* c = findComponent(scene, type, error);
+    if (!c) return false;
+    const FieldInfo* info = c->type().field(field);
+    if (!info) { error = type + " has no field " + field; return false; }
+    out = info->get(*c);
+    return true;
+}
+
+TargetResult findTarget(Scene& scene, const std::string& target) {
+    if (target.empty()) return TargetResult{nullptr, "empty target", true};
+    if (target[0] == '@') {
+        std::string rest = target.substr(1);
+        if (rest.find('.') != std::string::npos) return byField(scene, rest);
+        std::vector<SceneObject*> found;
+        for (Component* c : componentsNamed(scene, rest)) found.push_back(&c->object());
+        return one(found, "carrying " + rest);
+    }
+    if (target.find("::") != std::string::npos) return byHandler(scene, target);
+    if (SceneObject* o = scene.findById(target)) return TargetResult{o, {}, false};
+    if (target.find('/') != std::string::npos) {
+        if (SceneObject* o = scene.findByPath(target)) return TargetResult{o, {}, false};
+        return TargetResult{nullptr, "no object at path " + target, true};
+    }
+    std::vector<SceneObject*> named;
+    for (const auto& o : scene.objects())
+        if (!o->destroyed() && o->name == target) named.push_back(o.get());
+    return one(named, "named " + target);
+}
+
+} // namespace gk

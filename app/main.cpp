@@ -1,0 +1,72 @@
+// gorrak: plays in a window, or runs a scenario headless or in a window.
+
+#include "app/Launch.h"
+#include "app/Options.h"
+#include "app/Scenario.h"
+#include "app/Window.h"
+#include "engine/Math.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+int fail(const std::string& message, int code = 2) {
+    std::cerr << "gorrak: " << message << "\n";
+    return code;
+}
+
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) { error = "cannot read the scenario " + path; return false; }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+void printErrors(gk::Log& log) {
+    int shown = 0;
+    for (auto it = log.lines().rbegin(); it != log.lines().rend() && shown < 10; ++it) {
+        if (it->level != gk::LogLevel::Error) continue;
+        std::cerr << "  log error: " << it->text << "\n";
+        ++shown;
+    }
+}
+
+int runHeadless(const gk::Options& o, const std::string& dataDir) {
+    std::string text, error;
+    if (!readScript(o.script, text, error)) return fail(error);
+    std::vector<gk::ScenarioLine> lines;
+    if (!gk::parseScenario(text, lines, error)) return fail(o.script + ": " + error);
+    auto engine = gk::createEngine(dataDir, o.saveDir, true, nullptr, error);
+    if (!engine) return fail(error);
+    if (o.verbose) engine->log().setEcho(gk::LogLevel::Info, [](const gk::LogLine& l) {
+        std::cerr << gk::Log::levelName(l.level) << ": " << l.text << "\n";
+    });
+    if (o.seed) gk::Random::seed(*o.seed);
+    engine->input().setScreenSize(gk::vec2(o.width, o.height));
+    gk::ScenarioRunner runner(*engine, o.dt, std::cout);
+    std::string failure;
+    gk::ScenarioResult result = runner.run(lines, failure);
+    if (result == gk::ScenarioResult::Passed) return 0;
+    std::cerr << o.script << ": " << failure << "\n";
+    if (result == gk::ScenarioResult::Failed) printErrors(engine->log());
+    return static_cast<int>(result);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    gk::Options o;
+    std::string error;
+    if (!gk::parseOptions(argc, argv, o, error)) return fail(error);
+    if (o.help) { std::cout << gk::usage(); return 0; }
+    std::string dataDir = o.dataDir.empty() ? gk::defaultDataDir() : o.dataDir;
+    if (!std::filesystem::exists(std::filesystem::path(dataDir) / "build.json"))
+        return fail("no game data in " + dataDir + " (build.json missing); pass --data DIR");
+    if (o.headless) return runHeadless(o, dataDir);
+    return gk::runWindow(o, dataDir);
+}

@@ -1,0 +1,95 @@
+#include "engine/Audio.h"
+
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+namespace gk {
+
+float standardClipLength(const std::string& clip) {
+    static const std::map<std::string, float> lengths = {
+        {"footstep", 0.45f}, {"door", 1.2f}, {"scream", 2.5f}, {"music", 24.0f}, {"explosion", 2.0f},
+        {"shake", 0.3f}, {"button", 0.12f}, {"heartbeat", 1.0f},
+    };
+    auto it = lengths.find(clip);
+    return it == lengths.end() ? 0.0f : it->second;
+}
+
+Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
+    if (!backend_) backend_ = std::make_unique<SilentAudio>();
+}
+
+void Audio::setPaused(bool paused) {
+    paused_ = paused;
+    backend_->setPaused(paused);
+}
+
+void Audio::setVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    backend_->setMasterVolume(volume_);
+}
+
+int Audio::plays(const std::string& clip) const {
+    auto it = plays_.find(clip);
+    return it == plays_.end() ? 0 : it->second;
+}
+
+VoiceId SilentAudio::play(const std::string& clip, float, bool loop) {
+    VoiceId id = next_++;
+    voices_[id] = Voice{clipLength(clip), loop};
+    return id;
+}
+
+void SilentAudio::stop(VoiceId voice) { voices_.erase(voice); }
+
+bool SilentAudio::playing(VoiceId voice) const { return voices_.count(voice) != 0; }
+
+float SilentAudio::clipLength(const std::string& clip) const { return standardClipLength(clip); }
+
+void SilentAudio::update(float unscaledDt) {
+    if (paused_) return;
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        it->second.left -= unscaledDt;
+        if (it->second.left <= 0.0f && !it->second.loop) it = voices_.erase(it);
+        else ++it;
+    }
+}
+
+void AudioSource::play() {
+    Audio& audio = engine().audio();
+    if (voice_ >= 0) audio.backend().stop(voice_);
+    voice_ = audio.backend().play(clip, volume, loop);
+    audio.countPlay(clip);
+}
+
+void AudioSource::playOneShot(const std::string& otherClip) {
+    Audio& audio = engine().audio();
+    const std::string& name = otherClip.empty() ? clip : otherClip;
+    audio.backend().play(name, volume, false);
+    audio.countPlay(name);
+}
+
+void AudioSource::stop() {
+    if (voice_ < 0) return;
+    engine().audio().backend().stop(voice_);
+    voice_ = -1;
+}
+
+bool AudioSource::isPlaying() const {
+    return voice_ >= 0 && engine().audio().backend().playing(voice_);
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake && !clip.empty()) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+void AudioSource::describe(Fields<AudioSource>& f) {
+    f.value("clip", &AudioSource::clip);
+    f.value("volume", &AudioSource::volume);
+    f.value("loop", &AudioSource::loop);
+    f.value("playOnAwake", &AudioSource::playOnAwake);
+}
+
+} // namespace gk

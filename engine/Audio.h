@@ -1,0 +1,79 @@
+#pragma once
+// The engine's audio: the backend, the global pause and volume (they survive scene loads), and
+// the AudioSource component. Without a device the silent backend plays nothing but keeps each
+// voice "playing" for its clip's length, so the game behaves the same.
+
+#include "engine/AudioBackend.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace gk {
+
+class Audio {
+public:
+    explicit Audio(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& backend() { return *backend_; }
+
+    bool paused() const { return paused_; }
+    void setPaused(bool paused);
+    float volume() const { return volume_; }
+    void setVolume(float volume);  // clamped to 0..1
+
+    // Plays counted per clip name, for tests and the state dump.
+    void countPlay(const std::string& clip) { ++plays_[clip]; }
+    int plays(const std::string& clip) const;
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+    bool paused_ = false;
+    float volume_ = 1.0f;
+    std::map<std::string, int> plays_;
+};
+
+// Plays nothing; a voice lasts its clip's length of real time.
+class SilentAudio final : public AudioBackend {
+public:
+    VoiceId play(const std::string& clip, float volume, bool loop) override;
+    void stop(VoiceId voice) override;
+    bool playing(VoiceId voice) const override;
+    float clipLength(const std::string& clip) const override;
+    void setPaused(bool paused) override { paused_ = paused; }
+    void setMasterVolume(float) override {}
+    void setListener(const vec3&, const vec3&) override {}
+    void update(float unscaledDt) override;
+
+private:
+    struct Voice { float left; bool loop; };
+    std::map<VoiceId, Voice> voices_;
+    VoiceId next_ = 1;
+    bool paused_ = false;
+};
+
+// Lengths of the game's clips in seconds, shared by the silent and the real backends.
+float standardClipLength(const std::string& clip);
+
+class AudioSource : public Component {
+public:
+    std::string clip;         // clip name ("footstep", "door", "music" ...); default none
+    float volume = 1.0f;      // 0..1; default 1
+    bool loop = false;        // default false
+    bool playOnAwake = false; // start when the object is first shown; default false
+
+    void play();
+    void playOneShot(const std::string& otherClip = "");
+    void stop();
+    bool isPlaying() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    static void describe(Fields<AudioSource>& f);
+
+private:
+    VoiceId voice_ = -1;
+};
+
+} // namespace gk

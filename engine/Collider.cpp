@@ -1,0 +1,172 @@
+#include "engine/Collider.h"
+
+#include "engine/Engine.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Registry.h"
+
+namespace gk {
+
+namespace {
+
+// What moves a collider: its own rigid body, a body or mover above it, or nothing.
+Motion motionOf(const SceneObject& o) {
+    if (const auto* rb = o.getComponent<RigidBody>()) return rb->isKinematic ? Motion::Kinematic : Motion::Dynamic;
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        if (p->getComponent<RigidBody>() || p->getComponent<CharacterController>()) return Motion::Kinematic;
+    return Motion::Static;
+}
+
+} // namespace
+
+void Collider::awake() {
+    BodyDef def;
+    def.shape = shape();
+    def.isTrigger = isTrigger;
+    def.motion = motion_ = motionOf(object());
+    if (const auto* rb = object().getComponent<RigidBody>()) def.mass = rb->mass;
+    def.layer = object().layer;
+    def.position = syncedPosition_ = transform().position();
+    def.rotation = syncedRotation_ = transform().rotation();
+    def.scale = syncedScale_ = transform().lossyScale();
+    body_ = create(def);
+    engine().physics().setEnabled(body_, false);
+}
+
+BodyId Collider::create(const BodyDef& def) { return engine().physics().add(*this, def); }
+
+void Collider::onEnable() {
+    engine().physics().sync(*this);
+    engine().physics().setEnabled(body_, true);
+}
+
+void Collider::onDisable() { engine().physics().setEnabled(body_, false); }
+
+void Collider::onDestroy() {
+    engine().physics().remove(body_);
+    body_ = kNoBody;
+}
+
+ShapeDef BoxCollider::shape() const {
+    ShapeDef s;
+    s.kind = ShapeKind::Box;
+    s.center = center;
+    s.size = size;
+    return s;
+}
+
+void BoxCollider::describe(Fields<BoxCollider>& f) {
+    describeCollider(f);
+    f.value("size", &BoxCollider::size);
+}
+
+ShapeDef SphereCollider::shape() const {
+    ShapeDef s;
+    s.kind = ShapeKind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+
+void SphereCollider::describe(Fields<SphereCollider>& f) {
+    describeCollider(f);
+    f.value("radius", &SphereCollider::radius);
+}
+
+ShapeDef CapsuleCollider::shape() const {
+    ShapeDef s;
+    s.kind = ShapeKind::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+}
+
+void CapsuleCollider::describe(Fields<CapsuleCollider>& f) {
+    describeCollider(f);
+    f.value("radius", &CapsuleCollider::radius);
+    f.value("height", &CapsuleCollider::height);
+    f.value("direction", &CapsuleCollider::direction);
+}
+
+vec3 RigidBody::velocity() const {
+    auto* c = object().getComponent<Collider>();
+    auto* b = engine().physics().backend();
+    return c && b && c->body() ? b->velocity(c->body()) : vec3(0.0f);
+}
+
+void RigidBody::setVelocity(const vec3& v) {
+    auto* c = object().getComponent<Collider>();
+    auto* b = engine().physics().backend();
+    if (c && b && c->body()) b->setVelocity(c->body(), v);
+}
+
+void RigidBody::addForce(const vec3& force) {
+    auto* c = object().getComponent<Collider>();
+    auto* b = engine().physics().backend();
+    if (c && b && c->body()) b->addForce(c->body(), force);
+}
+
+void RigidBody::setKinematic(bool kinematic) {
+    isKinematic = kinematic;
+    auto* b = engine().physics().backend();
+    if (!b) return;
+    for (const auto& comp : object().components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->body())
+            b->setMotion(c->body(), kinematic ? Motion::Kinematic : Motion::Dynamic);
+}
+
+void RigidBody::describe(Fields<RigidBody>& f) {
+    f.value("mass", &RigidBody::mass);
+    f.value("isKinematic", &RigidBody::isKinematic);
+}
+
+ShapeDef CharacterController::shape() const {
+    ShapeDef s;
+    s.kind = ShapeKind::Capsule;
+    s.radius = radius;
+    s.height = height;
+    return s;
+}
+
+BodyId CharacterController::create(const BodyDef& def) {
+    CharacterDef c;
+    c.radius = radius;
+    c.height = height;
+    c.stepOffset = stepOffset;
+    c.slopeLimit = slopeLimit;
+    c.layer = def.layer;
+    c.position = def.position;
+    return engine().physics().addCharacter(*this, c);
+}
+
+unsigned CharacterController::move(const vec3& displacement) {
+    PhysicsWorld& world = engine().physics();
+    PhysicsBackend* b = world.backend();
+    if (!b || body() == kNoBody || !isActiveAndEnabled()) {
+        transform().setPosition(transform().position() + displacement);
+        return lastFlags_ = CollidedNone;
+    }
+    world.sync(*this);  // a teleport since the last move counts first
+    lastFlags_ = b->moveCharacter(body(), displacement);
+    vec3 p;
+    quat r;
+    b->pose(body(), p, r);
+    transform().setPosition(p);
+    world.sync(*this);
+    return lastFlags_;
+}
+
+bool CharacterController::isGrounded() const {
+    PhysicsBackend* b = engine().physics().backend();
+    return b && body() != kNoBody && b->isGrounded(body());
+}
+
+void CharacterController::describe(Fields<CharacterController>& f) {
+    f.value("radius", &CharacterController::radius);
+    f.value("height", &CharacterController::height);
+    f.value("stepOffset", &CharacterController::stepOffset);
+    f.value("slopeLimit", &CharacterController::slopeLimit);
+}
+
+} // namespace gk

@@ -1,0 +1,101 @@
+#pragma once
+// The base of every component. Hooks, each optional, in the order the engine calls them in a
+// frame (see docs/engine.md): awake, onEnable, start, fixedUpdate and the physics reports,
+// pointer events, update, sequences, lateUpdate, onPreRender, onPostRender, onGui, and
+// onDisable / onDestroy when the object is hidden or removed.
+
+#include "engine/Handle.h"
+#include "engine/Sequence.h"
+
+#include <string>
+#include <vector>
+
+namespace gk {
+
+class Collider;
+class Engine;
+class Input;
+class Log;
+class Scene;
+class SceneObject;
+class SettingsStore;
+class Transform;
+struct ComponentType;
+struct Collision;
+struct PointerEvent;
+struct Time;
+
+class Component {
+public:
+    virtual ~Component();
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Engine& engine() const;
+
+    // The services components reach most.
+    SettingsStore& store() const;
+    const Time& time() const;
+    Input& input() const;
+    Log& log() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    const ComponentType& type() const { return *type_; }
+    const std::string& typeName() const;
+    template <class T> Ref<T> ref() { return Ref<T>(static_cast<T*>(this), life()); }
+    const LifeToken& life() const;
+
+    // Runs `sequence` at once up to its first co_await; it then belongs to this component.
+    void startSequence(Sequence sequence);
+    void stopAllSequences();
+    bool hasSequences() const { return !sequences_.empty(); }
+
+    // Hooks.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(Collision&) {}
+    virtual void onTap() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onPreRender() {}
+    virtual void onPostRender() {}
+    virtual void onGui() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Pointer events from the UI event system, for components that take presses.
+    virtual bool handlesPointer() const { return false; }
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onDrag(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onPointerClick(const PointerEvent&) {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class Engine;
+    friend struct ComponentType;
+    void resumeDue(double now, long long frame);
+    void resume(Sequence::Handle h);
+
+    SceneObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    std::vector<Sequence::Handle> sequences_;
+    // The sequence being resumed right now: stopping it must wait until it suspends.
+    Sequence::Handle running_;
+    bool runningStopped_ = false;
+};
+
+} // namespace gk

@@ -1,0 +1,226 @@
+#pragma once
+// The engine: owns the services, the active scene and the frame loop.
+//
+// Frame order (one call of `frame`):
+//   1. queued service callbacks, then physics steps on the fixed clock with their reports
+//   2. platform input into the input state, then UI pointer events (press, drag, release)
+//   3. `start` of new components, `update`, due timed sequences, `lateUpdate`
+//   4. cameras in depth order (onPreRender, draw, onPostRender), then the UI and `onGui` passes
+//   5. end of frame: removed objects go, changed settings are written, a requested scene load
+//      replaces the scene (its first frame is the next call)
+
+#include "engine/Analytics.h"
+#include "engine/AudioBackend.h"
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/NavBackend.h"
+#include "engine/PhysicsBackend.h"
+#include "engine/RenderView.h"
+#include "engine/Scene.h"
+#include "engine/Services.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gk {
+
+class EventSystem;
+class PhysicsWorld;
+class NavWorld;
+class Audio;
+struct SceneData;
+
+struct BuildEntry {
+    std::string name;  // the name scenes are loaded by
+    std::string file;  // scene file under scenes/
+};
+
+// A scene loading in the background. Progress stops at 0.9 until activation is allowed.
+class AsyncLoad {
+public:
+    float progress() const { return progress_.load(); }
+    bool isDone() const { return done_.load(); }
+    bool allowSceneActivation = true;
+
+private:
+    friend class Engine;
+    int buildIndex_ = -1;
+    std::atomic<float> progress_{0.0f};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> parsed_{false};
+    std::shared_ptr<SceneData> data_;
+    std::string error_;
+};
+
+struct EngineSetup {
+    std::string dataDir;                              // scene files, build.json, settings.json
+    std::unique_ptr<StoreBackend> store;              // default: memory only
+    std::unique_ptr<PhysicsBackend> physics;          // optional: no colliders without it
+    std::unique_ptr<NavBackend> nav;                  // optional
+    std::unique_ptr<AudioBackend> audio;              // default: silent, counts plays
+    std::unique_ptr<AnalyticsBackend> analytics;      // optional: events are still recorded
+    std::unique_ptr<NoticeService> notices;           // optional: no notice without it
+    std::unique_ptr<SystemServices> system;           // optional: URLs and quit are only logged
+    bool headless = true;                             // log URL opens and quits instead of doing them
+};
+
+// Scene-wide rendering switches that components change (the fog switch among them).
+struct RenderSettings {
+    Fog fog{true};
+    vec3 ambient{0.05f, 0.06f, 0.09f};
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSetup setup);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    SettingsStore& store() { return *store_; }
+    Analytics& analytics() { return analytics_; }
+    PhysicsWorld& physics() { return *physics_; }
+    NavWorld& nav() { return *nav_; }
+    Audio& audio() { return *audio_; }
+    EventSystem& events() { return *events_; }
+    NoticeService* notices() { return notices_.get(); }
+    void setNotices(std::unique_ptr<NoticeService> notices) { notices_ = std::move(notices); }
+    void setSystem(std::unique_ptr<SystemServices> system) { system_ = std::move(system); }
+    RenderSettings& renderSettings() { return renderSettings_; }
+    bool headless() const { return headless_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+    // Values of data/settings.json (store-page addresses, ad ids); "" when absent.
+    std::string setting(const std::string& key) const;
+
+    // Build list.
+    bool loadBuildList(std::string& error);
+    const std::vector<BuildEntry>& buildList() const { return build_; }
+    int buildIndexOf(const std::string& name) const;
+
+    // Opens a scene at once (start-up, tests). False with `error` naming file, object and field.
+    bool openScene(const std::string& name, std::string& error);
+    bool openScene(int buildIndex, std::string& error);
+    // Requests a load at the end of this frame.
+    void loadScene(const std::string& name);
+    void loadScene(int buildIndex);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    Scene* activeScene() const { return scene_.get(); }
+
+    // Quality levels 0..4; an index outside is clamped.
+    int qualityLevel() const { return quality_; }
+    void setQualityLevel(int level, bool applyExpensiveChanges = true);
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+    // Opens an http or https address; anything else is refused with a warning.
+    bool openUrl(const std::string& url);
+
+    // Runs one frame of `realDeltaTime` seconds of real time.
+    void frame(float realDeltaTime);
+    // Thread-safe: `task` runs on the main loop at the start of the next frame.
+    void post(std::function<void()> task);
+    // Persists settings now (quit, going to the background).
+    void flush() { store_->flush(); }
+
+    // Calls a hook or handler inside the guard: a fault ends it, is logged, and the frame goes on.
+    template <class F> void call(Component& c, const char* what, F&& f) {
+        try {
+            f();
+        } catch (const MissingReference& e) {
+            fault(c, what, e.what());
+        } catch (const std::exception& e) {
+            fault(c, what, e.what());
+        }
+    }
+    void fault(Component& c, const char* what, const std::string& message);
+
+    // The frame's picture; filled only when `wantView` is set (a window, a screenshot).
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+    const RenderView& view() const { return view_; }
+    bool wantView = false;
+    // Immediate drawing from onGui: a full-screen texture at a depth (the fade overlay).
+    void drawOverlay(const OverlayDraw& overlay) { view_.overlays.push_back(overlay); }
+
+    // The current short notice, for the desktop overlay (the notice service sets it).
+    void showNotice(const std::string& text, float seconds);
+    const std::string& noticeText() const { return noticeText_; }
+
+    // Every component of active objects, in scene order (objects, then components).
+    template <class F> void forEachActive(F&& f);
+
+private:
+    bool instantiate(std::shared_ptr<SceneData> data, int buildIndex, std::string& error);
+    bool openData(std::shared_ptr<SceneData> data, int buildIndex, std::string& error);
+    std::shared_ptr<SceneData> readScene(int buildIndex, std::string& error, std::atomic<float>* progress);
+    void runPosted();
+    void physicsSteps();
+    void startPass();
+    void updatePass();
+    void sequencePass();
+    void lateUpdatePass();
+    void renderPass();
+    void buildView();
+    void endOfFrame();
+    void pollAsync();
+
+    std::string dataDir_;
+    bool headless_;
+    Log log_;
+    Time time_;
+    Input input_;
+    Analytics analytics_;
+    RenderSettings renderSettings_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<NavWorld> nav_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<NoticeService> notices_;
+    std::unique_ptr<SystemServices> system_;
+    std::map<std::string, std::string> settings_;
+    std::vector<BuildEntry> build_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<int> pendingLoad_;
+    std::shared_ptr<AsyncLoad> async_;
+    double physicsClock_ = 0.0;
+    int quality_ = 2;
+    bool quitRequested_ = false;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    Renderer* renderer_ = nullptr;
+    RenderView view_;
+    std::string noticeText_;
+    double noticeUntil_ = 0.0;
+};
+
+template <class F> void Engine::forEachActive(F&& f) {
+    if (!scene_) return;
+    Scene& scene = *scene_;
+    const auto& objects = scene.objects();
+    size_t count = objects.size();
+    for (size_t i = 0; i < count && scene_.get() == &scene; ++i) {
+        SceneObject& o = *objects[i];
+        if (!o.activeInHierarchy()) continue;
+        const auto& components = o.components();
+        size_t n = components.size();
+        for (size_t j = 0; j < n; ++j) {
+            if (!o.activeInHierarchy()) break;
+            f(*components[j]);
+        }
+    }
+}
+
+} // namespace gk

@@ -1,0 +1,36 @@
+// The engine's own components, registered in one list so a static library keeps them all.
+
+#include "engine/Animation.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/Registry.h"
+#include "engine/ShowHide.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace gk {
+
+void registerEngineComponents(Registry& r) {
+    r.add<BoxCollider>("BoxCollider");
+    r.add<SphereCollider>("SphereCollider");
+    r.add<CapsuleCollider>("CapsuleCollider");
+    r.add<RigidBody>("RigidBody");
+    r.add<CharacterController>("CharacterController");
+    r.add<Camera>("Camera");
+    r.add<MeshRenderer>("MeshRenderer");
+    r.add<Light>("Light");
+    r.add<AudioSource>("AudioSource");
+    r.add<ClipPlayer>("ClipPlayer");
+    r.add<Canvas>("Canvas");
+    r.add<RectTransform>("RectTransform");
+    r.add<Image>("Image");
+    r.add<Text>("Text");
+    r.add<Button>("Button");
+    r.add<Slider>("Slider");
+    r.add<ShowHide>("ShowHide");
+}
+
+} // namespace gk

@@ -1,0 +1,182 @@
+#include "engine/PhysicsWorld.h"
+
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+namespace gk {
+
+PhysicsWorld::PhysicsWorld(Engine& engine, std::unique_ptr<PhysicsBackend> backend)
+    : engine_(engine), backend_(std::move(backend)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+BodyId PhysicsWorld::add(Collider& collider, const BodyDef& def) {
+    if (!backend_) return kNoBody;
+    BodyId id = backend_->createBody(def);
+    colliders_[id] = &collider;
+    order_.push_back(&collider);
+    return id;
+}
+
+BodyId PhysicsWorld::addCharacter(Collider& collider, const CharacterDef& def) {
+    if (!backend_) return kNoBody;
+    BodyId id = backend_->createCharacter(def);
+    colliders_[id] = &collider;
+    order_.push_back(&collider);
+    return id;
+}
+
+void PhysicsWorld::remove(BodyId body) {
+    if (!backend_ || body == kNoBody) return;
+    auto it = colliders_.find(body);
+    if (it == colliders_.end()) return;
+    std::erase(order_, it->second);
+    colliders_.erase(it);
+    backend_->destroyBody(body);
+}
+
+void PhysicsWorld::setEnabled(BodyId body, bool enabled) {
+    if (!backend_ || body == kNoBody) return;
+    backend_->setEnabled(body, enabled);
+}
+
+Collider* PhysicsWorld::collider(BodyId body) const {
+    auto it = colliders_.find(body);
+    return it == colliders_.end() ? nullptr : it->second;
+}
+
+void PhysicsWorld::sync(Collider& c) {
+    if (!backend_ || c.body_ == kNoBody) return;
+    Transform& t = c.transform();
+    vec3 p = t.position();
+    quat r = t.rotation();
+    vec3 s = t.lossyScale();
+    if (s != c.syncedScale_) { backend_->setScale(c.body_, s); c.syncedScale_ = s; }
+    if (p == c.syncedPosition_ && r == c.syncedRotation_) return;
+    backend_->setPose(c.body_, p, r);
+    c.syncedPosition_ = p;
+    c.syncedRotation_ = r;
+}
+
+void PhysicsWorld::pushTransforms() {
+    for (Collider* c : order_)
+        if (c->isActiveAndEnabled()) sync(*c);
+}
+
+void PhysicsWorld::pullDynamic() {
+    for (Collider* c : order_) {
+        if (c->motion_ != Motion::Dynamic || !c->isActiveAndEnabled()) continue;
+        vec3 p;
+        quat r;
+        backend_->pose(c->body_, p, r);
+        c->transform().setPosition(p);
+        c->transform().setRotation(r);
+        c->syncedPosition_ = p;
+        c->syncedRotation_ = r;
+    }
+}
+
+void PhysicsWorld::step(float dt) {
+    if (!backend_) {
+        engine_.forEachActive([&](Component& c) {
+            if (c.enabled()) engine_.call(c, "fixedUpdate", [&] { c.fixedUpdate(); });
+        });
+        return;
+    }
+    pushTransforms();
+    engine_.forEachActive([&](Component& c) {
+        if (c.enabled()) engine_.call(c, "fixedUpdate", [&] { c.fixedUpdate(); });
+    });
+    pushTransforms();
+    events_.clear();
+    backend_->step(dt, events_);
+    pullDynamic();
+    deliver(events_);
+}
+
+namespace {
+
+// Reports go to every component of the collider's object, enabled or not, and to the object of
+// the body it moves with when that is another one.
+template <class F> void toObject(Engine& engine, Collider& self, F&& f) {
+    SceneObject& o = self.object();
+    auto send = [&](SceneObject& target) {
+        const auto& comps = target.components();
+        for (size_t i = 0; i < comps.size() && target.activeInHierarchy(); ++i) f(*comps[i]);
+    };
+    send(o);
+    if (self.motion() == Motion::Static || o.getComponent<RigidBody>() || o.getComponent<CharacterController>()) return;
+    for (SceneObject* p = o.parent(); p; p = p->parent())
+        if (p->getComponent<RigidBody>() || p->getComponent<CharacterController>()) { send(*p); return; }
+    (void)engine;
+}
+
+bool live(Collider* c) { return c && c->isActiveAndEnabled(); }
+
+} // namespace
+
+void PhysicsWorld::deliver(const std::vector<ContactEvent>& events) {
+    for (const ContactEvent& e : events) {
+        Collider* a = collider(e.a);
+        Collider* b = collider(e.b);
+        // Either side may have been hidden or removed by an earlier report of this step.
+        if (!live(a) || !live(b)) continue;
+        auto both = [&](const char* name, auto hook) {
+            toObject(engine_, *a, [&](Component& c) { engine_.call(c, name, [&] { hook(c, *b, false); }); });
+            if (!live(a) || !live(b)) return;
+            toObject(engine_, *b, [&](Component& c) { engine_.call(c, name, [&] { hook(c, *a, true); }); });
+        };
+        switch (e.kind) {
+        case ContactKind::TriggerEnter: both("onTriggerEnter", [](Component& c, Collider& o, bool) { c.onTriggerEnter(o); }); break;
+        case ContactKind::TriggerStay: both("onTriggerStay", [](Component& c, Collider& o, bool) { c.onTriggerStay(o); }); break;
+        case ContactKind::TriggerExit: both("onTriggerExit", [](Component& c, Collider& o, bool) { c.onTriggerExit(o); }); break;
+        case ContactKind::CollisionEnter:
+            both("onCollisionEnter", [&](Component& c, Collider& o, bool flipped) {
+                Collision col{o, e.point, flipped ? -e.normal : e.normal};
+                c.onCollisionEnter(col);
+            });
+            break;
+        }
+    }
+}
+
+Hit PhysicsWorld::toHit(const RayHit& h) const {
+    return Hit{collider(h.body), h.point, h.normal, h.distance};
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const vec3& center, float radius, unsigned layerMask,
+                                                   bool hitTriggers) const {
+    std::vector<Collider*> out;
+    if (!backend_) return out;
+    for (BodyId id : backend_->overlapSphere(center, radius, layerMask, hitTriggers))
+        if (Collider* c = collider(id)) out.push_back(c);
+    return out;
+}
+
+std::vector<Hit> PhysicsWorld::sphereCastAll(const vec3& origin, float radius, const vec3& direction,
+                                             float maxDistance, unsigned layerMask, bool hitTriggers) const {
+    std::vector<Hit> out;
+    if (!backend_) return out;
+    for (const RayHit& h : backend_->sphereCastAll(origin, radius, direction, maxDistance, layerMask, hitTriggers))
+        if (collider(h.body)) out.push_back(toHit(h));
+    return out;
+}
+
+bool PhysicsWorld::raycast(const vec3& origin, const vec3& direction, float maxDistance, Hit& hit,
+                           unsigned layerMask, bool hitTriggers) const {
+    RayHit h;
+    if (!backend_ || !backend_->raycast(origin, direction, maxDistance, layerMask, hitTriggers, h)) return false;
+    hit = toHit(h);
+    return hit.collider != nullptr;
+}
+
+bool PhysicsWorld::linecast(const vec3& from, const vec3& to, Hit& hit, unsigned layerMask, bool hitTriggers) const {
+    RayHit h;
+    if (!backend_ || !backend_->linecast(from, to, layerMask, hitTriggers, h)) return false;
+    hit = toHit(h);
+    return hit.collider != nullptr;
+}
+
+} // namespace gk

@@ -1,0 +1,70 @@
+#include "engine/SceneObject.h"
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+namespace gk {
+
+SceneObject::SceneObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(scene), transform_(*this) {}
+
+SceneObject::~SceneObject() { *life_ = false; }
+
+SceneObject* SceneObject::parent() const {
+    Transform* p = transform_.parent();
+    return p ? &p->object() : nullptr;
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent())
+        if (!o->active_) return false;
+    return !destroyed();
+}
+
+void SceneObject::setActive(bool active) {
+    if (active_ == active || destroyed()) return;
+    bool was = activeInHierarchy();
+    active_ = active;
+    bool now = activeInHierarchy();
+    if (was != now) hierarchyChanged(now);
+}
+
+void SceneObject::hierarchyChanged(bool nowActive) {
+    Engine& engine = scene_.engine();
+    // Components may show or hide other objects from their hooks; re-check before each call.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (destroyed() || activeInHierarchy() != nowActive) return;
+        Component& c = *components_[i];
+        if (nowActive) {
+            if (!c.awoken_) { c.awoken_ = true; engine.call(c, "awake", [&] { c.awake(); }); }
+            if (c.enabled_ && activeInHierarchy()) engine.call(c, "onEnable", [&] { c.onEnable(); });
+        } else {
+            c.stopAllSequences();
+            if (c.enabled_) engine.call(c, "onDisable", [&] { c.onDisable(); });
+        }
+    }
+    auto children = transform_.children();
+    for (Transform* child : children) {
+        SceneObject& o = child->object();
+        if (o.active_ && !o.destroyed()) o.hierarchyChanged(nowActive);
+    }
+}
+
+Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    components_.push_back(std::move(component));
+    Component& c = *components_.back();
+    if (!scene_.isAwake() || !activeInHierarchy()) return c;
+    c.awoken_ = true;
+    Engine& engine = scene_.engine();
+    engine.call(c, "awake", [&] { c.awake(); });
+    if (c.enabled_ && activeInHierarchy()) engine.call(c, "onEnable", [&] { c.onEnable(); });
+    return c;
+}
+
+std::string SceneObject::path() const {
+    SceneObject* p = parent();
+    return p ? p->path() + "/" + name : name;
+}
+
+} // namespace gk

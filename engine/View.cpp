@@ -1,0 +1,115 @@
+// The camera and interface passes of a frame, and the picture they leave for the renderer.
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace gk {
+
+namespace {
+
+CameraView cameraView(const Camera& c, const RenderSettings& settings) {
+    CameraView v;
+    v.view = c.viewMatrix();
+    v.fieldOfView = c.fieldOfView;
+    v.nearPlane = c.nearPlane;
+    v.farPlane = c.farPlane;
+    v.depth = c.depth;
+    v.clearColor = c.clearColor;
+    v.background = c.background;
+    v.viewport = c.viewport;
+    v.position = c.transform().position();
+    v.fog = settings.fog;
+    return v;
+}
+
+LightKind lightKind(const std::string& kind) {
+    if (kind == "directional") return LightKind::Directional;
+    if (kind == "spot") return LightKind::Spot;
+    return LightKind::Point;
+}
+
+void addGraphic(RenderView& view, Graphic& g) {
+    RectTransform* r = g.rect();
+    if (!r) return;
+    Rect rect = r->screenRect();
+    UiDraw d;
+    d.rect = vec4(rect.min, rect.size);
+    d.pivot = r->pivot;
+    d.rotation = g.transform().localEulerAngles().z;
+    d.color = g.color;
+    if (auto* image = dynamic_cast<Image*>(&g)) {
+        d.kind = UiDraw::Rect;
+        d.sprite = image->sprite;
+        // The pressed look of a button: its image darkens while held.
+        if (auto* b = g.object().getComponent<Button>(); b && b->pressed()) d.color *= b->pressedTint;
+    } else if (auto* text = dynamic_cast<Text*>(&g)) {
+        d.kind = UiDraw::Text;
+        d.text = text->text;
+        Canvas* c = r->canvas();
+        d.fontSize = text->fontSize * (c ? c->scaleFactor(vec2(view.screen)) : 1.0f);
+        d.align = text->alignment;
+    }
+    view.ui.push_back(std::move(d));
+}
+
+} // namespace
+
+void Engine::renderPass() {
+    view_.clear();
+    view_.screen = glm::ivec2(input_.screenSize());
+    view_.ambient = renderSettings_.ambient;
+    if (!scene_) return;
+    std::vector<Camera*> cameras = scene_->findObjectsOfType<Camera>();
+    std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* camera : cameras) {
+        SceneObject& o = camera->object();
+        for (const auto& c : o.components())
+            if (c->enabled()) call(*c, "onPreRender", [&] { c->onPreRender(); });
+        if (!o.activeInHierarchy()) continue;
+        view_.cameras.push_back(cameraView(*camera, renderSettings_));
+        for (const auto& c : o.components())
+            if (c->enabled()) call(*c, "onPostRender", [&] { c->onPostRender(); });
+    }
+    if (wantView) buildView();
+    forEachActive([&](Component& c) {
+        if (c.enabled_ && c.started_) call(c, "onGui", [&] { c.onGui(); });
+    });
+    std::stable_sort(view_.overlays.begin(), view_.overlays.end(),
+                     [](const OverlayDraw& a, const OverlayDraw& b) { return a.depth > b.depth; });
+}
+
+void Engine::buildView() {
+    for (MeshRenderer* m : scene_->findObjectsOfType<MeshRenderer>()) {
+        if (!m->enabled()) continue;
+        view_.meshes.push_back(MeshDraw{m->kind(), m->transform().worldMatrix(),
+                                        Material{m->color, m->emission, m->texture}});
+    }
+    for (Light* l : scene_->findObjectsOfType<Light>()) {
+        if (!l->enabled()) continue;
+        view_.lights.push_back(LightView{lightKind(l->kind), l->transform().position(), l->transform().forward(),
+                                         l->color * l->intensity, l->range, l->spotAngle});
+    }
+    for (Graphic* g : Canvas::graphicsInOrder(*scene_)) addGraphic(view_, *g);
+    if (!noticeText_.empty() && time_.unscaledTime < noticeUntil_) {
+        vec2 s(view_.screen);
+        UiDraw back;
+        back.rect = vec4(s.x * 0.2f, s.y * 0.08f, s.x * 0.6f, 56.0f);
+        back.color = vec4(0.1f, 0.1f, 0.1f, 0.85f);
+        view_.ui.push_back(back);
+        UiDraw text = back;
+        text.kind = UiDraw::Text;
+        text.text = noticeText_;
+        text.color = vec4(1.0f);
+        text.fontSize = 24.0f;
+        view_.ui.push_back(text);
+    }
+}
+
+} // namespace gk

@@ -1,0 +1,50 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gk {
+
+float Canvas::scaleFactor(vec2 screen) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    float w = std::log2(screen.x / referenceResolution.x);
+    float h = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(w + (h - w) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+}
+
+namespace {
+
+void collect(SceneObject& o, std::vector<Graphic*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+    for (Transform* child : o.transform().children()) {
+        // A nested canvas draws with its own order.
+        if (child->object().getComponent<Canvas>()) continue;
+        collect(child->object(), out);
+    }
+}
+
+} // namespace
+
+std::vector<Graphic*> Canvas::graphicsInOrder(Scene& scene) {
+    std::vector<Canvas*> canvases = scene.findObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Graphic*> out;
+    for (Canvas* c : canvases) collect(c->object(), out);
+    return out;
+}
+
+void Canvas::describe(Fields<Canvas>& f) {
+    f.value("referenceResolution", &Canvas::referenceResolution);
+    f.value("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    f.value("sortingOrder", &Canvas::sortingOrder);
+}
+
+} // namespace gk

@@ -1,0 +1,143 @@
+#include "platform/nav_recast/RecastNav.h"
+
+#include "platform/nav_recast/RecastBuild.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace gk {
+namespace {
+
+constexpr int kMinNodes = 64;       // search nodes for the smallest meshes
+constexpr int kMaxNodes = 65535;    // Detour's node pool indexes nodes with 16 bits
+constexpr float kMinSnapRadius = 1.0f;  // m; see findPath() in RecastNav.h
+
+struct NavMeshFree { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
+struct QueryFree { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
+
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+class RecastNav final : public NavBackend {
+public:
+    bool build(const NavGeometry& geometry, const NavBuildSettings& settings,
+               std::string& error) override;
+    bool ready() const override { return query_ != nullptr; }
+    bool nearestPoint(const glm::vec3& point, float radius, glm::vec3& out) const override;
+    bool findPath(const glm::vec3& start, const glm::vec3& end,
+                  std::vector<glm::vec3>& corners) const override;
+
+private:
+    void clear();
+    bool adopt(nav::DetourTileData& tile, std::string& error);
+    bool snap(const glm::vec3& point, float radius, float vertical, dtPolyRef& ref,
+              glm::vec3& out) const;
+
+    std::unique_ptr<dtNavMesh, NavMeshFree> mesh_;
+    std::unique_ptr<dtNavMeshQuery, QueryFree> query_;  // null while not ready; uses mesh_
+    dtQueryFilter filter_;
+    float agentHeight_ = 0.0f;  // m; vertical reach of snapping
+    float snapRadius_ = 0.0f;   // m; horizontal reach of findPath's snapping
+    // Scratch for findPath, sized at build time so queries do not allocate.
+    mutable std::vector<dtPolyRef> polys_;
+    mutable std::vector<float> straight_;
+};
+
+void RecastNav::clear() {
+    query_.reset();
+    mesh_.reset();
+    polys_.clear();
+    straight_.clear();
+}
+
+bool RecastNav::build(const NavGeometry& geometry, const NavBuildSettings& settings,
+                      std::string& error) {
+    clear();  // a failed build must not leave the previous level answering queries
+    nav::DetourTileData tile;
+    if (!nav::buildDetourTile(geometry, settings, tile, error)) return false;
+    if (!adopt(tile, error)) return false;
+    agentHeight_ = settings.agentHeight;
+    snapRadius_ = std::max(2.0f * settings.agentRadius, kMinSnapRadius);
+    return true;
+}
+
+bool RecastNav::adopt(nav::DetourTileData& tile, std::string& error) {
+    std::unique_ptr<dtNavMesh, NavMeshFree> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(tile.bytes.get(), tile.size, DT_TILE_FREE_DATA)))
+        return error = "nav mesh could not be loaded into Detour", false;
+    tile.bytes.release();  // the mesh owns the data now
+    const int nodes = std::clamp(tile.polyCount + 1, kMinNodes, kMaxNodes);
+    std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(mesh.get(), nodes)))
+        return error = "nav mesh query could not be created", false;
+    // A path visits each polygon at most once, and each polygon adds at most one corner.
+    polys_.assign(static_cast<std::size_t>(nodes), 0);
+    straight_.assign(static_cast<std::size_t>(nodes + 2) * 3, 0.0f);
+    mesh_ = std::move(mesh);
+    query_ = std::move(query);
+    return true;
+}
+
+// Detour searches a box; the answer must also lie within the circle of `radius` across.
+bool RecastNav::snap(const glm::vec3& point, float radius, float vertical, dtPolyRef& ref,
+                     glm::vec3& out) const {
+    if (!query_ || !finite(point) || !std::isfinite(radius) || radius < 0.0f) return false;
+    const float extents[3] = {radius, vertical, radius};
+    float nearest[3];
+    ref = 0;
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, extents, &filter_, &ref, nearest)))
+        return false;
+    if (ref == 0) return false;
+    const float dx = nearest[0] - point.x;
+    const float dz = nearest[2] - point.z;
+    if (dx * dx + dz * dz > radius * radius * (1.0f + 1e-5f) + 1e-8f) return false;
+    out = glm::vec3(nearest[0], nearest[1], nearest[2]);
+    return true;
+}
+
+bool RecastNav::nearestPoint(const glm::vec3& point, float radius, glm::vec3& out) const {
+    dtPolyRef ref = 0;
+    return snap(point, radius, std::max(radius, agentHeight_), ref, out);
+}
+
+bool RecastNav::findPath(const glm::vec3& start, const glm::vec3& end,
+                         std::vector<glm::vec3>& corners) const {
+    corners.clear();
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    glm::vec3 from;
+    glm::vec3 to;
+    if (!snap(start, snapRadius_, agentHeight_, startRef, from)) return false;
+    if (!snap(end, snapRadius_, agentHeight_, endRef, to)) return false;
+    int polyCount = 0;
+    // A partial result (the goal unreachable) still ends at the polygon nearest to it.
+    if (dtStatusFailed(query_->findPath(startRef, endRef, &from.x, &to.x, &filter_,
+                                        polys_.data(), &polyCount,
+                                        static_cast<int>(polys_.size()))) ||
+        polyCount == 0)
+        return false;
+    int cornerCount = 0;
+    if (dtStatusFailed(query_->findStraightPath(&from.x, &to.x, polys_.data(), polyCount,
+                                                straight_.data(), nullptr, nullptr,
+                                                &cornerCount,
+                                                static_cast<int>(straight_.size() / 3))) ||
+        cornerCount == 0)
+        return false;
+    corners.reserve(static_cast<std::size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) {
+        const float* c = &straight_[static_cast<std::size_t>(i) * 3];
+        corners.emplace_back(c[0], c[1], c[2]);
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<NavBackend> createRecastNav() { return std::make_unique<RecastNav>(); }
+
+} // namespace gk

@@ -1,0 +1,16 @@
+#pragma once
+// Sets the app's frame rate to 60 frames per second when it is created.
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+
+namespace gk {
+
+class ApplicationSet : public Component {
+public:
+    void awake() override;
+
+    static void describe(Fields<ApplicationSet>&) {}
+};
+
+} // namespace gk

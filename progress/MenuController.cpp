@@ -1,0 +1,28 @@
+#include "progress/MenuController.h"
+
+#include "engine/Engine.h"
+#include "engine/Registry.h"
+
+namespace gk {
+
+void MenuController::StartGame() {
+    engine().loadScene("SampleScene");
+    engine().analytics().logEvent("StartGame");
+}
+
+void MenuController::MoreGames() {
+    engine().analytics().logEvent("MoreGames");
+    engine().openUrl(engine().setting("developerPageUrl"));
+}
+
+void MenuController::DeletPrefss() { store().eraseAll(); }
+
+void MenuController::describe(Fields<MenuController>& f) {
+    f.handler("StartGame", &MenuController::StartGame);
+    f.handler("MoreGames", &MenuController::MoreGames);
+    f.handler("DeletPrefss", &MenuController::DeletPrefss);
+}
+
+} // namespace gk
+
+GK_COMPONENT(MenuController)

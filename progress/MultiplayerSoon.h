@@ -1,0 +1,16 @@
+#pragma once
+// The multiplayer button: says the mode is coming, in the phone's short notice.
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+
+namespace gk {
+
+class MultiplayerSoon : public Component {
+public:
+    void MultiplayerToast();
+
+    static void describe(Fields<MultiplayerSoon>& f);
+};
+
+} // namespace gk

@@ -1,0 +1,14 @@
+#include "progress/RotateBar.h"
+
+#include "engine/Engine.h"
+#include "engine/Registry.h"
+
+namespace gk {
+
+void RotateBar::update() { transform().localRotation = transform().localRotation * euler(0.0f, 0.0f, speed * time().deltaTime); }
+
+void RotateBar::describe(Fields<RotateBar>& f) { f.value("speed", &RotateBar::speed); }
+
+} // namespace gk
+
+GK_COMPONENT(RotateBar)

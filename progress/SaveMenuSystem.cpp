@@ -1,0 +1,35 @@
+#include "progress/SaveMenuSystem.h"
+
+#include "engine/Engine.h"
+#include "engine/Registry.h"
+
+namespace gk {
+
+void SaveMenuSystem::start() {
+    bool reachedGarage = store().getText("garageScreamer") == "true";
+    if (reachedGarage) {
+        newGameButton->setActive(true);
+        continueButton->setActive(true);
+        defaultPlayButton->setActive(false);
+        return;
+    }
+    newGameButton->setActive(false);
+    continueButton->setActive(false);
+    defaultPlayButton->setActive(true);
+}
+
+void SaveMenuSystem::StartGame() { engine().loadScene("NewScene"); }
+
+void SaveMenuSystem::deletePrefs() { store().eraseAll(); }
+
+void SaveMenuSystem::describe(Fields<SaveMenuSystem>& f) {
+    f.ref("defaultPlayButton", &SaveMenuSystem::defaultPlayButton);
+    f.ref("newGameButton", &SaveMenuSystem::newGameButton);
+    f.ref("continueButton", &SaveMenuSystem::continueButton);
+    f.handler("StartGame", &SaveMenuSystem::StartGame);
+    f.handler("deletePrefs", &SaveMenuSystem::deletePrefs);
+}
+
+} // namespace gk
+
+GK_COMPONENT(SaveMenuSystem)

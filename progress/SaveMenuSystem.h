@@ -1,0 +1,25 @@
+#pragma once
+// The menu's play buttons: one play button until the garage has been reached, then new game
+// and continue. The layout is chosen once, when the menu opens.
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/SceneObject.h"
+
+namespace gk {
+
+class SaveMenuSystem : public Component {
+public:
+    Ref<SceneObject> defaultPlayButton;  // shown until "garageScreamer" is "true"
+    Ref<SceneObject> newGameButton;      // shown once the garage has been reached
+    Ref<SceneObject> continueButton;     // shown once the garage has been reached
+
+    void start() override;
+
+    void StartGame();
+    void deletePrefs();
+
+    static void describe(Fields<SaveMenuSystem>& f);
+};
+
+} // namespace gk

@@ -1,0 +1,19 @@
+#include "progress/onCanvasCreatedScript.h"
+
+#include "engine/Engine.h"
+#include "engine/Registry.h"
+
+namespace gk {
+
+void onCanvasCreatedScript::start() { loadingScreen->setActive(false); }
+
+void onCanvasCreatedScript::StartGame() { engine().loadScene("NewScene"); }
+
+void onCanvasCreatedScript::describe(Fields<onCanvasCreatedScript>& f) {
+    f.ref("loadingScreen", &onCanvasCreatedScript::loadingScreen);
+    f.handler("StartGame", &onCanvasCreatedScript::StartGame);
+}
+
+} // namespace gk
+
+GK_COMPONENT(onCanvasCreatedScript)

@@ -1,0 +1,21 @@
+#pragma once
+// A play button that shows a loading panel: the panel is hidden when the menu opens; the button
+// itself shows it and then starts the game.
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/SceneObject.h"
+
+namespace gk {
+
+class onCanvasCreatedScript : public Component {
+public:
+    Ref<SceneObject> loadingScreen;  // the loading panel
+
+    void start() override;
+    void StartGame();
+
+    static void describe(Fields<onCanvasCreatedScript>& f);
+};
+
+} // namespace gk

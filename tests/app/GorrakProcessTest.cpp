@@ -1,0 +1,196 @@
+// Runs the real executable: exit codes and messages of bad input, and a store that survives
+// the process being killed.
+
+#include "engine/SettingsStore.h"
+#include "platform/store_sqlite/SqliteStoreBackend.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+fs::path tempDir() {
+    std::random_device rd;
+    fs::path p = fs::temp_directory_path() / ("gorrak-app-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(p);
+    return p;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    std::string exe = GORRAK_EXE;
+    argv.push_back(exe.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return rc == 0 ? pid : -1;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Gorrak : public ::testing::Test {
+protected:
+    fs::path dir = tempDir();
+    ~Gorrak() override { fs::remove_all(dir); }
+
+    fs::path script(const std::string& text) {
+        fs::path p = dir / "test.scn";
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    Outcome run(const std::vector<std::string>& args) {
+        Outcome r;
+        pid_t pid = spawn(args, dir / "out.txt", dir / "err.txt");
+        EXPECT_GT(pid, 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(dir / "out.txt");
+        r.err = slurp(dir / "err.txt");
+        return r;
+    }
+};
+
+int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+// An integer of the settings file read through a read-only connection; -1 when not there (yet).
+long long readInt(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    long long value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+TEST_F(Gorrak, BadOptionsGiveOneLineAndExitTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frobnicate"},
+        {"--headless"},
+        {"--headless", "--script", (dir / "missing.scn").string()},
+        {"--headless", "--script", "x", "--dt", "0"},
+        {"--headless", "--script", "x", "--size", "12x"},
+        {"--headless", "--script", "x", "--seed", "-4"},
+        {"--headless", "--window", "--script", "x"},
+    };
+    for (const auto& args : cases) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.code, 2) << args[0] << " " << (args.size() > 1 ? args.back() : "");
+        EXPECT_EQ(lines(r.err), 1) << r.err;
+    }
+}
+
+TEST_F(Gorrak, UnknownCommandIsRefusedBeforeAnythingRuns) {
+    Outcome r = run({"--headless", "--script", script("frames 1\njump around\n").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("jump"), std::string::npos) << r.err;
+}
+
+TEST_F(Gorrak, FailedExpectationNamesTheLineAndWhatWasFound) {
+    Outcome r = run({"--headless", "--script", script("# intro\nframes 1\nexpect scene Menu\n").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 3: expected scene Menu, found Intro"), std::string::npos) << r.err;
+}
+
+TEST_F(Gorrak, PassingScenarioExitsZeroAndDumpsState) {
+    Outcome r = run({"--headless", "--script", script("start Menu\nframes 2\ndump\n").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"scene\": \"Menu\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"DoorScript.doorKey\": false"), std::string::npos) << r.out;
+}
+
+TEST_F(Gorrak, MalformedSceneFileIsOneLoadErrorNamingFileObjectAndField) {
+    fs::path data = dir / "data";
+    fs::copy(GORRAK_DATA, data, fs::copy_options::recursive);
+    std::ofstream(data / "Menu.json") << R"({"objects": [{"id": "menu", "components": [{"type": "SaveMenuSystem", "newGameButton": "ghost"}]}]})";
+    Outcome r = run({"--headless", "--data", data.string(), "--script", script("start Menu\nframes 1\n").string()});
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("Menu.json: object \"menu\": field \"newGameButton\""), std::string::npos) << r.err;
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+}
+
+TEST_F(Gorrak, DamagedSaveIsMovedAsideAndTheGameStartsEmpty) {
+    fs::path save = dir / "save";
+    fs::create_directories(save);
+    std::ofstream(save / "settings.db") << "this is not a database at all, just words";
+    Outcome r = run({"--headless", "--save", save.string(), "--script",
+                 script("expect log \"damaged\"\nexpect storeint played 0\nframes 1\nexpect scene Intro\n").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    int moved = 0;
+    for (const auto& e : fs::directory_iterator(save))
+        if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) {
+            ++moved;
+            EXPECT_EQ(slurp(e.path()), "this is not a database at all, just words");
+        }
+    EXPECT_EQ(moved, 1);
+}
+
+TEST_F(Gorrak, StoreSurvivesSigkillAfterACompletedFrame) {
+    fs::path save = dir / "save";
+    // The intro's trigger writes "played" inside a frame; then the game runs on until killed.
+    fs::path s = script("store text Music no\nframes 2\nteleport player to trigger\nframes 3\nseconds 3600\n");
+    pid_t pid = spawn({"--headless", "--save", save.string(), "--script", s.string()}, dir / "o", dir / "e");
+    ASSERT_GT(pid, 0);
+    // Read the file the way another program would, read-only, until the frame's write is there.
+    bool written = false;
+    for (int i = 0; i < 400 && !written; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        written = readInt(save / "settings.db", "played") == 1;
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << slurp(dir / "e");
+    ASSERT_TRUE(written) << slurp(dir / "e");
+    std::string error;
+    auto backend = gk::openSqliteStore(save.string(), error);
+    ASSERT_TRUE(backend);
+    gk::StoreMap m = backend->loadAll(error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(m["played"].integer, 1);
+    EXPECT_EQ(m["Music"].text, "no");
+    for (const auto& e : fs::directory_iterator(save))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+}

@@ -1,0 +1,85 @@
+#include "engine/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "tests/support/Probe.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BadScene {
+    const char* what;
+    const char* objects;     // the scene's object list
+    std::vector<const char*> mentions;  // the error names these
+};
+
+const BadScene kBadScenes[] = {
+    {"malformed JSON", R"([{"id": "a",])", {"Bad.json", "malformed"}},
+    {"unknown component", R"([{"id": "a", "components": [{"type": "Nope"}]}])", {"Bad.json", "\"a\"", "Nope"}},
+    {"unknown field", R"([{"id": "a", "components": [{"type": "Probe", "colour": 1}]}])", {"Bad.json", "\"a\"", "colour"}},
+    {"wrong value type", R"([{"id": "a", "components": [{"type": "Probe", "label": 3}]}])", {"Bad.json", "\"a\"", "label", "text"}},
+    {"reference to a missing id", R"([{"id": "a", "components": [{"type": "Probe", "other": "ghost"}]}])", {"Bad.json", "\"a\"", "other", "ghost"}},
+    {"missing parent", R"([{"id": "a", "parent": "ghost"}])", {"Bad.json", "\"a\"", "parent"}},
+    {"parent cycle", R"([{"id": "a", "parent": "b"}, {"id": "b", "parent": "a"}])", {"Bad.json", "parent", "cycle"}},
+    {"duplicate id", R"([{"id": "a"}, {"id": "a"}])", {"Bad.json", "\"a\"", "twice"}},
+    {"unknown handler", R"([{"id": "a", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "Nope"}]}]}])", {"Bad.json", "\"a\"", "onClick", "Nope"}},
+    {"binding to an object without the component", R"([{"id": "a", "components": [{"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "Touch"}]}]}])", {"Bad.json", "onClick", "no Probe"}},
+    {"missing prefab", R"([{"id": "a", "prefab": "prefabs/None.json"}])", {"Bad.json", "\"a\"", "prefab", "None.json"}},
+    {"unknown object key", R"([{"id": "a", "colour": 1}])", {"Bad.json", "\"a\"", "colour"}},
+    {"not a list of objects", R"({"a": 1})", {"Bad.json", "objects"}},
+};
+
+class SceneLoaderErrors : public ::testing::TestWithParam<BadScene> {};
+
+} // namespace
+
+TEST_P(SceneLoaderErrors, NamesFileObjectAndFieldAndKeepsTheCurrentScene) {
+    const BadScene& bad = GetParam();
+    gk::test::TestWorld world;
+    world.write("Good.json", R"({"objects": [{"id": "kept"}]})");
+    world.write("Bad.json", std::string("{\"objects\": ") + bad.objects + "}");
+    world.build({"Good.json", "Bad.json"});
+    gk::Engine& engine = world.start();
+    std::string error;
+    ASSERT_TRUE(engine.openScene("Good", error)) << error;
+    EXPECT_FALSE(engine.openScene("Bad", error)) << bad.what;
+    for (const char* m : bad.mentions) EXPECT_NE(error.find(m), std::string::npos) << bad.what << ": " << error;
+    // Inside a running game the load is logged and the scene stays.
+    engine.loadScene("Bad");
+    world.frames(1);
+    EXPECT_EQ(engine.activeScene()->name(), "Good");
+    EXPECT_TRUE(engine.log().contains("Bad.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneLoaderErrors, ::testing::ValuesIn(kBadScenes),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(SceneLoader, PrefabInstancesTakeOverridesAndResolveTheirOwnIds) {
+    gk::test::TestWorld world;
+    world.write("prefabs/Pair.json", R"({"objects": [
+      {"id": "root", "name": "Pair", "components": [{"type": "Probe", "label": "root", "other": "leaf"}]},
+      {"id": "leaf", "name": "Leaf", "parent": "root", "position": [1, 0, 0]}
+    ]})");
+    gk::Engine& engine = world.open(R"([
+      {"id": "left", "prefab": "prefabs/Pair.json", "position": [-5, 0, 0]},
+      {"id": "right", "prefab": "prefabs/Pair.json", "name": "RightPair", "position": [5, 0, 0],
+       "overrides": {"leaf": {"name": "Tip", "active": false}, "root": {"components": {"Probe": {"label": "r"}}}}}
+    ])");
+    gk::Scene& scene = *engine.activeScene();
+    auto& left = world.component<gk::test::Probe>("left");
+    auto& right = world.component<gk::test::Probe>("right");
+    EXPECT_EQ(left.other.get(), scene.findById("left/leaf")) << "a prefab's reference stays inside its instance";
+    EXPECT_EQ(right.other.get(), scene.findById("right/leaf"));
+    EXPECT_EQ(right.label, "r");
+    EXPECT_EQ(scene.findById("right")->name, "RightPair");
+    EXPECT_EQ(scene.findById("right/leaf")->name, "Tip");
+    EXPECT_FALSE(scene.findById("right/leaf")->activeSelf());
+    EXPECT_NEAR(scene.findById("left/leaf")->transform().position().x, -4.0f, 1e-5);
+    EXPECT_NE(scene.findByPath("RightPair/Tip"), nullptr);
+}
+
+TEST(SceneLoader, CommentsAreAllowed) {
+    gk::test::TestWorld world;
+    gk::Engine& engine = world.open("[ // the objects\n {\"id\": \"a\"} /* one */ ]");
+    EXPECT_NE(engine.activeScene()->findById("a"), nullptr);
+}

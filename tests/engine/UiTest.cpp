@@ -1,0 +1,102 @@
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/Probe.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using gk::test::Probe;
+
+namespace {
+
+// A canvas with a 200 × 100 button at the bottom right, a small button at the bottom left, and
+// a panel over the screen's left half drawn after it, so on top of it.
+const char* kUi = R"([
+  {"id": "target", "components": [{"type": "Probe", "label": "t", "other": "target"}]},
+  {"id": "canvas", "components": [{"type": "Canvas"}]},
+  {"id": "button", "parent": "canvas", "components": [
+    {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-20, 20], "sizeDelta": [200, 100]},
+    {"type": "Image"},
+    {"type": "Button", "onClick": [{"target": "target", "component": "Probe", "handler": "Touch"}]}]},
+  {"id": "under", "parent": "canvas", "components": [
+    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [100, 100]},
+    {"type": "Image"},
+    {"type": "Button", "onClick": [{"target": "target", "component": "Probe", "handler": "Touch"}]}]},
+  {"id": "panel", "parent": "canvas", "components": [
+    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]},
+    {"type": "Image"}]}
+])";
+
+struct Ui : ::testing::Test {
+    void SetUp() override { Probe::calls.clear(); }
+    gk::test::TestWorld world;
+};
+
+} // namespace
+
+TEST_F(Ui, LaysOutFromAnchorsAndScalesWithTheScreen) {
+    gk::Engine& engine = world.open(kUi);
+    auto& rect = world.component<gk::RectTransform>("button");
+    gk::Rect r = rect.screenRect();
+    EXPECT_FLOAT_EQ(r.min.x, 1280 - 20 - 200);
+    EXPECT_FLOAT_EQ(r.min.y, 20);
+    EXPECT_FLOAT_EQ(r.size.x, 200);
+    engine.input().setScreenSize(gk::vec2(2560, 1440));
+    r = rect.screenRect();
+    EXPECT_FLOAT_EQ(r.min.x, 2560 - 40 - 400) << "a doubled screen doubles the layout";
+    EXPECT_FLOAT_EQ(r.size.y, 200);
+    gk::vec2 local;
+    ASSERT_TRUE(rect.screenPointToLocal(gk::vec2(2560 - 40, 40), local));
+    EXPECT_NEAR(local.x, 0.0f, 1e-4) << "the pivot is the bottom right corner";
+}
+
+TEST_F(Ui, ClickNeedsReleaseOverTheSameButton) {
+    gk::Engine& engine = world.open(kUi);
+    world.frames(1);
+    gk::vec2 centre = world.component<gk::RectTransform>("button").screenRect().center();
+    engine.input().mouseDown(centre);
+    world.frames(1);
+    EXPECT_TRUE(world.component<gk::Button>("button").pressed());
+    engine.input().mouseMove(gk::vec2(900, 400));
+    engine.input().mouseUp();
+    world.frames(1);
+    EXPECT_EQ(Probe::count("t:touched"), 0) << "released elsewhere: no click";
+    engine.input().touchDown(3, centre);
+    world.frames(1);
+    engine.input().touchUp(3);
+    world.frames(1);
+    EXPECT_EQ(Probe::count("t:touched"), 1);
+}
+
+TEST_F(Ui, WhatLiesOnTopTakesThePress) {
+    gk::Engine& engine = world.open(kUi);
+    world.frames(1);
+    gk::vec2 corner(50, 50);  // inside both the panel and the button under it
+    EXPECT_EQ(engine.events().pressTargetAt(corner), nullptr) << "the panel covers the button and takes no presses";
+    EXPECT_EQ(&engine.events().raycast(corner)->object(), &world.object("panel"));
+    world.object("panel").setActive(false);
+    EXPECT_EQ(engine.events().pressTargetAt(corner), &world.object("under"));
+}
+
+TEST_F(Ui, PointersAreTrackedByIdAndMouseIsMinusOne) {
+    gk::Engine& engine = world.open(kUi);
+    world.frames(1);
+    gk::vec2 centre = world.component<gk::RectTransform>("button").screenRect().center();
+    engine.input().touchDown(0, gk::vec2(900, 600));
+    engine.input().touchDown(1, centre);
+    world.frames(1);
+    EXPECT_TRUE(engine.events().pressed(0));
+    EXPECT_TRUE(engine.events().pressed(1));
+    EXPECT_EQ(engine.input().touchCount(), 2);
+    engine.input().touchUp(0);
+    world.frames(1);
+    EXPECT_FALSE(engine.events().pressed(0));
+    EXPECT_EQ(engine.input().touchCount(), 1);
+    EXPECT_EQ(engine.input().touches()[0].fingerId, 1);
+    engine.input().mouseDown(gk::vec2(10, 700));
+    world.frames(1);
+    EXPECT_TRUE(engine.events().pressed(-1));
+}

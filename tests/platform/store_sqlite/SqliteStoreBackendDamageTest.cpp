@@ -1,0 +1,207 @@
+#include "platform/store_sqlite/SqliteStoreBackend.h"
+
+#include "engine/SettingsStore.h"
+#include "tests/platform/store_sqlite/StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+
+namespace gk {
+namespace {
+
+using namespace store_test;
+
+// A healthy store with a few keys, closed so the file holds everything.
+void writeHealthyStore(const std::string& path, int keys = 3) {
+    SqliteStoreBackend backend(path);
+    std::string error;
+    backend.loadAll(error);
+    std::vector<std::pair<std::string, StoredValue>> batch;
+    for (int i = 0; i < keys; ++i)
+        batch.emplace_back("key." + std::to_string(i), StoredValue{false, std::string(100, 'v'), 0});
+    ASSERT_TRUE(backend.write(batch, error)) << error;
+}
+
+std::string randomBytes(size_t count) {
+    std::mt19937 random(1234);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
+void overwrite(const std::string& path, size_t offset, const std::string& bytes) {
+    std::string all = readBytes(path);
+    all.replace(offset, bytes.size(), bytes);
+    writeBytes(path, all);
+}
+
+struct DamageCase {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reported;  // part of the error that says what was wrong
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+const DamageCase kDamageCases[] = {
+    {"RandomBytes", [](const std::string& p) { writeBytes(p, randomBytes(8192)); }, "not a database"},
+    {"TruncatedFile",
+     [](const std::string& p) {
+         writeHealthyStore(p, 200);
+         std::string bytes = readBytes(p);
+         writeBytes(p, bytes.substr(0, bytes.size() / 2));
+     },
+     "malformed"},
+    {"ScrambledHeader", [](const std::string& p) { writeHealthyStore(p); overwrite(p, 0, randomBytes(16)); },
+     "not a database"},
+    {"ScrambledTablePage",
+     [](const std::string& p) {
+         writeHealthyStore(p);
+         overwrite(p, 4096 + 8, randomBytes(512));  // page 2 holds the settings table
+     },
+     "integrity check failed"},
+    {"ForeignDatabase",
+     [](const std::string& p) {
+         RawDb raw(p);
+         raw.exec("CREATE TABLE people(name TEXT); INSERT INTO people VALUES('Ana')");
+     },
+     "not a settings file"},
+    {"SettingsTableOfAnotherLayout",
+     [](const std::string& p) {
+         writeHealthyStore(p);  // keeps the store's own application id and version
+         RawDb(p).exec("DROP TABLE settings; CREATE TABLE settings(key TEXT PRIMARY KEY, value)");
+     },
+     "unexpected layout"},
+    {"NewerSchemaVersion",
+     [](const std::string& p) {
+         writeHealthyStore(p);
+         RawDb(p).exec("PRAGMA user_version = 2");
+     },
+     "schema version 2"},
+    {"UnknownKind",
+     [](const std::string& p) {
+         writeHealthyStore(p);
+         RawDb(p).exec("INSERT INTO settings VALUES('volume', 'float', 0.5)");
+     },
+     "key 'volume' has unknown kind 'float'"},
+    {"IntegerHoldingText",
+     [](const std::string& p) {
+         writeHealthyStore(p);
+         RawDb(p).exec("INSERT INTO settings VALUES('chapter', 'integer', 'three')");
+     },
+     "key 'chapter' of kind integer holds a value of another type"},
+    {"TextHoldingBlob",
+     [](const std::string& p) {
+         writeHealthyStore(p);
+         RawDb(p).exec("INSERT INTO settings VALUES('name', 'text', X'00FF')");
+     },
+     "key 'name' of kind text holds a value of another type"},
+    {"KeyNotText",
+     [](const std::string& p) {
+         writeHealthyStore(p);
+         RawDb(p).exec("INSERT INTO settings VALUES(X'00FF', 'integer', 1)");
+     },
+     "key that is not text"},
+};
+
+class SqliteStoreBackendDamage : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(SqliteStoreBackendDamage, MovesTheFileAsideAndStartsEmpty) {
+    TempDir dir;
+    GetParam().make(dir.store());
+    ASSERT_FALSE(fs::exists(dir.store() + "-wal")) << "the damaged file should be complete on its own";
+    const std::string original = readBytes(dir.store());
+
+    std::vector<std::string> errors;
+    {
+        SettingsStore store(std::make_unique<SqliteStoreBackend>(dir.store()),
+                            [&](const std::string& e) { errors.push_back(e); });
+        EXPECT_TRUE(store.values().empty());
+        store.setInt("after", 1);
+        store.flush();
+    }
+
+    auto moved = damagedFiles(dir.path());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(std::regex_match(moved[0], std::regex(R"(settings\.db\.damaged-\d{8}T\d{6}Z)"))) << moved[0];
+    EXPECT_TRUE(holdsBytes(dir.file(moved[0]), original));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(GetParam().reported), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(dir.file(moved[0])), std::string::npos) << errors[0];
+
+    // The fresh file is a sound store: it keeps what was written after the damage and opens clean.
+    SqliteStoreBackend again(dir.store());
+    std::string error;
+    EXPECT_EQ(again.loadAll(error), (StoreMap{{"after", StoredValue{true, {}, 1}}}));
+    EXPECT_EQ(error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreBackendDamage, testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteStoreBackend, MovesTheJournalAsideWithADamagedFile) {
+    TempDir dir;
+    writeHealthyStore(dir.store());
+    {
+        // The bad row lives only in the journal, as after a crash before any checkpoint.
+        RawDb raw(dir.store(), true);
+        raw.exec("INSERT INTO settings VALUES('volume', 'float', 0.5)");
+    }
+    ASSERT_TRUE(fs::exists(dir.store() + "-wal"));
+    const std::string originalDb = readBytes(dir.store());
+    const std::string originalWal = readBytes(dir.store() + "-wal");
+
+    std::string error;
+    SqliteStoreBackend backend(dir.store());
+    EXPECT_TRUE(backend.loadAll(error).empty());
+    EXPECT_NE(error.find("unknown kind"), std::string::npos) << error;
+
+    auto moved = damagedFiles(dir.path());
+    ASSERT_EQ(moved.size(), 1u);
+    const std::string base = dir.file(moved[0]);
+    EXPECT_TRUE(holdsBytes(base, originalDb));
+    EXPECT_TRUE(holdsBytes(base + "-wal", originalWal));
+    // Opened under its new name, the copy still shows the row that was wrong.
+    EXPECT_EQ(RawDb(base).text("SELECT kind FROM settings WHERE key = 'volume'"), "float");
+}
+
+TEST(SqliteStoreBackend, KeepsEveryDamagedFile) {
+    TempDir dir;
+    for (const char* junk : {"first junk that is no database at all", "second junk, also no database"}) {
+        writeBytes(dir.store(), junk);
+        std::string error;
+        SqliteStoreBackend(dir.store()).loadAll(error);
+        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    }
+    std::vector<std::string> contents;
+    for (const auto& name : damagedFiles(dir.path())) contents.push_back(readBytes(dir.file(name)));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first junk that is no database at all",
+                                                  "second junk, also no database"}));
+}
+
+TEST(SqliteStoreBackend, MovesAsideAJournalWhoseFileIsGone) {
+    TempDir dir;
+    writeHealthyStore(dir.store());
+    {
+        RawDb raw(dir.store(), true);
+        raw.exec("INSERT INTO settings VALUES('chapter', 'integer', 7)");
+    }
+    const std::string wal = readBytes(dir.store() + "-wal");
+    fs::remove(dir.store());
+
+    std::string error;
+    SqliteStoreBackend backend(dir.store());
+    EXPECT_TRUE(backend.loadAll(error).empty());
+    EXPECT_NE(error.find("without their settings file"), std::string::npos) << error;
+    EXPECT_TRUE(backend.isOpen());
+    auto stray = filesStartingWith(dir.path(), "settings.db.stray-");
+    ASSERT_EQ(stray.size(), 2u);  // -shm, -wal
+    ASSERT_TRUE(stray[1].ends_with("-wal")) << stray[1];
+    EXPECT_TRUE(holdsBytes(dir.file(stray[1]), wal));
+}
+
+} // namespace
+} // namespace gk
