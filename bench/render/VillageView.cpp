@@ -53,7 +53,7 @@ void addLamp(RenderView& v, glm::vec3 at) {
     add(v, MeshKind::Cylinder, place(at + glm::vec3(0, 2.0f, 0), {0.15f, 2.0f, 0.15f}), glm::vec3(0.15f), "metal");
     add(v, MeshKind::Sphere, place(at + glm::vec3(0, 4.1f, 0), glm::vec3(0.45f)), glm::vec3(1.0f), "",
         glm::vec3(1.6f, 1.1f, 0.55f));
-    Light l;
+    LightView l;
     l.kind = LightKind::Point;
     l.position = at + glm::vec3(0, 4.0f, 0);
     l.color = glm::vec3(2.2f, 1.5f, 0.8f);
@@ -122,12 +122,12 @@ RenderView villageView(VillageStats* stats) {
     camera.fog.density = 0.03f;
     v.cameras.push_back(camera);
 
-    Light moon;
+    LightView moon;
     moon.kind = LightKind::Directional;
     moon.direction = glm::normalize(glm::vec3(0.4f, -0.55f, 0.6f));
     moon.color = {0.16f, 0.2f, 0.32f};
     v.lights.push_back(moon);
-    Light torch;
+    LightView torch;
     torch.kind = LightKind::Spot;
     torch.position = eye + glm::vec3(0.3f, -0.3f, 0.0f);
     torch.direction = glm::normalize(glm::vec3(0.1f, -0.15f, 1.0f));

@@ -38,20 +38,20 @@ glm::vec3 encodeForDisplay(glm::vec3 linear) {
 namespace {
 
 // How far the light's reach falls short of the eye: lights reaching the eye come first.
-float reachGap(const Light& light, glm::vec3 eye) {
+float reachGap(const LightView& light, glm::vec3 eye) {
     return glm::length(light.position - eye) - light.range;
 }
 
 } // namespace
 
-void gatherLights(const std::vector<Light>& lights, glm::vec3 eye, std::vector<int>& scratch, FrameLights& out) {
+void gatherLights(const std::vector<LightView>& lights, glm::vec3 eye, std::vector<int>& scratch, FrameLights& out) {
     out = FrameLights{};
     scratch.clear();
     bool haveSun = false;
     float spotGap = 0.0f;
-    const Light* spot = nullptr;
+    const LightView* spot = nullptr;
     for (size_t i = 0; i < lights.size(); ++i) {
-        const Light& l = lights[i];
+        const LightView& l = lights[i];
         if (l.kind == LightKind::Point) {
             scratch.push_back(static_cast<int>(i));
         } else if (l.kind == LightKind::Directional && !haveSun) {
@@ -74,7 +74,7 @@ void gatherLights(const std::vector<Light>& lights, glm::vec3 eye, std::vector<i
     size_t keep = std::min<size_t>(scratch.size(), kMaxPointLights);
     std::partial_sort(scratch.begin(), scratch.begin() + static_cast<long>(keep), scratch.end(), nearer);
     for (size_t k = 0; k < keep; ++k) {
-        const Light& l = lights[static_cast<size_t>(scratch[k])];
+        const LightView& l = lights[static_cast<size_t>(scratch[k])];
         out.pointPositionRange[k] = glm::vec4(l.position, l.range);
         out.pointColor[k] = l.color;
     }

@@ -36,7 +36,7 @@ struct FrameLights {
 
 // The first directional light, the spot nearest the eye and the point lights that reach nearest
 // to it (up to kMaxPointLights). `scratch` is reused so a frame allocates nothing.
-void gatherLights(const std::vector<Light>& lights, glm::vec3 eye, std::vector<int>& scratch, FrameLights& out);
+void gatherLights(const std::vector<LightView>& lights, glm::vec3 eye, std::vector<int>& scratch, FrameLights& out);
 
 // A sphere round a mesh as placed in the world.
 glm::vec3 boundsCentre(const glm::mat4& world);

@@ -67,8 +67,8 @@ TEST(Frame, TurnsNormalisedViewportsIntoPixels) {
     for (const Case& c : cases) EXPECT_EQ(viewportPixels(c.normalised, {1280, 720}), c.pixels);
 }
 
-Light point(glm::vec3 at, float range) {
-    Light l;
+LightView point(glm::vec3 at, float range) {
+    LightView l;
     l.kind = LightKind::Point;
     l.position = at;
     l.range = range;
@@ -77,10 +77,10 @@ Light point(glm::vec3 at, float range) {
 }
 
 TEST(Frame, KeepsThePointLightsThatReachNearestTheEye) {
-    std::vector<Light> lights;
+    std::vector<LightView> lights;
     for (int i = 0; i < 12; ++i) lights.push_back(point({static_cast<float>(i) * 10.0f, 0, 0}, 5.0f));
     lights.push_back(point({500, 0, 0}, 600.0f));  // far away but reaching past the eye
-    Light moon;
+    LightView moon;
     moon.kind = LightKind::Directional;
     moon.direction = {0, -2, 0};
     moon.color = {0.1f, 0.2f, 0.3f};
@@ -97,7 +97,7 @@ TEST(Frame, KeepsThePointLightsThatReachNearestTheEye) {
 }
 
 TEST(Frame, TakesTheSpotNearestTheEyeAsTheTorch) {
-    Light far, near;
+    LightView far, near;
     far.kind = near.kind = LightKind::Spot;
     far.position = {0, 0, 50};
     near.position = {0, 0, 1};

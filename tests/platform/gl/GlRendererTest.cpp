@@ -52,8 +52,8 @@ MeshDraw mesh(MeshKind kind, glm::vec3 at, glm::vec3 size, glm::vec3 colour, glm
     return d;
 }
 
-Light pointLight(glm::vec3 at, float range, glm::vec3 colour) {
-    Light l;
+LightView pointLight(glm::vec3 at, float range, glm::vec3 colour) {
+    LightView l;
     l.kind = LightKind::Point;
     l.position = at;
     l.range = range;
