@@ -70,6 +70,7 @@ struct GlRenderer::Impl {
     Stats stats;
     int frame = 0;
     glm::ivec2 lastScreen{0};
+    glm::vec2 screenShake{0.0f};
     // What is bound, so runs of similar meshes change little state.
     int boundMesh = -1;
     GLuint boundTexture = 0;
@@ -166,7 +167,9 @@ struct GlRenderer::Impl {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        glm::mat4 viewProjection = cameraProjection(camera, {vp.z, vp.w}) * camera.view;
+        CameraView shaken = camera;
+        shaken.shake += screenShake;
+        glm::mat4 viewProjection = cameraProjection(shaken, {vp.z, vp.w}) * camera.view;
         glm::vec3 eye = eyePosition(camera.view);
         setCameraUniforms(view, camera, viewProjection, eye);
         size_t solid = orderMeshes(view.meshes, viewProjection, eye, meshOrder, meshKeys);
@@ -344,6 +347,10 @@ void GlRenderer::render(const RenderView& view) {
 
 bool GlRenderer::screenshot(const std::string& path, std::string& error) {
     return impl_->screenshot(path, error);
+}
+
+void GlRenderer::setScreenShake(glm::vec2 pixels) {
+    impl_->screenShake = pixels;
 }
 
 bool GlRenderer::hasFont() const {

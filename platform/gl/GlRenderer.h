@@ -43,6 +43,10 @@ public:
     // window swaps (after a swap its content is up to the driver). The PNG is opaque.
     bool screenshot(const std::string& path, std::string& error) override;
 
+    // Added to every camera's own shake: the window's vibration stand-in (PumpResult::shake)
+    // reaches the picture without the engine copying it into each camera. Pixels; default none.
+    void setScreenShake(glm::vec2 pixels);
+
     bool hasFont() const;
 
     struct Stats {

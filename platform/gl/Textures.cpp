@@ -139,6 +139,20 @@ Image disc(float inner, float outer) {
     });
 }
 
+// A loading arc: a ring that fades from nothing to solid over most of a turn, then a gap; turned
+// about its centre it reads as a spinner.
+Image spinner() {
+    return paint(kSpriteSize, [](float u, float v) {
+        glm::vec2 d = glm::vec2(u, v) - 0.5f;
+        float r = glm::length(d) * 2.0f;
+        float feather = 2.0f / kSpriteSize;
+        float ring = glm::smoothstep(1.0f, 1.0f - feather, r) * glm::smoothstep(0.68f - feather, 0.68f, r);
+        float turn = std::atan2(d.y, d.x) / 6.28318531f + 0.5f;  // 0..1 round the ring
+        float arc = turn < 0.85f ? turn / 0.85f : 0.0f;
+        return glm::vec4(1.0f, 1.0f, 1.0f, ring * arc);
+    });
+}
+
 Image vignette() {
     return paint(kSpriteSize, [](float u, float v) {
         float r = glm::length(glm::vec2(u, v) - 0.5f) * 1.41421356f;
@@ -167,6 +181,7 @@ const Generator kGenerators[] = {
     {"circle", [] { return disc(0.0f, 1.0f); }},
     {"ring", [] { return disc(0.84f, 1.0f); }},
     {"vignette", vignette},
+    {"spinner", spinner},
     {"white", white},
 };
 

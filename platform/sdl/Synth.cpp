@@ -1,5 +1,7 @@
 #include "platform/sdl/Synth.h"
 
+#include "engine/Audio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -90,22 +92,24 @@ float thump(float t, float fromHz, float toHz, float tau) {
     return std::sin(phase) * decay(t, tau);
 }
 
-std::vector<float> footstep(int rate) {
+std::vector<float> footstep(int rate, float length) {
     Noise noise(7);
     LowPass crunch;
     float r = static_cast<float>(rate);
-    return render(0.22f, rate, [&](float t) {
+    return render(length, rate, [&](float t) {
         float grit = crunch.run(noise.next(), 1200.0f, r) * decay(t, 0.035f);
         return 0.8f * thump(t, 110.0f, 55.0f, 0.045f) + 1.6f * grit;
     });
 }
 
-std::vector<float> door(int rate) {
+std::vector<float> door(int rate, float length) {
     Noise noise(11);
     Resonator wood(640.0f, 0.995f, static_cast<float>(rate));
     Resonator hinge(1450.0f, 0.992f, static_cast<float>(rate));
     float phase = 0.0f;
-    return render(1.4f, rate, [&](float t) {
+    // The door swings for most of the clip and meets its frame near the end.
+    const float shutAt = length * 0.78f;
+    return render(length, rate, [&](float t) {
         // Stick-slip: a train of clicks whose rate wanders, rung through wood and hinge modes.
         float clickRate = 38.0f + 22.0f * std::sin(kTwoPi * 0.9f * t) + 8.0f * std::sin(kTwoPi * 3.1f * t);
         phase += clickRate / static_cast<float>(rate);
@@ -114,20 +118,22 @@ std::vector<float> door(int rate) {
             phase -= 1.0f;
             click = 1.0f;
         }
-        float creak = (wood.run(click) + 0.6f * hinge.run(click)) * envelope(t, 0.08f, 0.25f, 1.05f);
-        float shut = 0.9f * thump(t - 1.08f, 90.0f, 48.0f, 0.09f) + 0.15f * noise.next() * (t > 1.08f ? decay(t - 1.08f, 0.03f) : 0.0f);
+        float creak = (wood.run(click) + 0.6f * hinge.run(click)) * envelope(t, 0.08f, 0.2f, shutAt);
+        float knock = t > shutAt ? decay(t - shutAt, 0.03f) : 0.0f;
+        float shut = 0.9f * thump(t - shutAt, 90.0f, 48.0f, 0.09f) + 0.15f * noise.next() * knock;
         return 40.0f * creak + shut;
     });
 }
 
-std::vector<float> scream(int rate) {
+std::vector<float> scream(int rate, float length) {
     Noise noise(13);
     LowPass breath;
     float phase = 0.0f;
     float r = static_cast<float>(rate);
-    return render(1.6f, rate, [&](float t) {
+    const float peakAt = length * 0.22f;
+    return render(length, rate, [&](float t) {
         // The pitch climbs, cracks higher, then sags; a fast vibrato keeps it human.
-        float glide = t < 0.35f ? 520.0f + 700.0f * t : 765.0f - 110.0f * (t - 0.35f);
+        float glide = t < peakAt ? 520.0f + 245.0f * t / peakAt : 765.0f - 180.0f * (t - peakAt) / (length - peakAt);
         float f0 = glide * (1.0f + 0.03f * std::sin(kTwoPi * 6.5f * t));
         phase += f0 / r;
         float voice = 0.0f;
@@ -136,15 +142,15 @@ std::vector<float> scream(int rate) {
             voice += std::sin(kTwoPi * phase * static_cast<float>(k)) * formant / static_cast<float>(k);
         }
         float air = breath.run(noise.next(), 3000.0f, r);
-        return std::tanh(1.8f * (voice + 0.5f * air)) * envelope(t, 0.06f, 0.45f, 1.6f);
+        return std::tanh(1.8f * (voice + 0.5f * air)) * envelope(t, 0.06f, length * 0.3f, length);
     });
 }
 
-std::vector<float> explosion(int rate) {
+std::vector<float> explosion(int rate, float length) {
     Noise noise(17);
     LowPass blast, body;
     float r = static_cast<float>(rate);
-    return render(2.2f, rate, [&](float t) {
+    return render(length, rate, [&](float t) {
         float cutoff = 200.0f + 3800.0f * decay(t, 0.25f);
         float roar = blast.run(noise.next(), cutoff, r) * decay(t, 0.55f);
         float rumble = body.run(noise.next(), 90.0f, r) * 6.0f * decay(t, 0.9f);
@@ -154,36 +160,36 @@ std::vector<float> explosion(int rate) {
     });
 }
 
-std::vector<float> shake(int rate) {
+std::vector<float> shake(int rate, float length) {
     Noise noise(19);
     Noise amplitude(23);
     Resonator rattle(2100.0f, 0.97f, static_cast<float>(rate));
     float gate = 0.0f;
     float phase = 0.0f;
-    return render(0.7f, rate, [&](float t) {
-        phase += 18.0f / static_cast<float>(rate);
+    return render(length, rate, [&](float t) {
+        phase += 24.0f / static_cast<float>(rate);
         if (phase >= 1.0f) {
             phase -= 1.0f;
             gate = 0.5f + 0.5f * std::abs(amplitude.next());
         }
         float burst = phase < 0.35f ? gate : 0.0f;
-        return 12.0f * rattle.run(noise.next() * burst) * envelope(t, 0.02f, 0.3f, 0.7f);
+        return 12.0f * rattle.run(noise.next() * burst) * envelope(t, 0.02f, length * 0.4f, length);
     });
 }
 
-std::vector<float> button(int rate) {
+std::vector<float> button(int rate, float length) {
     Noise noise(29);
-    return render(0.09f, rate, [&](float t) {
+    return render(length, rate, [&](float t) {
         float click = t < 0.003f ? noise.next() * 0.6f : 0.0f;
         return std::sin(kTwoPi * 1250.0f * t) * decay(t, 0.018f) + click;
     });
 }
 
-std::vector<float> heartbeat(int rate) {
+std::vector<float> heartbeat(int rate, float length) {
     Noise noise(31);
     LowPass muffle;
     float r = static_cast<float>(rate);
-    return render(0.9f, rate, [&](float t) {
+    return render(length, rate, [&](float t) {
         float lub = thump(t - 0.01f, 80.0f, 48.0f, 0.07f);
         float dub = 0.7f * thump(t - 0.29f, 95.0f, 55.0f, 0.06f);
         // The soft onset keeps the loop's seam from clicking.
@@ -192,11 +198,12 @@ std::vector<float> heartbeat(int rate) {
     });
 }
 
-// A dark drone in which every partial completes whole cycles over the loop, so it loops clean.
-std::vector<float> music(int rate) {
-    const float length = 8.0f;
+// A dark drone in which every partial and swell completes whole cycles over the loop, so it
+// loops clean: frequencies are whole multiples of 1 / length.
+std::vector<float> music(int rate, float length) {
     auto count = static_cast<size_t>(length * static_cast<float>(rate));
     float r = static_cast<float>(rate);
+    auto cycles = [&](float hz) { return std::round(hz * length) / length; };
     // Wind: noise filtered around a circle (a first pass warms the filter with the tail) so the
     // end of the buffer flows into its start.
     std::vector<float> wind(count);
@@ -211,15 +218,18 @@ std::vector<float> music(int rate) {
     }
     // Pass 1 starts from the state pass 0 ended in, so wind[count - 1] -> wind[0] is one ordinary
     // filter step, as smooth as any other.
+    const float root = cycles(55.0f), fifth = cycles(82.5f), beat = cycles(110.6f), high = cycles(165.0f);
+    const float minor = cycles(58.27f);
+    const float swellHz = cycles(0.25f), gustHz = cycles(0.375f), dreadHz = cycles(1.0f / 12.0f);
     std::vector<float> out(count);
     for (size_t i = 0; i < count; ++i) {
         float t = static_cast<float>(i) / r;
-        float swell = 0.6f + 0.4f * std::sin(kTwoPi * t / length * 2.0f);          // 0.25 Hz
-        float gust = 0.5f + 0.5f * std::sin(kTwoPi * t / length * 3.0f + 1.0f);    // 0.375 Hz
-        float dread = 0.5f - 0.5f * std::cos(kTwoPi * t / length);                 // 0.125 Hz
-        float drone = std::sin(kTwoPi * 55.0f * t) + 0.6f * std::sin(kTwoPi * 82.5f * t)
-                      + 0.35f * std::sin(kTwoPi * 110.625f * t) + 0.2f * std::sin(kTwoPi * 165.0f * t);
-        float minorSecond = 0.45f * std::sin(kTwoPi * 58.25f * t) * dread;
+        float swell = 0.6f + 0.4f * std::sin(kTwoPi * swellHz * t);
+        float gust = 0.5f + 0.5f * std::sin(kTwoPi * gustHz * t + 1.0f);
+        float dread = 0.5f - 0.5f * std::cos(kTwoPi * dreadHz * t);
+        float drone = std::sin(kTwoPi * root * t) + 0.6f * std::sin(kTwoPi * fifth * t)
+                      + 0.35f * std::sin(kTwoPi * beat * t) + 0.2f * std::sin(kTwoPi * high * t);
+        float minorSecond = 0.45f * std::sin(kTwoPi * minor * t) * dread;
         out[i] = 0.55f * swell * drone + minorSecond + 2.5f * gust * wind[i];
     }
     return out;
@@ -227,7 +237,7 @@ std::vector<float> music(int rate) {
 
 struct Synth {
     const char* name;
-    std::vector<float> (*make)(int);
+    std::vector<float> (*make)(int rate, float seconds);
 };
 
 constexpr Synth kSynths[] = {
@@ -250,7 +260,8 @@ std::vector<float> synthesise(const std::string& name, int sampleRate) {
     if (sampleRate <= 0) return {};
     for (const Synth& s : kSynths) {
         if (name != s.name) continue;
-        std::vector<float> samples = s.make(sampleRate);
+        // The lengths the engine's silent backend uses too, so a game plays the same either way.
+        std::vector<float> samples = s.make(sampleRate, standardClipLength(name));
         normalise(samples);
         return samples;
     }

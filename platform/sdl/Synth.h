@@ -1,6 +1,7 @@
 #pragma once
 // The game's sounds, made by code at start-up so nothing ships as a recording: mono samples in
-// -1..1 at a given rate. Deterministic: the same name and rate give the same samples.
+// -1..1 at a given rate, each as long as standardClipLength() says. Deterministic: the same name
+// and rate give the same samples.
 
 #include <string>
 #include <vector>

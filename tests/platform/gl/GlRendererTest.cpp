@@ -290,6 +290,12 @@ TEST_F(GlRendererTest, ShakesTheImageByTheCameraShake) {
     renderer_->render(v);
     EXPECT_TRUE(near(pixel(640, 360), kSkyPixel, 1));
     EXPECT_TRUE(near(pixel(740, 360), {255, 255, 255}, 1));
+    // The window's shake adds to the camera's own.
+    renderer_->setScreenShake({0.0f, 50.0f});
+    renderer_->render(v);
+    renderer_->setScreenShake({0.0f, 0.0f});
+    EXPECT_TRUE(near(pixel(740, 360), kSkyPixel, 1));
+    EXPECT_TRUE(near(pixel(740, 410), {255, 255, 255}, 1));
 }
 
 TEST_F(GlRendererTest, DrawsOverlaysWithTheHighestDepthFirst) {

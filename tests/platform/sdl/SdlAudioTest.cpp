@@ -2,6 +2,8 @@
 
 #include "platform/sdl/Synth.h"
 
+#include "engine/Audio.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,8 +47,7 @@ protected:
 
 TEST_F(SdlAudioTest, KnowsEveryClipAndWarnsOnceAboutAnUnknownOne) {
     for (const std::string& name : synthClipNames()) {
-        EXPECT_GT(audio->clipLength(name), 0.05f) << name;
-        EXPECT_LE(audio->clipLength(name), 10.0f) << name;
+        EXPECT_NEAR(audio->clipLength(name), standardClipLength(name), 0.001f) << name;
     }
     EXPECT_EQ(audio->play("trumpet", 1.0f, false), -1);
     EXPECT_EQ(audio->play("trumpet", 1.0f, false), -1);

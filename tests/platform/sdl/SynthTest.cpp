@@ -1,5 +1,7 @@
 #include "platform/sdl/Synth.h"
 
+#include "engine/Audio.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,7 @@ TEST(Synth, MakesEveryClipShortAudibleAndInRange) {
     for (const std::string& name : synthClipNames()) {
         std::vector<float> s = synthesise(name, kRate);
         ASSERT_FALSE(s.empty()) << name;
-        EXPECT_LE(s.size(), static_cast<size_t>(10 * kRate)) << name;
+        EXPECT_LE(s.size(), static_cast<size_t>(30 * kRate)) << name;
         float peak = 0.0f;
         double energy = 0.0;
         for (float v : s) {
@@ -27,6 +29,14 @@ TEST(Synth, MakesEveryClipShortAudibleAndInRange) {
         EXPECT_LE(peak, 1.0f) << name;
         EXPECT_GE(peak, 0.5f) << name;
         EXPECT_GT(std::sqrt(energy / static_cast<double>(s.size())), 0.02) << name;
+    }
+}
+
+// A sound lasts as long in a window as in a headless run, where the silent backend times it.
+TEST(Synth, MakesEachClipAsLongAsTheEngineExpects) {
+    for (const std::string& name : synthClipNames()) {
+        ASSERT_GT(standardClipLength(name), 0.0f) << name;
+        EXPECT_NEAR(static_cast<double>(synthesise(name, kRate).size()) / kRate, standardClipLength(name), 1.0 / kRate) << name;
     }
 }
 
