@@ -29,7 +29,7 @@ const std::map<std::string, Arity> kCommands = {
     {"start", {1, 1}}, {"store", {3, 3}}, {"frames", {1, 1}}, {"seconds", {1, 1}}, {"until", {2, -1}},
     {"press", {1, 1}}, {"tap", {2, 2}}, {"touch", {2, 4}}, {"mouse", {1, 3}}, {"key", {2, 2}},
     {"accel", {3, 3}}, {"teleport", {3, 4}}, {"call", {1, 2}}, {"dump", {0, 0}}, {"expect", {2, -1}},
-    {"screenshot", {1, 1}},
+    {"screenshot", {1, 1}}, {"stick", {2, 2}}, {"look", {2, 4}}, {"walkto", {1, 3}},
 };
 
 // Expectation kinds and the words after the kind.
@@ -147,6 +147,14 @@ std::string checkLine(const std::vector<std::string>& w) {
         if (!to && !xyz) return "teleport needs TARGET X Y Z or TARGET to TARGET2";
     }
     if (c == "call" && w[1].find('.') == std::string::npos) return "call needs Type.Handler";
+    if (c == "stick" && (!number(w[1], d) || !number(w[2], d))) return "stick needs X Y";
+    if (c == "look") {
+        if (!number(w[1], d) || !number(w[2], d)) return "look needs DX DY";
+        if (w.size() == 4) return "look DX DY frames N needs both words";
+        if (w.size() == 5 && (w[3] != "frames" || !integer(w[4], n) || n < 1)) return "look DX DY frames N needs a whole N from 1";
+    }
+    if (c == "walkto" && w.size() != 2 && (w.size() != 4 || w[2] != "within" || !number(w[3], d) || d <= 0))
+        return "walkto needs TARGET [within S]";
     if (c == "expect") return checkExpectation(w, 1);
     if (c == "until") {
         if (w.size() >= 4 && w[w.size() - 2] == "within" && (!number(w.back(), d) || d <= 0))
@@ -329,6 +337,9 @@ bool ScenarioRunner::execute(const ScenarioLine& line, std::string& failure, Sce
     }
     if (c == "call") { bool ok = true; call(line, failure, ok); return ok; }
     if (c == "dump") { dump(); return true; }
+    if (c == "stick") return stick(vec2(num(w[1]), num(w[2])), failure);
+    if (c == "look") return look(vec2(num(w[1]), num(w[2])), w.size() == 5 ? std::atoi(w[4].c_str()) : 1, failure);
+    if (c == "walkto") return walkTo(w[1], w.size() == 4 ? std::strtod(w[3].c_str(), nullptr) : 60.0, failure);
     if (c == "screenshot") {
         if (!screenshot) { failure = "screenshot needs a window (--window)"; result = ScenarioResult::BadLine; return false; }
         std::string error;

@@ -1,6 +1,7 @@
 #pragma once
 // Scenarios: scripted play with expectations, one command a line (see docs/scenarios.md).
 
+#include "engine/Math.h"
 #include "engine/Value.h"
 
 #include <functional>
@@ -49,11 +50,15 @@ private:
     void press(const ScenarioLine& line, std::string& failure, bool& ok);
     void call(const ScenarioLine& line, std::string& failure, bool& ok);
     void dump();
+    bool stick(vec2 deflection, std::string& failure);
+    bool look(vec2 drag, int frames, std::string& failure);
+    bool walkTo(const std::string& target, double within, std::string& failure);
 
     Engine& engine_;
     float dt_;
     std::ostream& out_;
     bool started_ = false;
+    bool stickHeld_ = false;
     std::string startScene_;
 };
 

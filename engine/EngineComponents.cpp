@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
+#include "engine/NavMeshAgent.h"
 #include "engine/Registry.h"
 #include "engine/ShowHide.h"
 #include "engine/ui/Button.h"
@@ -31,6 +32,7 @@ void registerEngineComponents(Registry& r) {
     r.add<Button>("Button");
     r.add<Slider>("Slider");
     r.add<ShowHide>("ShowHide");
+    r.add<NavMeshAgent>("NavMeshAgent");
 }
 
 } // namespace gk

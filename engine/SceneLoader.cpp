@@ -188,7 +188,6 @@ private:
 
     void readInstance(const json& j, const std::string& id, const std::string& file, SceneData& out) {
         std::string prefabFile = readString(j["prefab"], file, id, "prefab");
-        if (j.contains("components")) fail(file, id, "components", "prefab instances change components through overrides");
         const SceneData& p = prefab(prefabFile, file, id);
         const std::string rootLocal = p.objects[0].id;
         size_t first = out.objects.size();
@@ -198,13 +197,23 @@ private:
             // Nested prefab objects already carry a scope; ours wraps theirs.
             o.id = isRoot ? id : id + "/" + src.id;
             if (!isRoot) o.parent = src.parent == rootLocal ? id : (src.parent.empty() ? id : id + "/" + src.parent);
-            if (o.scope.empty()) { o.scope = id; o.scopeRoot = rootLocal; }
+            if (o.scope.empty()) {
+                o.scope = id;
+                o.scopeRoot = rootLocal;
+            } else {
+                o.scope = o.scope == rootLocal ? id : id + "/" + o.scope;  // a prefab inside the prefab
+            }
             out.objects.push_back(std::move(o));
         }
         ObjectData& root = out.objects[first];
         root.parent.clear();
         applyObjectKeys(j, root, file, true);
         if (!j.contains("name")) root.name = p.objects[0].name;
+        // Components listed on the instance are added to the prefab's root.
+        if (j.contains("components")) {
+            if (!j["components"].is_array()) fail(file, id, "components", "expected a list");
+            for (const auto& c : j["components"]) root.components.push_back(readComponent(c, file, id));
+        }
         if (j.contains("overrides")) applyOverrides(j["overrides"], id, rootLocal, file, out, first);
     }
 

@@ -116,7 +116,6 @@ struct BulletWorld::Move {
     btVector3 position{0, 0, 0};
     unsigned flags = CollidedNone;
     bool grounded = false;
-    btVector3 groundNormal{0, 1, 0};
     std::vector<Touch> touches;
 
     void touch(const Sweep& s) { touches.push_back(Touch{bodyOf(s.object)->id, s.point, s.normal}); }
@@ -161,17 +160,17 @@ void BulletWorld::settleCharacter(Body& body) {
     move.position = body.object->getWorldTransform().getOrigin();
     Character& c = *body.character;
     c.grounded = body.enabled && probeGround(body, move);
-    c.groundNormal = move.groundNormal;
 }
 
 void BulletWorld::placeCharacter(Body& body, const btVector3& position) {
     body.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
-    if (inWorld(body)) world_->updateSingleAabb(body.object.get());
+    refreshBounds(body);
 }
 
 unsigned BulletWorld::moveCharacter(BodyId id, const glm::vec3& displacement) {
     Body* body = find(id);
-    if (!body || !body->character || !body->enabled || !isFinite(displacement)) return CollidedNone;
+    if (!body || !body->character || !body->enabled) return CollidedNone;
+    if (!finiteOrWarn(*body, displacement, "displacement")) return CollidedNone;
     Character& c = *body->character;
     const btVector3 start = depenetrate(*body, body->object->getWorldTransform().getOrigin());
     const btVector3 d = toBt(displacement);
@@ -186,7 +185,6 @@ unsigned BulletWorld::moveCharacter(BodyId id, const glm::vec3& displacement) {
     if (stepUp > 0 && climbedSteep) move = tryMove(*body, start, d, 0.0f, snap);
     if (!move.grounded && d.y() <= 0) move.grounded = probeGround(*body, move);
     c.grounded = move.grounded;
-    c.groundNormal = move.groundNormal;
     for (const Touch& t : move.touches) {
         auto same = [&t](const Touch& p) { return p.other == t.other; };
         if (std::none_of(c.pendingTouches.begin(), c.pendingTouches.end(), same)) {
@@ -290,7 +288,6 @@ void BulletWorld::moveDown(const Body& body, Move& move, float distance, float c
         // An edge higher than a step is no ground, however flat its top.
         if (walkable(c, surface) && hit.point.y() <= climbable) {
             move.grounded = true;
-            move.groundNormal = surface;
             move.flags |= CollidedBelow;
             return;
         }
@@ -312,7 +309,6 @@ void BulletWorld::snapDown(const Body& body, Move& move, float distance) const {
     move.position = at;
     move.touch(hit);
     move.grounded = true;
-    move.groundNormal = surface;
     move.flags |= CollidedBelow;
 }
 
@@ -322,7 +318,6 @@ bool BulletWorld::probeGround(const Body& body, Move& move) const {
     const btVector3 surface = surfaceNormal(hit, move.position);
     if (!walkable(*body.character, surface)) return false;
     move.touch(hit);
-    move.groundNormal = surface;
     return true;
 }
 

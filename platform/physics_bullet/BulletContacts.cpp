@@ -1,6 +1,7 @@
-// The step and its reports. Trigger pairs come from the broadphase and are decided by an exact
-// overlap test at the step's collision pass, never by contact manifolds (their points linger
-// after the shapes part). Solid pairs report CollisionEnter once when they start touching.
+// The step and its reports. Trigger pairs come from a broadphase (the trigger world's, looked up
+// by each moving body, and the dynamics world's pair cache) and are decided by an exact overlap
+// test at the poses the step starts from, never by contact manifolds, whose points linger after
+// the shapes part. Solid pairs report CollisionEnter once when they start touching.
 
 #include "platform/physics_bullet/BulletWorld.h"
 
@@ -47,6 +48,14 @@ struct OverlapTest final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+struct BoundsHits final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<btCollisionObject*> found;
+};
+
 bool byKindThenIds(const ContactEvent& x, const ContactEvent& y) {
     return std::tie(x.kind, x.a, x.b) < std::tie(y.kind, y.a, y.b);
 }
@@ -90,18 +99,38 @@ std::unique_ptr<btCollisionDispatcher> makeDispatcher(btCollisionConfiguration* 
     return dispatcher;
 }
 
+bool BulletWorld::testTriggerOverlap(btCollisionObject* a, btCollisionObject* b) {
+    ++stats_.triggerTests;
+    OverlapTest test;
+    world_->contactPairTest(a, b, test);
+    if (test.overlapping) triggerNow_.push_back(pairKey(bodyOf(a)->id, bodyOf(b)->id));
+    return test.overlapping;
+}
+
+// Pairs inside the dynamics world: moving triggers, and triggers against moving bodies.
 void BulletWorld::testTriggerPair(const btBroadphasePair& pair) {
     ++stats_.triggerCandidates;
     const btBroadphaseProxy* p0 = pair.m_pProxy0;
     const btBroadphaseProxy* p1 = pair.m_pProxy1;
     // The cache keeps pairs a while after their bounds part; the exact bounds are cheaper.
     if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) return;
-    auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
-    auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
-    ++stats_.triggerTests;
-    OverlapTest test;
-    world_->contactPairTest(a, b, test);
-    if (test.overlapping) triggerNow_.push_back(pairKey(bodyOf(a)->id, bodyOf(b)->id));
+    testTriggerOverlap(static_cast<btCollisionObject*>(p0->m_clientObject),
+                       static_cast<btCollisionObject*>(p1->m_clientObject));
+}
+
+// Static triggers against every moving body, looked up by the body's current bounds. Run just
+// before the step's collision pass, at the same poses it sees.
+void BulletWorld::testStaticTriggers() {
+    BoundsHits hits;
+    for (Body* mover : movers_) {
+        btVector3 min, max;
+        btCollisionObject* object = mover->object.get();
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+        hits.found.clear();
+        triggerBroadphase_->aabbTest(min, max, hits);
+        stats_.triggerCandidates += static_cast<int>(hits.found.size());
+        for (btCollisionObject* trigger : hits.found) testTriggerOverlap(object, trigger);
+    }
 }
 
 void BulletWorld::step(float dt, std::vector<ContactEvent>& out) {
@@ -109,6 +138,7 @@ void BulletWorld::step(float dt, std::vector<ContactEvent>& out) {
     if (!std::isfinite(dt) || dt < 1e-6f) return;
     stats_ = {};
     triggerNow_.clear();
+    testStaticTriggers();
     world_->stepSimulation(dt, 0, dt);
     reportTriggers(out);
     reportCollisions(out);

@@ -2,6 +2,8 @@
 
 #include "platform/physics_bullet/BulletWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -69,7 +71,10 @@ struct SweepAll final : btCollisionWorld::ConvexResultCallback {
 
 struct NearestRay final : btCollisionWorld::ClosestRayResultCallback {
     NearestRay(const btVector3& from, const btVector3& to, QueryFilter f)
-        : ClosestRayResultCallback(from, to), filter(f) {}
+        : ClosestRayResultCallback(from, to), filter(f) {
+        // The default ray test against round shapes is off by millimetres; this one is exact.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
     QueryFilter filter;
 };
@@ -98,6 +103,7 @@ std::vector<BodyId> BulletWorld::overlapSphere(const glm::vec3& center, float ra
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
     OverlapAll overlaps(QueryFilter{layerMask, hitTriggers}, &probe);
     world_->contactTest(&probe, overlaps);
+    if (hitTriggers) triggerWorld_->contactTest(&probe, overlaps);
     std::sort(overlaps.ids.begin(), overlaps.ids.end());
     overlaps.ids.erase(std::unique(overlaps.ids.begin(), overlaps.ids.end()), overlaps.ids.end());
     return overlaps.ids;
@@ -121,9 +127,10 @@ std::vector<RayHit> BulletWorld::sphereCastAll(const glm::vec3& origin, float ra
         btSphereShape sphere(radius);
         const btVector3 from = toBt(origin);
         SweepAll sweep(QueryFilter{layerMask, hitTriggers});
-        world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                btTransform(btQuaternion::getIdentity(), from + dir * distance),
-                                sweep);
+        const btTransform start(btQuaternion::getIdentity(), from);
+        const btTransform end(btQuaternion::getIdentity(), from + dir * distance);
+        world_->convexSweepTest(&sphere, start, end, sweep);
+        if (hitTriggers) triggerWorld_->convexSweepTest(&sphere, start, end, sweep);
         for (const auto& [id, h] : sweep.hits) {
             const bool already = std::any_of(hits.begin(), hits.begin() + static_cast<long>(startHits),
                                              [id = id](const RayHit& r) { return r.body == id; });
@@ -147,6 +154,8 @@ bool BulletWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, f
     const btVector3 to = from + dir * distance;
     NearestRay ray(from, to, QueryFilter{layerMask, hitTriggers});
     world_->rayTest(from, to, ray);
+    // The same callback keeps the nearer of the two worlds' hits.
+    if (hitTriggers) triggerWorld_->rayTest(from, to, ray);
     const Body* body = bodyOf(ray.m_collisionObject);
     if (!ray.hasHit() || !body) return false;
     hit = RayHit{body->id, toGlm(ray.m_hitPointWorld), toGlm(ray.m_hitNormalWorld.normalized()),

@@ -52,6 +52,16 @@ Motion meshMotion(const Body& body, Motion motion) {
     return Motion::Kinematic;
 }
 
+int collisionFlags(const Body& body) {
+    int flags = body.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                                     btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (body.motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (body.motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    return flags;
+}
+
 // Continuous collision for fast dynamic bodies, sized to the shape so slow ones pay nothing.
 void setContinuousCollision(btRigidBody& object) {
     btVector3 min, max;
@@ -70,6 +80,16 @@ void warn(std::string_view message) {
         return;
     }
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+bool finiteOrWarn(Body& body, const glm::vec3& value, const char* what) {
+    if (isFinite(value)) return true;
+    if (!body.warnedNonFinite) {
+        warn("physics: body " + std::to_string(body.id) + " was given a " + what +
+             " that is not a number; the call is ignored");
+        body.warnedNonFinite = true;
+    }
+    return false;
 }
 
 void setBulletWarningSink(std::function<void(std::string_view)> sink) {
@@ -91,6 +111,10 @@ BulletWorld::BulletWorld() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get());
     world_->setGravity(btVector3(0, kGravity, 0));
+    triggerDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    triggerBroadphase_ = std::make_unique<btDbvtBroadphase>();
+    triggerWorld_ = std::make_unique<btCollisionWorld>(triggerDispatcher_.get(),
+                                                       triggerBroadphase_.get(), config_.get());
     // Thousands of resting triggers must cost nothing per step: only moving objects refresh
     // their bounds, and a teleport refreshes its own.
     world_->setForceUpdateAllAabbs(false);
@@ -110,14 +134,15 @@ BodyId BulletWorld::createBody(const BodyDef& def) {
     auto body = std::make_unique<Body>();
     body->id = nextId();
     body->shape = def.shape;
-    body->scale = isFinite(def.scale) ? def.scale : glm::vec3(1.0f);
+    body->scale = finiteOrWarn(*body, def.scale, "scale") ? def.scale : glm::vec3(1.0f);
     body->isTrigger = def.isTrigger;
     body->mass = std::max(def.mass, kMinMass);
     body->layer = clampLayer(def.layer, body->id);
     body->motion = meshMotion(*body, def.motion);
     if (body->shape.kind == ShapeKind::Mesh) cleanMesh(body->shape, body->id);
     body->collisionShape = buildShape(*body);
-    const glm::vec3 position = isFinite(def.position) ? def.position : glm::vec3(0.0f);
+    const glm::vec3 position =
+        finiteOrWarn(*body, def.position, "position") ? def.position : glm::vec3(0.0f);
     makeObject(*body, objectTransform(*body, toBt(position), unitRotation(def.rotation)));
     applyMotion(*body);
     addToWorld(*body);
@@ -142,30 +167,44 @@ void BulletWorld::applyMotion(Body& body) {
     if (dynamic) body.collisionShape->calculateLocalInertia(body.mass, inertia);
     object.setMassProps(dynamic ? body.mass : 0.0f, inertia);
     object.updateInertiaTensor();
-    int flags = object.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                               btCollisionObject::CF_KINEMATIC_OBJECT |
-                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (body.motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
-    if (body.motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (body.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    object.setCollisionFlags(flags);
-    // Characters are placed by the mover; a motion state would pull them back each step.
-    const bool wantsState = body.motion != Motion::Static && !body.character;
-    if (wantsState && !body.motionState) body.motionState = std::make_unique<btDefaultMotionState>();
-    if (wantsState) body.motionState->setWorldTransform(object.getWorldTransform());
-    object.setMotionState(wantsState ? body.motionState.get() : nullptr);
+    object.setCollisionFlags(collisionFlags(body));
+    attachMotionState(body);
     object.setInterpolationWorldTransform(object.getWorldTransform());
-    if (dynamic) setContinuousCollision(object);
-    if (dynamic) return;
-    object.setLinearVelocity(btVector3(0, 0, 0));
-    object.setAngularVelocity(btVector3(0, 0, 0));
-    object.setInterpolationLinearVelocity(btVector3(0, 0, 0));
-    object.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    if (dynamic) {
+        setContinuousCollision(object);
+        return;
+    }
+    const btVector3 zero(0, 0, 0);
+    object.setLinearVelocity(zero);
+    object.setAngularVelocity(zero);
+    object.setInterpolationLinearVelocity(zero);
+    object.setInterpolationAngularVelocity(zero);
+}
+
+// Characters are placed by the mover and static bodies by hand; a motion state would pull
+// either back to a stale pose at each step.
+void BulletWorld::attachMotionState(Body& body) {
+    btRigidBody& object = *body.object;
+    if (body.motion == Motion::Static || body.character) {
+        object.setMotionState(nullptr);
+        return;
+    }
+    if (!body.motionState) body.motionState = std::make_unique<btDefaultMotionState>();
+    body.motionState->setWorldTransform(object.getWorldTransform());
+    object.setMotionState(body.motionState.get());
 }
 
 void BulletWorld::addToWorld(Body& body) {
     const int group = groupOf(body);
+    if (body.isStaticTrigger()) {
+        // No mask: static triggers never pair among themselves.
+        triggerWorld_->addCollisionObject(body.object.get(), group, 0);
+        body.home = triggerWorld_.get();
+        return;
+    }
     world_->addRigidBody(body.object.get(), group, maskOf(group));
+    body.home = world_.get();
+    if (body.motion != Motion::Static) movers_.push_back(&body);
     if (body.motion == Motion::Kinematic) {
         body.object->forceActivationState(DISABLE_DEACTIVATION);
     } else if (body.motion == Motion::Dynamic) {
@@ -175,7 +214,10 @@ void BulletWorld::addToWorld(Body& body) {
 }
 
 void BulletWorld::removeFromWorld(Body& body) {
-    if (inWorld(body)) world_->removeRigidBody(body.object.get());
+    if (body.home == world_.get()) world_->removeRigidBody(body.object.get());
+    if (body.home == triggerWorld_.get()) triggerWorld_->removeCollisionObject(body.object.get());
+    body.home = nullptr;
+    std::erase(movers_, &body);
 }
 
 // Drops every remembered pair of the body without reporting it.
@@ -227,12 +269,12 @@ void BulletWorld::teleport(Body& body, const btTransform& transform) {
     object.setInterpolationWorldTransform(transform);
     if (body.motionState) body.motionState->setWorldTransform(transform);
     if (body.motion == Motion::Dynamic) object.activate(true);
-    if (inWorld(body)) world_->updateSingleAabb(&object);
+    refreshBounds(body);
 }
 
 void BulletWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
     Body* body = find(id);
-    if (!body || !isFinite(position)) return;
+    if (!body || !finiteOrWarn(*body, position, "position")) return;
     if (body->character) {
         body->rotation = rotation;
         teleport(*body, btTransform(btQuaternion::getIdentity(), toBt(position)));
@@ -248,7 +290,7 @@ void BulletWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat&
     // gives it the velocity of this move and it pushes what it meets.
     body->motionState->setWorldTransform(transform);
     body->object->setWorldTransform(transform);
-    if (inWorld(*body)) world_->updateSingleAabb(body->object.get());
+    refreshBounds(*body);
 }
 
 void BulletWorld::pose(BodyId id, glm::vec3& position, glm::quat& rotation) const {
@@ -267,7 +309,8 @@ void BulletWorld::pose(BodyId id, glm::vec3& position, glm::quat& rotation) cons
 
 void BulletWorld::setScale(BodyId id, const glm::vec3& scale) {
     Body* body = find(id);
-    if (!body || body->character || !isFinite(scale) || body->scale == scale) return;
+    if (!body || body->character || !finiteOrWarn(*body, scale, "scale")) return;
+    if (body->scale == scale) return;
     glm::vec3 position;
     glm::quat rotation;
     pose(id, position, rotation);
@@ -297,7 +340,7 @@ void BulletWorld::setMotion(BodyId id, Motion motion) {
 
 void BulletWorld::setVelocity(BodyId id, const glm::vec3& velocity) {
     Body* body = find(id);
-    if (!body || body->motion != Motion::Dynamic || body->character || !isFinite(velocity)) return;
+    if (!body || body->motion != Motion::Dynamic || !finiteOrWarn(*body, velocity, "velocity")) return;
     body->object->setLinearVelocity(toBt(velocity));
     body->object->activate(true);
 }
@@ -310,7 +353,7 @@ glm::vec3 BulletWorld::velocity(BodyId id) const {
 
 void BulletWorld::addForce(BodyId id, const glm::vec3& force) {
     Body* body = find(id);
-    if (!body || body->motion != Motion::Dynamic || body->character || !isFinite(force)) return;
+    if (!body || body->motion != Motion::Dynamic || !finiteOrWarn(*body, force, "force")) return;
     body->object->applyCentralForce(toBt(force));
     body->object->activate(true);
 }

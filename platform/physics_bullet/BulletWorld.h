@@ -14,8 +14,8 @@
 
 namespace gk {
 
-// Broadphase groups. Static solids never pair with static solids or static triggers, so the
-// broadphase itself drops every pair that could not be reported.
+// Broadphase groups. Static solids never pair with each other, so the broadphase itself drops
+// the pairs that could not be reported. Static triggers have a world of their own (see below).
 enum BroadphaseGroup : int {
     kGroupStatic = 1,
     kGroupStaticTrigger = 2,
@@ -32,30 +32,35 @@ struct Touch {
 };
 
 struct Character {
-    CharacterDef def;                          // clamped to sane values at creation
+    CharacterDef def;                           // clamped to sane values at creation
     std::unique_ptr<btCapsuleShape> sweepShape; // the capsule grown by the skin width
-    bool grounded = false;
-    btVector3 groundNormal{0, 1, 0};
-    bool movedSinceStep = false;
-    std::vector<Touch> pendingTouches;  // hits of the moves since the last step
-    std::vector<Touch> touches;         // hits the last step counted
+    bool grounded = false;                      // the last move or teleport ended on ground
+    bool movedSinceStep = false;                // pendingTouches holds this step's touches
+    std::vector<Touch> pendingTouches;          // hits of the moves since the last step
+    std::vector<Touch> touches;                 // hits the last step counted
 };
 
+// One body of the world. Members are destroyed bottom up: the Bullet object before its
+// motion state, shape and the mesh data the shape reads.
 struct Body {
     BodyId id = kNoBody;
-    ShapeDef shape;                 // as given; meshes keep their cleaned-up triangles here
-    glm::vec3 scale{1.0f};
+    ShapeDef shape;                  // as given; meshes keep their cleaned-up triangles here
+    glm::vec3 scale{1.0f};           // world scale baked into collisionShape
     Motion motion = Motion::Static;
-    float mass = 1.0f;
-    int layer = 0;
+    float mass = 1.0f;               // kilograms, used while dynamic
+    int layer = 0;                   // 0..31
     bool isTrigger = false;
     bool enabled = true;
-    glm::quat rotation{1, 0, 0, 0}; // characters only: the capsule itself stays upright
-    std::unique_ptr<Character> character;
+    glm::quat rotation{1, 0, 0, 0};  // characters only: their capsule itself stays upright
+    std::unique_ptr<Character> character;  // set for character movers only
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btCollisionShape> collisionShape;
-    std::unique_ptr<btDefaultMotionState> motionState;
+    std::unique_ptr<btDefaultMotionState> motionState;  // kinematic and dynamic bodies
     std::unique_ptr<btRigidBody> object;
+    btCollisionWorld* home = nullptr;  // the world it is in, or null while disabled
+    bool warnedNonFinite = false;      // a broken value was logged once; later ones are not
+
+    bool isStaticTrigger() const { return isTrigger && motion == Motion::Static && !character; }
 };
 
 // The Body behind a Bullet object, or null for the temporary objects of queries.
@@ -63,8 +68,9 @@ inline Body* bodyOf(const btCollisionObject* object) {
     return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
 }
 
-inline bool inWorld(const Body& body) {
-    return body.object && body.object->getWorldArrayIndex() >= 0;
+// Refreshes the body's bounds in the broadphase after it was moved by hand.
+inline void refreshBounds(Body& body) {
+    if (body.home) body.home->updateSingleAabb(body.object.get());
 }
 
 // Key of an unordered pair of bodies: the smaller id in the high half.
@@ -77,6 +83,9 @@ inline BodyId pairFirst(PairKey k) { return static_cast<BodyId>(k >> 32); }
 inline BodyId pairSecond(PairKey k) { return static_cast<BodyId>(k & 0xffffffffu); }
 
 void warn(std::string_view message);
+// True when every part of `value` is a number; otherwise warns (once per body) and the caller
+// ignores the call, so a broken value from game code never reaches the simulation.
+bool finiteOrWarn(Body& body, const glm::vec3& value, const char* what);
 
 // Builds the collision shape of `shape` at `scale`. Meshes read their triangles from `body`.
 std::unique_ptr<btCollisionShape> buildShape(Body& body);
@@ -136,6 +145,7 @@ private:
     // Bodies (BulletWorld.cpp)
     void makeObject(Body& body, const btTransform& transform);
     void applyMotion(Body& body);
+    void attachMotionState(Body& body);
     void addToWorld(Body& body);
     void removeFromWorld(Body& body);
     void forgetPairs(BodyId id);
@@ -144,6 +154,8 @@ private:
     void teleport(Body& body, const btTransform& transform);
 
     // Reports (BulletContacts.cpp)
+    void testStaticTriggers();
+    bool testTriggerOverlap(btCollisionObject* a, btCollisionObject* b);
     void reportTriggers(std::vector<ContactEvent>& out);
     void reportCollisions(std::vector<ContactEvent>& out);
     void collectManifoldTouches(std::vector<ContactEvent>& touching) const;
@@ -171,6 +183,13 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    // Static triggers live in a collision world of their own: nothing in it moves, so it costs
+    // nothing per step however many there are, and the few moving bodies look them up in its
+    // broadphase. In the dynamics world every object costs a little at every step.
+    std::unique_ptr<btCollisionDispatcher> triggerDispatcher_;
+    std::unique_ptr<btBroadphaseInterface> triggerBroadphase_;
+    std::unique_ptr<btCollisionWorld> triggerWorld_;
+    std::vector<Body*> movers_;          // enabled bodies that are not static, characters included
 
     std::unordered_map<BodyId, std::unique_ptr<Body>> bodies_;
     BodyId lastId_ = kNoBody;

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // Carries the loading screen and runs its loading sequence towards build index 1, as the ad
 // controller will.
 class Loader : public gk::Component, public gk::LoadingScreen {
 public:
-    std::vector<std::pair<float, std::string>> seen;  // bar x scale and label after each frame
+    // Bar x scale and label after each frame; class-wide, as the loader ends with its scene.
+    static inline std::vector<std::pair<float, std::string>> seen;
     void start() override { startSequence(loadingSequence(engine(), 1)); }
     void lateUpdate() override { seen.emplace_back(bar->transform().localScale.x, loadingText ? loadingText->text : "-"); }
     static void describe(gk::Fields<Loader>& f) { describeLoadingScreen(f); }
@@ -24,6 +28,15 @@ const char* kLoading = R"({"objects": [
   {"id": "label", "parent": "canvas", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
   {"id": "loader", "components": [{"type": "Loader", "bar": "bar", "loadingText": LABEL}]}
 ]})";
+
+// Runs frames until the scene changes; the file is read on another thread, so allow real time.
+void runUntilSwitched(gk::test::TestWorld& world) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (world.engine().activeScene()->name() == "Loading" && std::chrono::steady_clock::now() < until) {
+        world.frames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
 
 std::string scene(const char* label) {
     std::string s = kLoading;
@@ -46,19 +59,19 @@ TEST(LoadingScreen, BarFollowsProgressHoldsFullAtNinetyThenSwitches) {
     gk::Engine& engine = world.start();
     std::string error;
     ASSERT_TRUE(engine.openScene(0, error)) << error;
-    auto& loader = world.component<Loader>("loader");
-    for (int i = 0; i < 200 && engine.activeScene()->name() == "Loading"; ++i) world.frames(1);
+    Loader::seen.clear();
+    runUntilSwitched(world);
     ASSERT_EQ(engine.activeScene()->name(), "Next");
-    ASSERT_FALSE(loader.seen.empty());
+    ASSERT_FALSE(Loader::seen.empty());
     bool held = false;
-    for (const auto& [x, label] : loader.seen) {
+    for (const auto& [x, label] : Loader::seen) {
         EXPECT_LE(x, 1.0f);
         if (label == "90%") { held = true; EXPECT_FLOAT_EQ(x, 1.0f) << "at the hold point the bar is drawn full"; }
         else if (x == 0.0f) EXPECT_EQ(label, "%");
         else EXPECT_EQ(label, gk::LoadingScreen::formatPercent(x * 100) + "%");
     }
     EXPECT_TRUE(held);
-    EXPECT_EQ(loader.seen.front().second, "%") << "the first frame shows no progress";
+    EXPECT_EQ(Loader::seen.front().second, "%") << "the first frame shows no progress";
 }
 
 TEST(LoadingScreen, WithoutALabelOnlyTheBarMoves) {
@@ -69,7 +82,7 @@ TEST(LoadingScreen, WithoutALabelOnlyTheBarMoves) {
     gk::Engine& engine = world.start();
     std::string error;
     ASSERT_TRUE(engine.openScene(0, error)) << error;
-    for (int i = 0; i < 200 && engine.activeScene()->name() == "Loading"; ++i) world.frames(1);
+    runUntilSwitched(world);
     EXPECT_EQ(engine.activeScene()->name(), "Next");
     EXPECT_EQ(engine.log().count(gk::LogLevel::Error), 0);
 }

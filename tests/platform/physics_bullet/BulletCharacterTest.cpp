@@ -21,6 +21,7 @@ struct Walker : PhysicsScene {
     float clock = 0;
     unsigned flagsSeen = 0;
     bool leftGround = false;
+    float highest = -1e9f;
     std::vector<ContactEvent> events;
 
     BodyId spawn(glm::vec3 position, CharacterDef def = {}) {
@@ -35,6 +36,7 @@ struct Walker : PhysicsScene {
                                velocity.z * kFrame};
         flagsSeen |= world->moveCharacter(character, motion);
         leftGround = leftGround || !world->isGrounded(character);
+        highest = std::max(highest, position(character).y);
         for (clock += kFrame; clock >= kStep; clock -= kStep) world->step(kStep, events);
     }
 
@@ -123,14 +125,16 @@ TEST_P(CharacterSlopes, WalksUpOnlySlopesWithinTheLimit) {
         EXPECT_NEAR(p.y, expected, 0.02f);
         EXPECT_TRUE(w.world->isGrounded(w.character));
     } else {
-        EXPECT_LT(p.y, kStandY + 0.01f) << "no height gained on a slope over the limit";
+        EXPECT_LT(w.highest, kStandY + 1e-3f) << "no height gained on a slope over the limit";
         EXPECT_LT(p.x, 2.0f);
+        EXPECT_FALSE(w.leftGround) << "pushing against it keeps the character on the floor";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(BulletCharacter, CharacterSlopes,
                          ::testing::Values(SlopeCase{20, true}, SlopeCase{30, true},
-                                           SlopeCase{60, false}, SlopeCase{75, false}),
+                                           SlopeCase{50, false}, SlopeCase{60, false},
+                                           SlopeCase{75, false}),
                          [](const ::testing::TestParamInfo<SlopeCase>& info) {
                              return "Slope" + std::to_string(std::lround(info.param.degrees)) + "deg";
                          });
@@ -289,6 +293,62 @@ TEST(BulletCharacter, ReportsABodyFallingOnIt) {
     w.walk({0, 0, 0}, 0.6f);
     EXPECT_GE(countOf(w.events, ContactKind::CollisionEnter, w.character, crate), 1);
     EXPECT_GT(w.position(crate).y, 1.8f) << "the crate lands on the capsule, not through it";
+}
+
+TEST(BulletCharacter, ClimbsAndDescendsStairsWithoutLeavingTheGround) {
+    Walker w;
+    w.floor();
+    // Five 0.25 m steps with 0.35 m treads from x = 2, topped by a landing at y = 1.25.
+    for (int i = 0; i < 5; ++i) w.box({4.5f + 0.35f * i, 0.125f + 0.25f * i, 0}, {5, 0.25f, 4});
+    w.spawn({0, kStandY, 0});
+    w.walk({2, 0, 0}, 2.5f);
+    EXPECT_NEAR(w.at().y, 1.25f + kStandY, 0.01f);
+    w.walk({-2, 0, 0}, 2.5f);
+    EXPECT_NEAR(w.at().y, kStandY, 0.01f);
+    EXPECT_NEAR(w.at().x, 0.0f, 0.01f);
+    EXPECT_FALSE(w.leftGround);
+}
+
+TEST(BulletCharacter, StopsStillInACorner) {
+    Walker w;
+    w.floor();
+    w.box({2.1f, 1.5f, 0}, {0.2f, 3, 10});
+    w.box({0, 1.5f, 2.1f}, {10, 3, 0.2f});
+    w.spawn({0, kStandY, 0});
+    w.walk({2, 0, 2}, 1.5f);
+    const glm::vec3 corner = w.at();
+    EXPECT_NEAR(corner.x, 2.0f - 0.4f - kSkin, 0.005f);
+    EXPECT_NEAR(corner.z, 2.0f - 0.4f - kSkin, 0.005f);
+    w.walk({2, 0, 2}, 0.5f);
+    EXPECT_LT(glm::length(w.at() - corner), 1e-4f);
+}
+
+TEST(BulletCharacter, WalksAcrossAMeshFloorWithoutCatchingOnInnerEdges) {
+    Walker w;
+    BodyDef def;
+    def.shape.kind = ShapeKind::Mesh;
+    const int n = 40;  // 0.5 m cells, two triangles each
+    for (int z = 0; z <= n; ++z) {
+        for (int x = 0; x <= n; ++x) def.shape.vertices.push_back({x * 0.5f - 10, 0, z * 0.5f - 10});
+    }
+    for (int z = 0; z < n; ++z) {
+        for (int x = 0; x < n; ++x) {
+            const std::uint32_t a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+            def.shape.indices.insert(def.shape.indices.end(), {a, c, b, b, c, d});
+        }
+    }
+    w.world->createBody(def);
+    w.spawn({-8, kStandY, -7.3f});
+    float low = kStandY, high = kStandY;
+    for (int i = 0; i < 240; ++i) {
+        w.frame({3, 0, 1.3f});
+        low = std::min(low, w.at().y);
+        high = std::max(high, w.at().y);
+    }
+    EXPECT_NEAR(w.at().x, 4.0f, 0.01f);
+    EXPECT_NEAR(w.at().z, -2.1f, 0.01f);
+    EXPECT_LT(high - low, 1e-3f);
+    EXPECT_FALSE(w.leftGround);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "PhysicsScene.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -130,7 +131,7 @@ TEST(BulletPhysics, ReportsExitAtTheFirstStepTheShapesNoLongerOverlap) {
         s.world->setPose(mover, {0.1f * i, 0, 0}, {1, 0, 0, 0});
         EXPECT_EQ(kindsOf(s.step(), trigger, mover), std::vector<K>{K::TriggerStay}) << "x " << 0.1f * i;
     }
-    s.world->setPose(mover, {1.52f, 0, 0}, {1, 0, 0, 0});
+    s.world->setPose(mover, {1.505f, 0, 0}, {1, 0, 0, 0});
     EXPECT_EQ(kindsOf(s.step(), trigger, mover), std::vector<K>{K::TriggerExit});
     EXPECT_TRUE(kindsOf(s.step(), trigger, mover).empty());
 }
@@ -279,6 +280,17 @@ TEST(BulletPhysics, KinematicBodyPushesDynamicBodies) {
     EXPECT_GT(s.position(crate).x, 2.9f) << "the crate is pushed ahead of the kinematic box";
 }
 
+TEST(BulletPhysics, GivesAKinematicBodyTheVelocityOfItsMoves) {
+    PhysicsScene s;
+    const BodyId body = s.box({0, 0, 0}, {1, 1, 1}, Motion::Kinematic);
+    s.step();
+    s.world->setPose(body, {0.1f, 0, 0}, {1, 0, 0, 0});
+    s.step();
+    EXPECT_NEAR(s.world->velocity(body).x, 5.0f, 1e-3f);
+    s.step();
+    EXPECT_NEAR(s.world->velocity(body).x, 0.0f, 1e-3f);
+}
+
 TEST(BulletPhysics, SwitchingToDynamicLetsABodyFall) {
     PhysicsScene s;
     const BodyId body = s.box({0, 5, 0}, {1, 1, 1}, Motion::Kinematic);
@@ -339,6 +351,53 @@ TEST(BulletPhysics, AppliesCenterOffsetRotationAndScale) {
     EXPECT_NEAR(hit.point.z, -1.5f, 1e-3f);
 }
 
+struct ShapeCase {
+    const char* name;
+    ShapeKind kind;
+    glm::vec3 size;   // box
+    float radius;     // sphere, capsule
+    float height;     // capsule
+    int direction;    // capsule
+    glm::vec3 scale;
+    glm::vec3 extent; // expected distance of the surface from the centre along x, y and z
+};
+
+class ShapeSizes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeSizes, HaveTheirScaledExtentAlongEachAxis) {
+    const ShapeCase& c = GetParam();
+    PhysicsScene s;
+    BodyDef def;
+    def.shape.kind = c.kind;
+    def.shape.size = c.size;
+    def.shape.radius = c.radius;
+    def.shape.height = c.height;
+    def.shape.direction = c.direction;
+    def.scale = c.scale;
+    const BodyId body = s.world->createBody(def);
+    for (int axis = 0; axis < 3; ++axis) {
+        glm::vec3 from{0.0f};
+        from[axis] = 10.0f;
+        RayHit hit;
+        ASSERT_TRUE(s.world->raycast(from, -from, 20, ~0u, false, hit)) << "axis " << axis;
+        EXPECT_EQ(hit.body, body);
+        EXPECT_NEAR(10.0f - hit.distance, c.extent[axis], 2e-3f) << "axis " << axis;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BulletPhysics, ShapeSizes,
+    ::testing::Values(
+        ShapeCase{"Box", ShapeKind::Box, {1, 2, 3}, 0, 0, 1, {2, 1, 1}, {1, 1, 1.5f}},
+        ShapeCase{"ThinBox", ShapeKind::Box, {2, 0.01f, 2}, 0, 0, 1, {1, 1, 1}, {1, 0.005f, 1}},
+        ShapeCase{"Sphere", ShapeKind::Sphere, {}, 0.5f, 0, 1, {1, 3, 1}, {1.5f, 1.5f, 1.5f}},
+        ShapeCase{"CapsuleY", ShapeKind::Capsule, {}, 0.5f, 2, 1, {1, 2, 1}, {0.5f, 2, 0.5f}},
+        ShapeCase{"CapsuleX", ShapeKind::Capsule, {}, 0.5f, 3, 0, {1, 1, 2}, {1.5f, 1, 1}},
+        ShapeCase{"CapsuleZ", ShapeKind::Capsule, {}, 0.25f, 3, 2, {1, 1, 1}, {0.25f, 0.25f, 1.5f}},
+        ShapeCase{"ShortCapsuleIsASphere", ShapeKind::Capsule, {}, 0.5f, 0.5f, 1, {1, 1, 1},
+                  {0.5f, 0.5f, 0.5f}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
 TEST(BulletPhysics, ScalingATriggerOverABodyReportsEnter) {
     PhysicsScene s;
     const BodyId trigger = s.box({0, 0, 0}, {1, 1, 1}, Motion::Static, true);
@@ -377,6 +436,23 @@ TEST(BulletPhysics, DropsBrokenMeshTrianglesWithOneWarning) {
     RayHit hit;
     ASSERT_TRUE(s.world->raycast({1, 5, 1}, {0, -1, 0}, 10, ~0u, false, hit));
     EXPECT_EQ(hit.body, ground);
+}
+
+TEST(BulletPhysics, IgnoresValuesThatAreNotNumbersWithOneWarning) {
+    std::vector<std::string> warnings;
+    setBulletWarningSink([&](std::string_view w) { warnings.emplace_back(w); });
+    PhysicsScene s;
+    const BodyId body = s.box({1, 2, 3}, {1, 1, 1}, Motion::Dynamic);
+    const float nan = std::nanf("");
+    s.world->setPose(body, {nan, 0, 0}, {1, 0, 0, 0});
+    s.world->setVelocity(body, {0, nan, 0});
+    s.world->addForce(body, {0, 0, nan});
+    setBulletWarningSink(nullptr);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(s.position(body), glm::vec3(1, 2, 3));
+    s.step();
+    EXPECT_TRUE(std::isfinite(s.position(body).y));
+    EXPECT_EQ(s.position(body).x, 1.0f);
 }
 
 TEST(BulletPhysics, IgnoresCallsWithDeadIds) {

@@ -1,0 +1,75 @@
+#include "player/FPSController.h"
+
+#include "engine/Engine.h"
+#include "engine/Registry.h"
+
+#include <algorithm>
+
+namespace gk {
+
+namespace {
+
+template <class T> Ref<T> tagged(Scene& scene, const char* tag) {
+    SceneObject* o = scene.findWithTag(tag);
+    T* c = o ? o->getComponent<T>() : nullptr;
+    return c ? c->template ref<T>() : Ref<T>();
+}
+
+} // namespace
+
+void FPSController::start() {
+    _controller = object().getRef<CharacterController>();
+    _source = object().getRef<AudioSource>();
+    _input = tagged<MobileInput>(scene(), "MobileJoystick");
+    _field = tagged<TouchField>(scene(), "TouchField");
+    // Without the joystick or the look field the start ends here, and the body never moves.
+    if (!_input) throw MissingReference("_input (object tagged \"MobileJoystick\")");
+    if (!_field) throw MissingReference("_field (object tagged \"TouchField\")");
+    _transform = &transform();
+}
+
+void FPSController::update() {
+    if (!_transform) return;
+    if (_controller->isGrounded()) {
+        _vertical = _input->Vertical();
+        _horizontal = _input->Horizontal();
+        _gravity = groundGravity;
+        _dir = _transform->rotation() * vec3(_horizontal, 0.0f, _vertical) * speedMove;
+        if ((_vertical != 0.0f || _horizontal != 0.0f) && _source && !_source->isPlaying()) _source->play();
+        if (_isJumping) {
+            _isJumping = false;
+            _dir.y = jump;
+        }
+    } else {
+        _gravity = airGravity;
+    }
+    _dir.y -= _gravity * time().deltaTime;
+    _controller->move(_dir * time().deltaTime);
+}
+
+void FPSController::lateUpdate() {
+    if (!_transform) return;
+    float dt = time().deltaTime;
+    _angle.x -= _field->TouchDist.y * sensivity * dt;
+    _angle.y += _field->TouchDist.x * sensivity * dt;
+    _angle.x = std::clamp(_angle.x, -clampAngle.x, clampAngle.y);
+    _transform->setRotation(euler(_angle.x, _angle.y, 0.0f));
+}
+
+void FPSController::Jumping() {
+    if (_controller->isGrounded()) _isJumping = true;
+}
+
+void FPSController::describe(Fields<FPSController>& f) {
+    f.value("speedMove", &FPSController::speedMove);
+    f.value("sensivity", &FPSController::sensivity);
+    f.value("jump", &FPSController::jump);
+    f.value("airGravity", &FPSController::airGravity);
+    f.value("groundGravity", &FPSController::groundGravity);
+    f.value("clampAngle", &FPSController::clampAngle);
+    f.handler("Jumping", &FPSController::Jumping);
+}
+
+} // namespace gk
+
+GK_COMPONENT(FPSController)

@@ -1,0 +1,49 @@
+#pragma once
+// The first-person body: walks with the joystick (or the keyboard axes) through the character
+// mover, falls, jumps from the ground, plays footsteps, and turns with the look field after all
+// per-frame steps. Switched off (disabled), it neither moves nor turns.
+
+#include "engine/Audio.h"
+#include "engine/Collider.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+#include "player/MobileInput.h"
+#include "player/TouchField.h"
+
+namespace gk {
+
+class FPSController : public Component {
+public:
+    float speedMove = 0.0f;       // walking speed at full deflection, metres per second
+    float sensivity = 0.0f;       // look: degrees per pixel of drag per second of frame time
+    float jump = 0.0f;            // upward speed of a jump, metres per second
+    float airGravity = 0.0f;      // downward acceleration while not grounded, m/s²
+    float groundGravity = 0.0f;   // downward acceleration while grounded, m/s²
+    vec2 clampAngle{0.0f};        // pitch stays within -x (up) and +y (down), degrees
+
+    void start() override;
+    void update() override;
+    void lateUpdate() override;
+
+    // The jump button: a jump is requested only on the ground.
+    void Jumping();
+
+    static void describe(Fields<FPSController>& f);
+
+private:
+    Transform* _transform = nullptr;
+    vec2 _angle{0.0f};            // pitch, yaw in degrees
+    vec3 _dir{0.0f};              // velocity, metres per second
+    float _vertical = 0.0f;
+    float _horizontal = 0.0f;
+    Ref<CharacterController> _controller{"_controller"};
+    Ref<AudioSource> _source{"_source"};
+    Ref<MobileInput> _input{"_input"};
+    Ref<TouchField> _field{"_field"};
+    float _gravity = 0.0f;
+    bool _isJumping = false;
+};
+
+} // namespace gk

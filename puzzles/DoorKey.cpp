@@ -1,0 +1,37 @@
+#include "puzzles/DoorKey.h"
+
+#include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "puzzles/DoorScript.h"
+
+namespace gk {
+
+void DoorKey::onTriggerEnter(Collider&) {
+    inTrigger = true;
+    ButtonTake->setActive(true);
+}
+
+void DoorKey::onTriggerExit(Collider&) {
+    inTrigger = false;
+    ButtonTake->setActive(false);
+}
+
+void DoorKey::TakeKey() {
+    DoorScript::doorKey = true;
+    ButtonTake->setActive(false);
+    store().setText("redKey", "true");
+    KeyIndicatorblue->setActive(true);
+    scene().destroy(object());
+}
+
+void DoorKey::describe(Fields<DoorKey>& f) {
+    f.value("inTrigger", &DoorKey::inTrigger);
+    f.ref("ButtonTake", &DoorKey::ButtonTake);
+    f.ref("KeyIndicatorblue", &DoorKey::KeyIndicatorblue);
+    f.handler("TakeKey", &DoorKey::TakeKey);
+}
+
+} // namespace gk
+
+GK_COMPONENT(DoorKey)

@@ -1,0 +1,36 @@
+#include "puzzles/RedKey.h"
+
+#include "areas/HouseInEight.h"
+#include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+
+namespace gk {
+
+void RedKey::onTriggerEnter(Collider&) {
+    inTriggere = true;
+    ButtonTake->setActive(true);
+}
+
+void RedKey::onTriggerExit(Collider&) {
+    inTriggere = false;
+    ButtonTake->setActive(false);
+}
+
+void RedKey::TakeKey() {
+    HouseInEight::RedKey = true;
+    ButtonTake->setActive(false);
+    KeyIndicatorred->setActive(true);
+    scene().destroy(object());
+}
+
+void RedKey::describe(Fields<RedKey>& f) {
+    f.value("inTriggere", &RedKey::inTriggere);
+    f.ref("ButtonTake", &RedKey::ButtonTake);
+    f.ref("KeyIndicatorred", &RedKey::KeyIndicatorred);
+    f.handler("TakeKey", &RedKey::TakeKey);
+}
+
+} // namespace gk
+
+GK_COMPONENT(RedKey)
