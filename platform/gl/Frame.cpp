@@ -1,0 +1,168 @@
+#include "platform/gl/Frame.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gk {
+
+glm::ivec4 viewportPixels(const glm::vec4& normalised, glm::ivec2 screen) {
+    glm::vec2 size(screen);
+    glm::ivec2 from(glm::round(glm::vec2(normalised.x, normalised.y) * size));
+    glm::ivec2 to(glm::round(glm::vec2(normalised.x + normalised.z, normalised.y + normalised.w) * size));
+    from = glm::clamp(from, glm::ivec2(0), screen);
+    to = glm::clamp(to, glm::ivec2(0), screen);
+    return {from, glm::max(to - from, glm::ivec2(0))};
+}
+
+glm::mat4 cameraProjection(const CameraView& camera, glm::ivec2 viewportSize) {
+    glm::vec2 size = glm::max(glm::vec2(viewportSize), glm::vec2(1.0f));
+    float nearPlane = std::max(camera.nearPlane, 1e-4f);
+    float farPlane = std::max(camera.farPlane, nearPlane * 1.001f);
+    float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+    glm::mat4 projection = glm::perspectiveLH_NO(fov, size.x / size.y, nearPlane, farPlane);
+    // Pixels to clip space: the whole viewport spans 2 units.
+    glm::vec2 shift = 2.0f * camera.shake / size;
+    return glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f)) * projection;
+}
+
+glm::vec3 eyePosition(const glm::mat4& view) {
+    return glm::vec3(glm::inverse(view)[3]);
+}
+
+glm::vec3 encodeForDisplay(glm::vec3 linear) {
+    return glm::pow(glm::max(linear, glm::vec3(0.0f)), glm::vec3(1.0f / 2.2f));
+}
+
+namespace {
+
+// How far the light's reach falls short of the eye: lights reaching the eye come first.
+float reachGap(const LightView& light, glm::vec3 eye) {
+    return glm::length(light.position - eye) - light.range;
+}
+
+} // namespace
+
+void gatherLights(const std::vector<LightView>& lights, glm::vec3 eye, std::vector<int>& scratch, FrameLights& out) {
+    out = FrameLights{};
+    scratch.clear();
+    bool haveSun = false;
+    float spotGap = 0.0f;
+    const LightView* spot = nullptr;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const LightView& l = lights[i];
+        if (l.kind == LightKind::Point) {
+            scratch.push_back(static_cast<int>(i));
+        } else if (l.kind == LightKind::Directional && !haveSun) {
+            haveSun = true;
+            out.sunDirection = glm::length(l.direction) > 0.0f ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
+            out.sunColor = l.color;
+        } else if (l.kind == LightKind::Spot && (!spot || reachGap(l, eye) < spotGap)) {
+            spot = &l;
+            spotGap = reachGap(l, eye);
+        }
+    }
+    if (spot) {
+        glm::vec3 d = glm::length(spot->direction) > 0.0f ? glm::normalize(spot->direction) : glm::vec3(0, 0, 1);
+        float half = glm::radians(std::clamp(spot->spotAngle, 1.0f, 179.0f) * 0.5f);
+        out.spotPositionRange = glm::vec4(spot->position, spot->range);
+        out.spotDirectionCos = glm::vec4(d, std::cos(half));
+        out.spotColor = spot->color;
+    }
+    auto nearer = [&](int a, int b) { return reachGap(lights[static_cast<size_t>(a)], eye) < reachGap(lights[static_cast<size_t>(b)], eye); };
+    size_t keep = std::min<size_t>(scratch.size(), kMaxPointLights);
+    std::partial_sort(scratch.begin(), scratch.begin() + static_cast<long>(keep), scratch.end(), nearer);
+    for (size_t k = 0; k < keep; ++k) {
+        const LightView& l = lights[static_cast<size_t>(scratch[k])];
+        out.pointPositionRange[k] = glm::vec4(l.position, l.range);
+        out.pointColor[k] = l.color;
+    }
+    out.pointCount = static_cast<int>(keep);
+}
+
+int pointLightMask(const FrameLights& lights, glm::vec3 centre, float radius) {
+    int mask = 0;
+    for (int i = 0; i < lights.pointCount; ++i) {
+        const glm::vec4& l = lights.pointPositionRange[static_cast<size_t>(i)];
+        if (glm::length(glm::vec3(l) - centre) < l.w + radius) mask |= 1 << i;
+    }
+    return mask;
+}
+
+glm::vec3 boundsCentre(const glm::mat4& world) {
+    return glm::vec3(world[3]);
+}
+
+float boundsRadius(const MeshDraw& draw) {
+    const glm::mat4& w = draw.world;
+    float scale = std::max({glm::length(glm::vec3(w[0])), glm::length(glm::vec3(w[1])), glm::length(glm::vec3(w[2]))});
+    return meshRadius(draw.mesh) * scale;
+}
+
+float meshRadius(MeshKind kind) {
+    switch (kind) {
+    case MeshKind::Box: return 0.8660254f;       // half the cube's diagonal
+    case MeshKind::Sphere: return 0.5f;
+    case MeshKind::Capsule: return 1.0f;
+    case MeshKind::Cylinder: return 1.1180340f;  // sqrt(0.5^2 + 1^2)
+    case MeshKind::Cone: return 0.7071068f;
+    case MeshKind::Plane: return 7.0710678f;
+    case MeshKind::Quad: return 0.7071068f;
+    }
+    return 1.0f;
+}
+
+Frustum frustumOf(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Frustum f;
+    f.planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (glm::vec4& p : f.planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    return f;
+}
+
+bool sphereVisible(const Frustum& frustum, glm::vec3 centre, float radius) {
+    for (const glm::vec4& p : frustum.planes) {
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+}
+
+size_t orderMeshes(const std::vector<MeshDraw>& meshes, const glm::mat4& viewProjection, glm::vec3 eye,
+                   std::vector<int>& order, std::vector<float>& keys) {
+    Frustum frustum = frustumOf(viewProjection);
+    order.clear();
+    keys.resize(meshes.size());
+    size_t solid = 0;
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        glm::vec3 centre = boundsCentre(meshes[i].world);
+        if (!sphereVisible(frustum, centre, boundsRadius(meshes[i]))) continue;
+        bool seeThrough = meshes[i].material.color.a < 0.999f;
+        float distance = glm::length(centre - eye);
+        keys[i] = seeThrough ? -distance : distance;
+        order.push_back(static_cast<int>(i));
+        solid += !seeThrough;
+    }
+    // Solid first, then by key; ties keep the scene's order.
+    auto before = [&](int a, int b) {
+        bool aSee = meshes[static_cast<size_t>(a)].material.color.a < 0.999f;
+        bool bSee = meshes[static_cast<size_t>(b)].material.color.a < 0.999f;
+        if (aSee != bSee) return !aSee;
+        float ka = keys[static_cast<size_t>(a)], kb = keys[static_cast<size_t>(b)];
+        return ka != kb ? ka < kb : a < b;
+    };
+    std::sort(order.begin(), order.end(), before);
+    return solid;
+}
+
+glm::vec4 placeText(const glm::vec4& rect, int align, glm::ivec2 textSize) {
+    align = std::clamp(align, 0, 8);
+    int column = align % 3, row = align / 3;
+    glm::vec2 size(textSize);
+    float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.z - size.x) * 0.5f : rect.x + rect.z - size.x;
+    // Row 0 is the top of the rect, which in y-up pixels is its highest edge.
+    float y = row == 0 ? rect.y + rect.w - size.y : row == 1 ? rect.y + (rect.w - size.y) * 0.5f : rect.y;
+    return {std::round(x), std::round(y), size.x, size.y};
+}
+
+} // namespace gk

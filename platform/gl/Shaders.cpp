@@ -1,0 +1,225 @@
+#include "platform/gl/Shaders.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace gk {
+
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Lighting runs in linear colour and is encoded for the display at the end.
+const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform int uWorldUv;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uPointCount;
+uniform int uPointMask;
+uniform vec4 uPointPositionRange[8];
+uniform vec3 uPointColor[8];
+uniform vec4 uSpotPositionRange;
+uniform vec4 uSpotDirectionCos;
+uniform vec3 uSpotColor;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+layout(location = 0) out vec4 oColor;
+
+float falloff(float distance, float range) {
+    float x = clamp(distance / max(range, 0.001), 0.0, 1.0);
+    float fade = 1.0 - x * x;
+    return fade * fade / (1.0 + 9.0 * x * x);
+}
+
+vec3 shine(vec3 n, vec3 toLight, vec3 toEye, vec3 color) {
+    float diffuse = max(dot(n, toLight), 0.0);
+    // A power of 32 by squaring: pow() is costly on software rasterisers.
+    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h;
+    float specular = diffuse > 0.0 ? h * 0.2 : 0.0;
+    return color * (diffuse + specular);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec2 uv = vUv;
+    if (uWorldUv == 1) {
+        // Textures tile every two metres whatever the object's scale.
+        vec3 a = abs(n);
+        uv = (a.y >= a.x && a.y >= a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
+        uv *= 0.5;
+    }
+    vec4 texel = texture(uTexture, uv);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+
+    vec3 light = uAmbient + shine(n, -uSunDirection, toEye, uSunColor);
+    for (int i = 0; i < uPointCount; ++i) {
+        // Lights that cannot reach this object were masked out on the CPU.
+        if ((uPointMask & (1 << i)) == 0) continue;
+        vec3 d = uPointPositionRange[i].xyz - vWorld;
+        float distance = length(d);
+        if (distance >= uPointPositionRange[i].w) continue;
+        vec3 toLight = d / max(distance, 0.0001);
+        light += shine(n, toLight, toEye, uPointColor[i]) * falloff(distance, uPointPositionRange[i].w);
+    }
+    vec3 s = uSpotPositionRange.xyz - vWorld;
+    float spotDistance = length(s);
+    vec3 toSpot = s / max(spotDistance, 0.0001);
+    float cone = smoothstep(uSpotDirectionCos.w, mix(uSpotDirectionCos.w, 1.0, 0.25), dot(-toSpot, uSpotDirectionCos.xyz));
+    light += shine(n, toSpot, toEye, uSpotColor) * cone * falloff(spotDistance, uSpotPositionRange.w);
+
+    vec3 color = uColor.rgb * texel.rgb * light + uEmission;
+    float distanceToEye = length(uCameraPosition - vWorld);
+    if (uFogMode == 1) {
+        float f = clamp((uFogParams.z - distanceToEye) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+        color = mix(uFogColor, color, f);
+    } else if (uFogMode == 2) {
+        color = mix(uFogColor, color, exp(-uFogParams.x * distanceToEye));
+    }
+    oColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), uColor.a * texel.a);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform vec2 uScreen;
+uniform vec4 uRect;
+uniform vec2 uPivot;
+uniform vec2 uRotation;
+uniform vec4 uUvRect;
+out vec2 vUv;
+void main() {
+    vec2 p = uRect.xy + aCorner * uRect.zw - uPivot;
+    p = vec2(p.x * uRotation.x - p.y * uRotation.y, p.x * uRotation.y + p.y * uRotation.x) + uPivot;
+    vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
+    gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = uColor * texture(uTexture, vUv);
+}
+)";
+
+GLuint compile(GLenum stage, const std::string& source, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLuint link(const char* vertex, const char* fragment, bool es, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, shaderSource(vertex, es), error);
+    if (!vs) return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, shaderSource(fragment, es), error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) return program;
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("shader link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+}
+
+} // namespace
+
+std::string shaderSource(const char* body, bool es) {
+    std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    return head + body;
+}
+
+bool buildMeshProgram(bool es, MeshProgram& p, std::string& error) {
+    p.id = link(kMeshVertex, kMeshFragment, es, error);
+    if (!p.id) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = at("uModel");
+    p.normalMatrix = at("uNormalMatrix");
+    p.viewProjection = at("uViewProjection");
+    p.color = at("uColor");
+    p.emission = at("uEmission");
+    p.texture = at("uTexture");
+    p.worldUv = at("uWorldUv");
+    p.ambient = at("uAmbient");
+    p.cameraPosition = at("uCameraPosition");
+    p.sunDirection = at("uSunDirection");
+    p.sunColor = at("uSunColor");
+    p.pointCount = at("uPointCount");
+    p.pointMask = at("uPointMask");
+    p.pointPositionRange = at("uPointPositionRange");
+    p.pointColor = at("uPointColor");
+    p.spotPositionRange = at("uSpotPositionRange");
+    p.spotDirectionCos = at("uSpotDirectionCos");
+    p.spotColor = at("uSpotColor");
+    p.fogMode = at("uFogMode");
+    p.fogColor = at("uFogColor");
+    p.fogParams = at("uFogParams");
+    return true;
+}
+
+bool buildUiProgram(bool es, UiProgram& p, std::string& error) {
+    p.id = link(kUiVertex, kUiFragment, es, error);
+    if (!p.id) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.screen = at("uScreen");
+    p.rect = at("uRect");
+    p.pivot = at("uPivot");
+    p.rotation = at("uRotation");
+    p.uvRect = at("uUvRect");
+    p.color = at("uColor");
+    p.texture = at("uTexture");
+    return true;
+}
+
+} // namespace gk

@@ -1,0 +1,35 @@
+#pragma once
+// The renderer's two programs: lit meshes and flat UI quads. The sources are written once for
+// GLSL 330 core and GLSL ES 3.00; only the first lines differ.
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace gk {
+
+constexpr int kMaxPointLights = 8;
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model = -1, normalMatrix = -1, viewProjection = -1;
+    GLint color = -1, emission = -1, texture = -1, worldUv = -1;
+    GLint ambient = -1, cameraPosition = -1, sunDirection = -1, sunColor = -1;
+    GLint pointCount = -1, pointMask = -1, pointPositionRange = -1, pointColor = -1;
+    GLint spotPositionRange = -1, spotDirectionCos = -1, spotColor = -1;
+    GLint fogMode = -1, fogColor = -1, fogParams = -1;
+};
+
+struct UiProgram {
+    GLuint id = 0;
+    GLint screen = -1, rect = -1, pivot = -1, rotation = -1, uvRect = -1, color = -1, texture = -1;
+};
+
+// The full source of one stage: the version line (and precision for ES) before `body`.
+std::string shaderSource(const char* body, bool es);
+
+// False with the compiler's log in `error` when a program does not build.
+bool buildMeshProgram(bool es, MeshProgram& program, std::string& error);
+bool buildUiProgram(bool es, UiProgram& program, std::string& error);
+
+} // namespace gk

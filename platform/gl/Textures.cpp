@@ -1,0 +1,281 @@
+#include "platform/gl/Textures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gk {
+
+namespace {
+
+constexpr int kSurfaceSize = 256;
+constexpr int kSpriteSize = 128;
+
+uint32_t hash(int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+float random01(int x, int y, uint32_t seed) {
+    return static_cast<float>(hash(x, y, seed) & 0xffffu) / 65535.0f;
+}
+
+// Value noise on a lattice that wraps every `periodX` by `periodY` cells, so the texture tiles.
+float latticeNoise(float x, float y, int periodX, int periodY, uint32_t seed) {
+    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    auto at = [&](int i, int j) {
+        return random01(((i % periodX) + periodX) % periodX, ((j % periodY) + periodY) % periodY, seed);
+    };
+    float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
+    float top = glm::mix(at(x0, y0), at(x0 + 1, y0), sx);
+    float bottom = glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), sx);
+    return glm::mix(top, bottom, sy);
+}
+
+// Fractal noise in 0..1 over u, v in 0..1, tiling at the edges.
+float fbm(float u, float v, uint32_t seed, int firstPeriod = 4, int octaves = 5) {
+    float sum = 0.0f, weight = 0.5f, total = 0.0f;
+    int period = firstPeriod;
+    for (int o = 0; o < octaves; ++o) {
+        float p = static_cast<float>(period);
+        sum += weight * latticeNoise(u * p, v * p, period, period, seed + static_cast<uint32_t>(o));
+        total += weight;
+        weight *= 0.5f;
+        period *= 2;
+    }
+    return sum / total;
+}
+
+Image paint(int size, const std::function<glm::vec4(float u, float v)>& shade) {
+    Image image{size, size, std::vector<uint8_t>(static_cast<size_t>(size * size * 4))};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            glm::vec4 c = glm::clamp(shade((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                                           (static_cast<float>(y) + 0.5f) / static_cast<float>(size)),
+                                     0.0f, 1.0f);
+            uint8_t* p = &image.rgba[static_cast<size_t>((y * size + x) * 4)];
+            for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);
+        }
+    }
+    return image;
+}
+
+glm::vec4 opaque(glm::vec3 c) {
+    return {c, 1.0f};
+}
+
+Image noise() {
+    return paint(kSurfaceSize, [](float u, float v) { return opaque(glm::vec3(0.55f + 0.45f * fbm(u, v, 1))); });
+}
+
+Image wood() {
+    return paint(kSurfaceSize, [](float u, float v) {
+        // Four planks across u, grain running along v.
+        float plank = std::floor(u * 4.0f);
+        float across = u * 4.0f - plank;
+        float tint = 0.8f + 0.35f * random01(static_cast<int>(plank), 0, 2);
+        float grain = 0.5f + 0.5f * std::sin(across * 26.0f + 7.0f * fbm(u, v, 3, 2, 4) + plank * 1.7f);
+        glm::vec3 c = glm::vec3(0.46f, 0.31f, 0.19f) * tint * (0.72f + 0.28f * grain);
+        float gap = std::min(across, 1.0f - across) < 0.025f ? 0.35f : 1.0f;
+        return opaque(c * gap);
+    });
+}
+
+Image brick() {
+    return paint(kSurfaceSize, [](float u, float v) {
+        const float rows = 8.0f, perRow = 4.0f, mortar = 0.06f;
+        float row = std::floor(v * rows);
+        float shifted = u * perRow + (static_cast<int>(row) % 2 ? 0.5f : 0.0f);
+        float column = std::floor(shifted);
+        float bu = shifted - column, bv = v * rows - row;
+        bool joint = bu < mortar * 0.5f || bu > 1.0f - mortar * 0.5f || bv < mortar || bv > 1.0f - mortar;
+        float grit = fbm(u, v, 5, 8, 4);
+        if (joint) return opaque(glm::vec3(0.52f, 0.5f, 0.46f) * (0.8f + 0.3f * grit));
+        int id = static_cast<int>(column) % static_cast<int>(perRow);
+        float tint = 0.75f + 0.4f * random01(id, static_cast<int>(row), 6);
+        return opaque(glm::vec3(0.55f, 0.23f, 0.16f) * tint * (0.8f + 0.3f * grit));
+    });
+}
+
+Image speckled(glm::vec3 colour, uint32_t seed, float spread) {
+    return paint(kSurfaceSize, [=](float u, float v) {
+        float n = fbm(u, v, seed, 4, 6);
+        float fleck = latticeNoise(u * 64.0f, v * 64.0f, 64, 64, seed + 50) > 0.8f ? 0.85f : 1.0f;
+        return opaque(colour * (1.0f - spread + 2.0f * spread * n) * fleck);
+    });
+}
+
+Image roof() {
+    return paint(kSurfaceSize, [](float u, float v) {
+        // Overlapping rows of slates, each darker where the next row covers it.
+        float row = std::floor(v * 8.0f);
+        float inRow = v * 8.0f - row;
+        float slate = std::floor(u * 8.0f + (static_cast<int>(row) % 2 ? 0.5f : 0.0f));
+        float tint = 0.8f + 0.3f * random01(static_cast<int>(slate) % 8, static_cast<int>(row), 8);
+        float shade = 0.55f + 0.45f * inRow;
+        return opaque(glm::vec3(0.30f, 0.28f, 0.30f) * tint * shade * (0.85f + 0.3f * fbm(u, v, 9, 8, 3)));
+    });
+}
+
+Image metal() {
+    return paint(kSurfaceSize, [](float u, float v) {
+        float streak = latticeNoise(u * 64.0f, v * 2.0f, 64, 2, 10) * 0.5f + fbm(u, v, 11, 4, 4) * 0.5f;
+        return opaque(glm::vec3(0.55f, 0.57f, 0.6f) * (0.75f + 0.35f * streak));
+    });
+}
+
+Image disc(float inner, float outer) {
+    return paint(kSpriteSize, [=](float u, float v) {
+        float r = glm::length(glm::vec2(u, v) - 0.5f) * 2.0f;
+        float feather = 2.0f / kSpriteSize;
+        float a = glm::smoothstep(outer, outer - feather, r);
+        if (inner > 0.0f) a *= glm::smoothstep(inner - feather, inner, r);
+        return glm::vec4(1.0f, 1.0f, 1.0f, a);
+    });
+}
+
+// A loading arc: a ring that fades from nothing to solid over most of a turn, then a gap; turned
+// about its centre it reads as a spinner.
+Image spinner() {
+    return paint(kSpriteSize, [](float u, float v) {
+        glm::vec2 d = glm::vec2(u, v) - 0.5f;
+        float r = glm::length(d) * 2.0f;
+        float feather = 2.0f / kSpriteSize;
+        float ring = glm::smoothstep(1.0f, 1.0f - feather, r) * glm::smoothstep(0.68f - feather, 0.68f, r);
+        float turn = std::atan2(d.y, d.x) / 6.28318531f + 0.5f;  // 0..1 round the ring
+        float arc = turn < 0.85f ? turn / 0.85f : 0.0f;
+        return glm::vec4(1.0f, 1.0f, 1.0f, ring * arc);
+    });
+}
+
+Image vignette() {
+    return paint(kSpriteSize, [](float u, float v) {
+        float r = glm::length(glm::vec2(u, v) - 0.5f) * 1.41421356f;
+        return glm::vec4(0.0f, 0.0f, 0.0f, 0.92f * glm::smoothstep(0.35f, 1.0f, r));
+    });
+}
+
+Image white() {
+    return Image{1, 1, {255, 255, 255, 255}};
+}
+
+struct Generator {
+    const char* name;
+    Image (*make)();
+};
+
+const Generator kGenerators[] = {
+    {"noise", noise},
+    {"wood", wood},
+    {"brick", brick},
+    {"grass", [] { return speckled({0.20f, 0.30f, 0.12f}, 12, 0.35f); }},
+    {"dirt", [] { return speckled({0.36f, 0.28f, 0.20f}, 13, 0.3f); }},
+    {"stone", [] { return speckled({0.48f, 0.48f, 0.47f}, 14, 0.25f); }},
+    {"roof", roof},
+    {"metal", metal},
+    {"circle", [] { return disc(0.0f, 1.0f); }},
+    {"ring", [] { return disc(0.84f, 1.0f); }},
+    {"vignette", vignette},
+    {"spinner", spinner},
+    {"white", white},
+};
+
+} // namespace
+
+const std::vector<std::string>& generatedImageNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Generator& g : kGenerators) out.emplace_back(g.name);
+        return out;
+    }();
+    return names;
+}
+
+Image generateImage(const std::string& name) {
+    for (const Generator& g : kGenerators) {
+        if (name == g.name) return g.make();
+    }
+    return {};
+}
+
+bool isPlainTextureName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+GLuint uploadTexture(const Image& image, bool surface) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Surfaces are painted in display colour; sRGB storage hands the shader linear values.
+    GLint format = surface ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    GLint wrap = surface ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, surface ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (surface) glGenerateMipmap(GL_TEXTURE_2D);
+    return texture;
+}
+
+TextureCache::~TextureCache() {
+    for (Map* map : {&surfaces_, &sprites_}) {
+        for (auto& [name, texture] : *map) {
+            if (texture != white_) glDeleteTextures(1, &texture);
+        }
+    }
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+void TextureCache::init(std::string folder, const RenderLog* log) {
+    folder_ = std::move(folder);
+    log_ = log;
+    white_ = uploadTexture(generateImage("white"), false);
+}
+
+GLuint TextureCache::find(Map& map, const std::string& name, bool surface) {
+    if (name.empty()) return white_;
+    auto it = map.find(name);
+    if (it != map.end()) return it->second;
+    GLuint texture = load(name, surface);
+    map.emplace(name, texture);
+    return texture;
+}
+
+GLuint TextureCache::load(const std::string& name, bool surface) {
+    Image image = generateImage(name);
+    if (image.width == 0) image = readFile(name);
+    if (image.width > 0) return uploadTexture(image, surface);
+    if (!warned_[name] && log_ && *log_) (*log_)("no texture named '" + name + "': drawn untextured");
+    warned_[name] = true;
+    return white_;
+}
+
+Image TextureCache::readFile(const std::string& name) const {
+    if (folder_.empty() || !isPlainTextureName(name)) return {};
+    std::string path = folder_ + "/" + name + ".png";
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return {};
+    Image image{rgba->w, rgba->h, std::vector<uint8_t>(static_cast<size_t>(rgba->w * rgba->h * 4))};
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        std::copy(row, row + rgba->w * 4, image.rgba.begin() + y * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+} // namespace gk

@@ -1,0 +1,62 @@
+#pragma once
+// Named textures. A few are generated in code and tile seamlessly: "noise", "wood", "brick",
+// "grass", "dirt", "stone", "roof", "metal" for surfaces and "circle", "ring", "spinner",
+// "vignette", "white" for the UI. Other names are read as NAME.png from the texture folder; a name that is
+// neither draws untextured, with one warning.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace gk {
+
+using RenderLog = std::function<void(const std::string& message)>;
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // rows top first, sRGB-encoded colour, straight alpha
+};
+
+const std::vector<std::string>& generatedImageNames();
+// An empty image when `name` is not generated.
+Image generateImage(const std::string& name);
+// Only letters, digits, '_' and '-': a scene file cannot point outside the texture folder.
+bool isPlainTextureName(const std::string& name);
+
+class TextureCache {
+public:
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    void init(std::string folder, const RenderLog* log);  // needs a current context
+
+    GLuint white() const { return white_; }
+    // Surfaces: sampled as linear colour, repeating, mipmapped. The white texture when unknown.
+    GLuint surface(const std::string& name) { return find(surfaces_, name, true); }
+    // UI sprites and overlays: display colour as stored, clamped at the edges.
+    GLuint sprite(const std::string& name) { return find(sprites_, name, false); }
+
+private:
+    using Map = std::unordered_map<std::string, GLuint>;
+    GLuint find(Map& map, const std::string& name, bool surface);
+    GLuint load(const std::string& name, bool surface);
+    Image readFile(const std::string& name) const;
+
+    std::string folder_;
+    const RenderLog* log_ = nullptr;
+    GLuint white_ = 0;
+    Map surfaces_;
+    Map sprites_;
+    std::unordered_map<std::string, bool> warned_;
+};
+
+GLuint uploadTexture(const Image& image, bool surface);
+
+} // namespace gk

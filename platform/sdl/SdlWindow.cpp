@@ -1,0 +1,188 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include "engine/Input.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+namespace gk {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+// Optional devices: a machine without them still gets a window.
+constexpr Uint32 kOptionalSubsystems[] = {SDL_INIT_GAMECONTROLLER, SDL_INIT_HAPTIC, SDL_INIT_SENSOR};
+
+const char* kNoDisplay = "no display found: run with --headless --script FILE, or under xvfb-run";
+
+enum class ContextKind { Core33, Es30 };
+
+void requestContext(ContextKind kind) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    bool es = kind == ContextKind::Es30;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+}
+
+std::string describeContext() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string out = epoxy_is_desktop_gl() ? "OpenGL " : "";
+    out += version ? version : "?";
+    out += ", ";
+    out += renderer ? renderer : "?";
+    return out;
+}
+
+// With no display SDL falls back to drivers that show nothing; only take them when asked by name
+// (SDL_VIDEODRIVER=offscreen renders without any display, for screenshots and benchmarks).
+bool invisibleDriverByDefault() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (!current) return true;
+    std::string driver = current;
+    if (driver != "offscreen" && driver != "dummy") return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !asked || std::string(asked).find(driver) == std::string::npos;
+}
+
+// libwayland prints its own complaint when there is no runtime folder to find a compositor in;
+// without one Wayland cannot work, so SDL is not asked to try it.
+void skipHopelessWayland() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR")) return;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,KMSDRM", SDL_HINT_DEFAULT);
+#endif
+}
+
+} // namespace
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Uint32 initialised = 0;
+    bool es = false;
+    bool vsync = false;
+    std::unique_ptr<SdlEventPump> events;
+
+    ~Impl() {
+        events.reset();  // closes pads and sensors before their subsystems go
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (initialised) SDL_QuitSubSystem(initialised);
+    }
+
+    bool init(std::string& error) {
+        skipHopelessWayland();
+        if (SDL_InitSubSystem(kSubsystems) != 0) {
+            error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
+            return false;
+        }
+        initialised = kSubsystems;
+        if (invisibleDriverByDefault()) {
+            error = kNoDisplay;
+            return false;
+        }
+        for (Uint32 flag : kOptionalSubsystems) {
+            if (SDL_InitSubSystem(flag) == 0) initialised |= flag;
+        }
+        return true;
+    }
+
+    bool tryContext(const WindowDef& def, ContextKind kind) {
+        requestContext(kind);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // The window's pixel format depends on the context kind on some systems: a fresh one each try.
+        window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  def.size.x, def.size.y, flags);
+        if (!window) return false;
+        context = SDL_GL_CreateContext(window);
+        if (context) {
+            es = kind == ContextKind::Es30;
+            return true;
+        }
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+
+    bool createContext(const WindowDef& def, std::string& error) {
+        ContextKind first = def.preferGles ? ContextKind::Es30 : ContextKind::Core33;
+        ContextKind second = def.preferGles ? ContextKind::Core33 : ContextKind::Es30;
+        if (tryContext(def, first) || tryContext(def, second)) return true;
+        error = std::string("cannot open an OpenGL 3.3 or OpenGL ES 3.0 window: ") + SDL_GetError();
+        return false;
+    }
+
+    void syncSize(Input* input) {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &pw, &ph);
+        events->setWindowSize({w, h}, {pw, ph});
+        if (input) input->setScreenSize(glm::vec2(static_cast<float>(pw), static_cast<float>(ph)));
+    }
+};
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlWindow::~SdlWindow() = default;
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowDef& def, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->init(error) || !impl->createContext(def, error)) return nullptr;
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    // Refused under Xvfb and by some drivers: then the app paces frames itself.
+    impl->vsync = SDL_GL_SetSwapInterval(def.swapInterval) == 0 && def.swapInterval != 0;
+    impl->events = std::make_unique<SdlEventPump>(def.events);
+    impl->syncSize(nullptr);
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+PumpResult SdlWindow::pumpEvents(Input& input) {
+    PumpResult result = impl_->events->pump(input);
+    if (result.toggleFullscreen) setFullscreen(!fullscreen());
+    // The pump guesses pixels from window units; the drawable size is the truth on high-DPI screens.
+    if (result.resized || result.toggleFullscreen) impl_->syncSize(&input);
+    return result;
+}
+
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(impl_->window);
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+glm::ivec2 SdlWindow::pixelSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+bool SdlWindow::gles() const {
+    return impl_->es;
+}
+
+bool SdlWindow::vsync() const {
+    return impl_->vsync;
+}
+
+std::string SdlWindow::contextDescription() const {
+    return describeContext();
+}
+
+} // namespace gk

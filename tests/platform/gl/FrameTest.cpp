@@ -1,0 +1,186 @@
+#include "platform/gl/Frame.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace gk {
+namespace {
+
+glm::vec3 toNdc(const glm::mat4& m, glm::vec3 p) {
+    glm::vec4 clip = m * glm::vec4(p, 1.0f);
+    return glm::vec3(clip) / clip.w;
+}
+
+CameraView cameraAt(glm::vec3 eye, glm::vec3 forward) {
+    CameraView c;
+    c.view = glm::lookAtLH(eye, eye + forward, glm::vec3(0, 1, 0));
+    c.position = eye;
+    return c;
+}
+
+TEST(Frame, ProjectsTheLeftHandedWorldWithZForward) {
+    CameraView camera = cameraAt({0, 0, 0}, {0, 0, 1});
+    glm::mat4 m = cameraProjection(camera, {1280, 720}) * camera.view;
+    glm::vec3 ahead = toNdc(m, {0, 0, 10});
+    EXPECT_NEAR(ahead.x, 0.0f, 1e-5f);
+    EXPECT_GT(ahead.z, -1.0f);
+    EXPECT_LT(ahead.z, 1.0f);
+    // +x is on the right and +y at the top of the screen, as the player sees the world.
+    EXPECT_GT(toNdc(m, {1, 0, 10}).x, 0.0f);
+    EXPECT_GT(toNdc(m, {0, 1, 10}).y, 0.0f);
+    // Nearer is smaller depth; behind the eye is clipped (w < 0).
+    EXPECT_LT(toNdc(m, {0, 0, 2}).z, ahead.z);
+    EXPECT_LT((m * glm::vec4(0, 0, -5, 1)).w, 0.0f);
+    // The vertical field of view spans the screen: tan(30 deg) * z up is the top edge.
+    EXPECT_NEAR(toNdc(m, {0, std::tan(glm::radians(30.0f)) * 10.0f, 10}).y, 1.0f, 1e-4f);
+    EXPECT_NEAR(toNdc(m, {0, 0, camera.nearPlane}).z, -1.0f, 1e-4f);
+    EXPECT_NEAR(toNdc(m, {0, 0, camera.farPlane}).z, 1.0f, 1e-3f);
+}
+
+TEST(Frame, ShiftsTheImageByTheShakeInPixels) {
+    CameraView camera = cameraAt({0, 0, 0}, {0, 0, 1});
+    glm::vec3 still = toNdc(cameraProjection(camera, {1280, 720}) * camera.view, {0.3f, 0.2f, 7});
+    camera.shake = {64.0f, -36.0f};
+    glm::vec3 shaken = toNdc(cameraProjection(camera, {1280, 720}) * camera.view, {0.3f, 0.2f, 7});
+    EXPECT_NEAR(shaken.x - still.x, 0.1f, 1e-5f);
+    EXPECT_NEAR(shaken.y - still.y, -0.1f, 1e-5f);
+}
+
+TEST(Frame, FindsTheEyeInTheViewMatrix) {
+    CameraView camera = cameraAt({3, 1.7f, -8}, {0.5f, -0.1f, 1});
+    glm::vec3 eye = eyePosition(camera.view);
+    EXPECT_NEAR(glm::distance(eye, glm::vec3(3, 1.7f, -8)), 0.0f, 1e-4f);
+}
+
+TEST(Frame, TurnsNormalisedViewportsIntoPixels) {
+    struct Case {
+        glm::vec4 normalised;
+        glm::ivec4 pixels;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, {0, 0, 1280, 720}},
+        {{0.5f, 0, 0.5f, 1}, {640, 0, 640, 720}},
+        {{0.75f, 0.75f, 0.25f, 0.25f}, {960, 540, 320, 180}},
+        {{0.9f, 0, 0.5f, 1}, {1152, 0, 128, 720}},  // clipped at the screen's edge
+        {{0, 0, 0, 1}, {0, 0, 0, 720}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(viewportPixels(c.normalised, {1280, 720}), c.pixels);
+}
+
+LightView point(glm::vec3 at, float range) {
+    LightView l;
+    l.kind = LightKind::Point;
+    l.position = at;
+    l.range = range;
+    l.color = glm::vec3(at.x);  // tells the lights apart
+    return l;
+}
+
+TEST(Frame, KeepsThePointLightsThatReachNearestTheEye) {
+    std::vector<LightView> lights;
+    for (int i = 0; i < 12; ++i) lights.push_back(point({static_cast<float>(i) * 10.0f, 0, 0}, 5.0f));
+    lights.push_back(point({500, 0, 0}, 600.0f));  // far away but reaching past the eye
+    LightView moon;
+    moon.kind = LightKind::Directional;
+    moon.direction = {0, -2, 0};
+    moon.color = {0.1f, 0.2f, 0.3f};
+    lights.push_back(moon);
+    std::vector<int> scratch;
+    FrameLights out;
+    gatherLights(lights, {0, 0, 0}, scratch, out);
+    ASSERT_EQ(out.pointCount, kMaxPointLights);
+    EXPECT_EQ(out.pointPositionRange[0], glm::vec4(500, 0, 0, 600));
+    for (int k = 1; k < kMaxPointLights; ++k) EXPECT_EQ(out.pointPositionRange[static_cast<size_t>(k)].x, static_cast<float>(k - 1) * 10.0f);
+    EXPECT_EQ(out.sunDirection, glm::vec3(0, -1, 0));
+    EXPECT_EQ(out.sunColor, glm::vec3(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(out.spotColor, glm::vec3(0.0f));
+}
+
+TEST(Frame, TakesTheSpotNearestTheEyeAsTheTorch) {
+    LightView far, near;
+    far.kind = near.kind = LightKind::Spot;
+    far.position = {0, 0, 50};
+    near.position = {0, 0, 1};
+    near.direction = {0, 0, 3};
+    near.spotAngle = 60.0f;
+    near.color = {1, 0.9f, 0.8f};
+    std::vector<int> scratch;
+    FrameLights out;
+    gatherLights({far, near}, {0, 0, 0}, scratch, out);
+    EXPECT_EQ(out.spotColor, near.color);
+    EXPECT_EQ(glm::vec3(out.spotDirectionCos), glm::vec3(0, 0, 1));
+    EXPECT_NEAR(out.spotDirectionCos.w, std::cos(glm::radians(30.0f)), 1e-6f);
+    EXPECT_EQ(out.pointCount, 0);
+}
+
+TEST(Frame, PlacesTextOnTheNineAlignmentsOfItsRect) {
+    const glm::vec4 rect{100, 200, 300, 100};  // x 100..400, y 200..300
+    const glm::ivec2 text{50, 20};
+    struct Case {
+        int align;
+        glm::vec2 at;
+    };
+    const Case cases[] = {
+        {0, {100, 280}}, {1, {225, 280}}, {2, {350, 280}},
+        {3, {100, 240}}, {4, {225, 240}}, {5, {350, 240}},
+        {6, {100, 200}}, {7, {225, 200}}, {8, {350, 200}},
+    };
+    for (const Case& c : cases) {
+        glm::vec4 placed = placeText(rect, c.align, text);
+        EXPECT_EQ(glm::vec2(placed), c.at) << "align " << c.align;
+        EXPECT_EQ(glm::vec2(placed.z, placed.w), glm::vec2(50, 20));
+    }
+    EXPECT_EQ(glm::vec2(placeText(rect, 4, {51, 21})), glm::vec2(225, 240));  // whole pixels
+}
+
+MeshDraw boxAt(glm::vec3 at, float size = 1.0f, float alpha = 1.0f) {
+    MeshDraw d;
+    d.world = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(size));
+    d.material.color.a = alpha;
+    return d;
+}
+
+TEST(Frame, LeavesOutMeshesTheCameraCannotSeeButKeepsOnesAcrossTheEdge) {
+    CameraView camera = cameraAt({0, 0, 0}, {0, 0, 1});
+    camera.farPlane = 100.0f;
+    glm::mat4 vp = cameraProjection(camera, {1280, 720}) * camera.view;
+    // At 10 m the left edge of the view is tan(30 deg) * 16/9 * 10 = 10.26 m to the left.
+    std::vector<MeshDraw> meshes = {
+        boxAt({0, 0, 10}),       // ahead
+        boxAt({0, 0, -5}),       // behind
+        boxAt({-11.0f, 0, 10}),  // centre outside the left edge, corner inside
+        boxAt({-13.0f, 0, 10}),  // wholly outside
+        boxAt({0, 0, 130}),      // past the far plane
+    };
+    std::vector<int> order;
+    std::vector<float> keys;
+    orderMeshes(meshes, vp, {0, 0, 0}, order, keys);
+    EXPECT_EQ(order, (std::vector<int>{0, 2}));
+}
+
+TEST(Frame, DrawsSolidMeshesNearestFirstAndSeeThroughOnesFarthestFirst) {
+    CameraView camera = cameraAt({0, 0, 0}, {0, 0, 1});
+    glm::mat4 vp = cameraProjection(camera, {1280, 720}) * camera.view;
+    std::vector<MeshDraw> meshes = {
+        boxAt({0, 0, 30}), boxAt({0, 0, 10}, 1.0f, 0.5f), boxAt({0, 0, 5}), boxAt({0, 0, 40}, 1.0f, 0.5f), boxAt({1, 0, 20}),
+    };
+    std::vector<int> order;
+    std::vector<float> keys;
+    size_t solid = orderMeshes(meshes, vp, {0, 0, 0}, order, keys);
+    EXPECT_EQ(solid, 3u);
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 0, 3, 1}));
+}
+
+TEST(Frame, MasksOutPointLightsThatCannotReachAMesh) {
+    FrameLights lights;
+    lights.pointCount = 3;
+    lights.pointPositionRange[0] = {0, 0, 0, 5};
+    lights.pointPositionRange[1] = {20, 0, 0, 5};
+    lights.pointPositionRange[2] = {9, 0, 0, 5};
+    EXPECT_EQ(pointLightMask(lights, {0, 0, 0}, 1.0f), 0b001);
+    EXPECT_EQ(pointLightMask(lights, {4.5f, 0, 0}, 1.0f), 0b101);  // both reach past its surface
+    EXPECT_EQ(pointLightMask(lights, {14.5f, 0, 0}, 0.4f), 0b000);
+}
+
+} // namespace
+} // namespace gk

@@ -1,0 +1,442 @@
+#include "platform/gl/GlRenderer.h"
+
+#include "platform/sdl/SdlWindow.h"
+#include "tests/platform/sdl/XvfbServer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <unistd.h>
+
+// Counts heap allocations so a test can see that a steady frame makes none.
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace gk {
+namespace {
+
+const glm::vec4 kSky{0.01f, 0.015f, 0.03f, 1.0f};
+const glm::ivec3 kSkyPixel{31, 38, 52};  // kSky as the display shows it (gamma 2.2)
+const glm::vec3 kEye{0.0f, 1.7f, -10.0f};
+
+CameraView cameraAt(glm::vec3 eye) {
+    CameraView c;
+    c.view = glm::lookAtLH(eye, eye + glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    c.position = eye;
+    c.background = kSky;
+    return c;
+}
+
+MeshDraw mesh(MeshKind kind, glm::vec3 at, glm::vec3 size, glm::vec3 colour, glm::vec3 emission = glm::vec3(0.0f)) {
+    MeshDraw d;
+    d.mesh = kind;
+    d.world = glm::scale(glm::translate(glm::mat4(1.0f), at), size);
+    d.material.color = glm::vec4(colour, 1.0f);
+    d.material.emission = emission;
+    return d;
+}
+
+LightView pointLight(glm::vec3 at, float range, glm::vec3 colour) {
+    LightView l;
+    l.kind = LightKind::Point;
+    l.position = at;
+    l.range = range;
+    l.color = colour;
+    return l;
+}
+
+UiDraw uiRect(glm::vec4 rect, glm::vec4 colour) {
+    UiDraw d;
+    d.kind = UiDraw::Rect;
+    d.rect = rect;
+    d.color = colour;
+    return d;
+}
+
+UiDraw uiText(glm::vec4 rect, const std::string& text, float size, glm::vec4 colour) {
+    UiDraw d;
+    d.kind = UiDraw::Text;
+    d.rect = rect;
+    d.text = text;
+    d.fontSize = size;
+    d.color = colour;
+    return d;
+}
+
+// Ground, three boxes, a lamp, fog, a UI rect and a text.
+RenderView scene() {
+    RenderView v;
+    v.ambient = {0.05f, 0.05f, 0.06f};
+    CameraView camera = cameraAt(kEye);
+    camera.fog.enabled = true;
+    camera.fog.mode = FogMode::Exponential;
+    camera.fog.density = 0.02f;
+    v.cameras.push_back(camera);
+    v.meshes.push_back(mesh(MeshKind::Plane, {0, 0, 0}, {10, 1, 10}, {0.4f, 0.4f, 0.4f}));
+    v.meshes.push_back(mesh(MeshKind::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f}));
+    v.meshes.push_back(mesh(MeshKind::Box, {-4, 1, 5}, {2, 2, 2}, {0.8f, 0.8f, 0.8f}));
+    v.meshes.push_back(mesh(MeshKind::Box, {4, 1, 5}, {2, 2, 2}, {0.8f, 0.8f, 0.8f}));
+    v.lights.push_back(pointLight({0, 3, -5}, 15.0f, {3, 3, 3}));
+    v.ui.push_back(uiRect({50, 50, 200, 100}, {0.2f, 0.8f, 0.3f, 1.0f}));
+    v.ui.push_back(uiText({700, 600, 500, 80}, "Gorrak 123", 40, {1, 1, 1, 1}));
+    return v;
+}
+
+bool near(glm::ivec3 a, glm::ivec3 b, int tolerance) {
+    glm::ivec3 d = glm::abs(a - b);
+    return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+}
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { openAll(false); }
+    static void TearDownTestSuite() { closeAll(); }
+
+    static void openAll(bool gles) {
+        if (!server_.start(error_)) return;
+        WindowDef def;
+        def.preferGles = gles;
+        def.swapInterval = 0;
+        window_ = SdlWindow::open(def, error_);
+        if (!window_) return;
+        GlRendererDef rd;
+        rd.log = [](const std::string& m) { warnings_.push_back(m); };
+        renderer_ = GlRenderer::create(rd, error_);
+    }
+
+    static void closeAll() {
+        renderer_.reset();
+        window_.reset();
+        server_.stop();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(renderer_) << error_;
+        warnings_.clear();
+    }
+
+    // Reads the frame just drawn (before a swap); y up from the bottom edge.
+    static glm::ivec3 pixel(int x, int y) {
+        unsigned char p[4] = {};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2]};
+    }
+
+    static int countPixels(glm::ivec4 area, glm::ivec3 colour, int tolerance) {
+        std::vector<unsigned char> p(static_cast<size_t>(area.z * area.w * 4));
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(area.x, area.y, area.z, area.w, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        int count = 0;
+        for (size_t i = 0; i < p.size(); i += 4) count += near({p[i], p[i + 1], p[i + 2]}, colour, tolerance);
+        return count;
+    }
+
+    static std::string tempPng(const char* name) {
+        return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()) + ".png")).string();
+    }
+
+    static inline test::XvfbServer server_;
+    static inline std::unique_ptr<SdlWindow> window_;
+    static inline std::unique_ptr<GlRenderer> renderer_;
+    static inline std::string error_;
+    static inline std::vector<std::string> warnings_;
+};
+
+// The box straight ahead covers the screen's centre a little below the horizon.
+constexpr int kBoxX = 640, kBoxY = 316;
+
+TEST_F(GlRendererTest, DrawsTheSceneAndTheUiOverTheClearColourInTheScreenshot) {
+    renderer_->render(scene());
+    std::string path = tempPng("gorrak-scene");
+    std::string error;
+    ASSERT_TRUE(renderer_->screenshot(path, error)) << error;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+    ASSERT_EQ(image->w, 1280);
+    ASSERT_EQ(image->h, 720);
+    // Image rows run top down.
+    auto at = [&](int x, int yUp) {
+        const auto* p = static_cast<const unsigned char*>(image->pixels) + (719 - yUp) * image->pitch + x * 4;
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    EXPECT_TRUE(near(at(640, 700), kSkyPixel, 2)) << "sky";
+    glm::ivec3 box = at(kBoxX, kBoxY);
+    EXPECT_GT(box.r, 120) << "lit red box";
+    EXPECT_GT(box.r, 2 * box.g);
+    glm::ivec3 ground = at(640, 40);
+    EXPECT_FALSE(near(ground, kSkyPixel, 6)) << "ground";
+    EXPECT_TRUE(near(at(150, 100), {51, 204, 77}, 2)) << "UI rect";
+    // White glyphs inside the text's rect, none in its empty corner.
+    int white = 0;
+    for (int y = 600; y < 680; ++y) {
+        for (int x = 700; x < 1200; ++x) white += near(at(x, y), {255, 255, 255}, 10);
+    }
+    EXPECT_GT(white, 300);
+    EXPECT_TRUE(near(at(705, 605), kSkyPixel, 2));
+    SDL_FreeSurface(image);
+}
+
+TEST_F(GlRendererTest, LightsTheSideOfASphereThatFacesTheLight) {
+    RenderView v;
+    v.ambient = glm::vec3(0.01f);
+    v.cameras.push_back(cameraAt(kEye));
+    v.meshes.push_back(mesh(MeshKind::Sphere, kEye + glm::vec3(0, 0, 5), glm::vec3(2.0f), glm::vec3(1.0f)));
+    v.lights.push_back(pointLight(kEye + glm::vec3(0, 0, 2), 20.0f, glm::vec3(2.0f)));
+    renderer_->render(v);
+    int front = pixel(640, 360).r;
+    v.lights[0].position = kEye + glm::vec3(0, 0, 9);  // behind the sphere
+    renderer_->render(v);
+    int back = pixel(640, 360).r;
+    EXPECT_GT(front, 150);
+    EXPECT_LT(back, 60);
+}
+
+TEST_F(GlRendererTest, KeepsMirroredObjectsFacingOut) {
+    RenderView v;
+    v.ambient = glm::vec3(0.01f);
+    v.cameras.push_back(cameraAt(kEye));
+    v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 5), glm::vec3(2.0f), glm::vec3(1.0f)));
+    v.lights.push_back(pointLight(kEye + glm::vec3(0, 0, 2), 20.0f, glm::vec3(2.0f)));
+    renderer_->render(v);
+    glm::ivec3 plain = pixel(640, 360);
+    v.meshes[0].world = glm::scale(v.meshes[0].world, glm::vec3(-1, 1, 1));
+    renderer_->render(v);
+    EXPECT_TRUE(near(pixel(640, 360), plain, 2));
+    EXPECT_GT(plain.r, 150);
+}
+
+TEST_F(GlRendererTest, FadesObjectsIntoTheFogByDistance) {
+    const glm::vec3 fogColour{0.2f, 0.1f, 0.05f};
+    const glm::ivec3 fogPixel{123, 89, 65};
+    struct Case {
+        const char* name;
+        bool enabled;
+        FogMode mode;
+        float distance;
+        glm::ivec3 expected;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"off, far", false, FogMode::Exponential, 60.0f, {255, 255, 255}, 1},
+        {"linear, before start", true, FogMode::Linear, 6.0f, {255, 255, 255}, 1},
+        {"linear, past end", true, FogMode::Linear, 40.0f, fogPixel, 2},
+        {"linear, half way", true, FogMode::Linear, 20.0f, {202, 194, 190}, 3},  // mix(fog, 1, 0.5)
+        {"exponential, far", true, FogMode::Exponential, 80.0f, fogPixel, 6},
+    };
+    for (const Case& c : cases) {
+        RenderView v;
+        CameraView camera = cameraAt(kEye);
+        camera.fog = Fog{c.enabled, c.mode, fogColour, 0.1f, 10.0f, 30.0f};
+        v.cameras.push_back(camera);
+        // Unlit and glowing white: what reaches the eye is the fog's doing alone. The front face
+        // is `distance` metres away.
+        v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, c.distance + 2.0f), glm::vec3(4.0f), glm::vec3(0.0f), glm::vec3(1.0f)));
+        renderer_->render(v);
+        EXPECT_TRUE(near(pixel(640, 360), c.expected, c.tolerance))
+            << c.name << ": " << pixel(640, 360).r << "," << pixel(640, 360).g << "," << pixel(640, 360).b;
+    }
+}
+
+TEST_F(GlRendererTest, DrawsCamerasInDepthOrderEachInItsViewport) {
+    RenderView v;
+    CameraView side = cameraAt(kEye);
+    side.depth = 1.0f;
+    side.viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+    side.background = {0, 0, 1, 1};
+    CameraView main = cameraAt(kEye);
+    main.background = {1, 0, 0, 1};
+    CameraView overlayCamera = cameraAt(kEye);
+    overlayCamera.depth = 2.0f;
+    overlayCamera.clearColor = false;
+    v.cameras = {side, main, overlayCamera};  // not in depth order
+    v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 5), glm::vec3(0.5f), glm::vec3(0.0f), glm::vec3(0, 1, 0)));
+    renderer_->render(v);
+    EXPECT_TRUE(near(pixel(100, 600), {255, 0, 0}, 1));
+    EXPECT_TRUE(near(pixel(1200, 600), {0, 0, 255}, 1));
+    // The last camera keeps what the others drew and adds the box again in the middle.
+    EXPECT_TRUE(near(pixel(640, 360), {0, 255, 0}, 1));
+    EXPECT_EQ(renderer_->lastFrame().cameras, 3);
+}
+
+TEST_F(GlRendererTest, ShakesTheImageByTheCameraShake) {
+    RenderView v;
+    v.cameras.push_back(cameraAt(kEye));
+    v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 5), glm::vec3(0.2f), glm::vec3(0.0f), glm::vec3(1.0f)));
+    renderer_->render(v);
+    EXPECT_TRUE(near(pixel(640, 360), {255, 255, 255}, 1));
+    v.cameras[0].shake = {100.0f, 0.0f};
+    renderer_->render(v);
+    EXPECT_TRUE(near(pixel(640, 360), kSkyPixel, 1));
+    EXPECT_TRUE(near(pixel(740, 360), {255, 255, 255}, 1));
+    // The window's shake adds to the camera's own.
+    renderer_->setScreenShake({0.0f, 50.0f});
+    renderer_->render(v);
+    renderer_->setScreenShake({0.0f, 0.0f});
+    EXPECT_TRUE(near(pixel(740, 360), kSkyPixel, 1));
+    EXPECT_TRUE(near(pixel(740, 410), {255, 255, 255}, 1));
+}
+
+TEST_F(GlRendererTest, DrawsOverlaysWithTheHighestDepthFirst) {
+    RenderView v;
+    v.cameras.push_back(cameraAt(kEye));
+    v.overlays.push_back(OverlayDraw{1, {0, 1, 0, 1}, ""});
+    v.overlays.push_back(OverlayDraw{5, {1, 0, 0, 1}, ""});
+    v.overlays.push_back(OverlayDraw{0, {0, 0, 0, 0.5f}, ""});  // a half fade on top
+    renderer_->render(v);
+    glm::ivec3 p = pixel(10, 10);
+    EXPECT_EQ(p.r, 0);
+    EXPECT_NEAR(p.g, 128, 2);
+}
+
+TEST_F(GlRendererTest, TurnsRectsCounterClockwiseAboutTheirPivot) {
+    RenderView v;
+    UiDraw bar = uiRect({600, 350, 200, 20}, {1, 1, 1, 1});
+    bar.pivot = {0.0f, 0.5f};  // the bar's left end
+    bar.rotation = 90.0f;
+    v.ui.push_back(bar);
+    renderer_->render(v);
+    EXPECT_TRUE(near(pixel(600, 500), {255, 255, 255}, 1)) << "swung up about the left end";
+    EXPECT_TRUE(near(pixel(700, 360), {0, 0, 0}, 1)) << "no longer lying flat";
+    EXPECT_TRUE(near(pixel(600, 200), {0, 0, 0}, 1)) << "not clockwise";
+}
+
+TEST_F(GlRendererTest, DrawsSpritesByNameWithTheirTransparency) {
+    RenderView v;
+    UiDraw knob = uiRect({500, 200, 200, 200}, {1, 1, 0, 1});
+    knob.sprite = "circle";
+    v.ui.push_back(knob);
+    renderer_->render(v);
+    EXPECT_TRUE(near(pixel(600, 300), {255, 255, 0}, 1));
+    EXPECT_TRUE(near(pixel(503, 203), {0, 0, 0}, 1));
+}
+
+TEST_F(GlRendererTest, DrawsAnUnknownTextureUntexturedAndWarnsOnce) {
+    RenderView v = scene();
+    v.meshes[1].material.texture = "marble";
+    renderer_->render(v);
+    renderer_->render(v);
+    glm::ivec3 box = pixel(kBoxX, kBoxY);
+    EXPECT_GT(box.r, 120);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("marble"), std::string::npos);
+}
+
+TEST_F(GlRendererTest, RendersASteadyTextOnce) {
+    RenderView v;
+    v.ui.push_back(uiText({100, 100, 400, 60}, "Hold your breath", 32, {1, 1, 1, 1}));
+    renderer_->render(v);
+    EXPECT_EQ(renderer_->lastFrame().textsRendered, 1);
+    renderer_->render(v);
+    EXPECT_EQ(renderer_->lastFrame().textsRendered, 0);
+    v.ui[0].color = {1, 0, 0, 1};  // a colour change is a tint, not a new text
+    renderer_->render(v);
+    EXPECT_EQ(renderer_->lastFrame().textsRendered, 0);
+    EXPECT_GT(countPixels({100, 100, 400, 60}, {255, 0, 0}, 10), 100);
+    v.ui[0].text = "Hold your breath!";
+    renderer_->render(v);
+    EXPECT_EQ(renderer_->lastFrame().textsRendered, 1);
+}
+
+TEST_F(GlRendererTest, WrapsTextsLongerThanTheirRect) {
+    RenderView v;
+    v.ui.push_back(uiText({100, 100, 300, 300}, "The car key is in the house with the red door", 30, {1, 1, 1, 1}));
+    renderer_->render(v);
+    // Nothing spills past the rect's right edge, and the text takes several lines.
+    EXPECT_EQ(countPixels({400, 100, 300, 300}, {255, 255, 255}, 60), 0);
+    int rowsWithInk = 0;
+    for (int y = 100; y < 400; y += 10) rowsWithInk += countPixels({100, y, 300, 10}, {255, 255, 255}, 60) > 0;
+    EXPECT_GE(rowsWithInk, 6);
+}
+
+TEST_F(GlRendererTest, SkipsTextsWithOneWarningWhenTheFontIsMissing) {
+    GlRendererDef def;
+    def.fontPath = "/nowhere/NoSuchFont.ttf";
+    def.log = [](const std::string& m) { warnings_.push_back(m); };
+    std::string error;
+    auto plain = GlRenderer::create(def, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->hasFont());
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("/nowhere/NoSuchFont.ttf"), std::string::npos);
+    RenderView v;
+    v.ui.push_back(uiText({100, 100, 400, 60}, "Hello", 32, {1, 1, 1, 1}));
+    plain->render(v);
+    EXPECT_EQ(countPixels({100, 100, 400, 60}, {255, 255, 255}, 60), 0);
+    EXPECT_EQ(warnings_.size(), 1u);
+}
+
+TEST_F(GlRendererTest, WritesScreenshotsUprightOrReportsWhyNot) {
+    RenderView v;
+    v.ui.push_back(uiRect({0, 620, 100, 100}, {1, 0, 0, 1}));  // top left corner
+    renderer_->render(v);
+    std::string path = tempPng("gorrak-upright");
+    std::string error;
+    ASSERT_TRUE(renderer_->screenshot(path, error)) << error;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+    const auto* top = static_cast<const unsigned char*>(image->pixels);
+    const auto* bottom = top + 719 * image->pitch;
+    EXPECT_EQ(top[0], 255);
+    EXPECT_EQ(bottom[0], 0);
+    EXPECT_EQ(top[3], 255);  // opaque
+    SDL_FreeSurface(image);
+
+    EXPECT_FALSE(renderer_->screenshot("/nonexistent-folder/shot.png", error));
+    EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
+}
+
+TEST_F(GlRendererTest, AllocatesNothingInASteadyFrame) {
+    RenderView v = scene();
+    for (int i = 0; i < 12; ++i) v.lights.push_back(pointLight({static_cast<float>(i), 2, 0}, 5, {1, 1, 1}));
+    v.overlays.push_back(OverlayDraw{0, {0, 0, 0, 0.2f}, "vignette"});
+    v.cameras.push_back(cameraAt(kEye));
+    v.cameras.back().depth = 1;
+    v.cameras.back().clearColor = false;
+    for (int i = 0; i < 3; ++i) renderer_->render(v);
+    long before = allocations.load();
+    renderer_->render(v);
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
+// The same renderer on an OpenGL ES 3.0 context: the shaders' other version line.
+class GlRendererEsTest : public GlRendererTest {
+protected:
+    static void SetUpTestSuite() { openAll(true); }
+};
+
+TEST_F(GlRendererEsTest, DrawsTheSceneOnAnEsContext) {
+    ASSERT_TRUE(window_->gles());
+    renderer_->render(scene());
+    EXPECT_TRUE(near(pixel(640, 700), kSkyPixel, 2));
+    EXPECT_GT(pixel(kBoxX, kBoxY).r, 120);
+    EXPECT_TRUE(near(pixel(150, 100), {51, 204, 77}, 2));
+    EXPECT_GT(countPixels({700, 600, 500, 80}, {255, 255, 255}, 10), 300);
+}
+
+} // namespace
+} // namespace gk
