@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -20,6 +21,16 @@ namespace {
 int fail(const std::string& message, int code) {
     std::cerr << "gorrak: " << message << "\n";
     return code;
+}
+
+// Asking ALSA for a device on a machine without a sound card prints a page of its own errors;
+// when the kernel lists no card and no audio driver was chosen, go silent at once.
+bool noSoundCard() {
+    if (std::getenv("SDL_AUDIODRIVER")) return false;
+    std::ifstream cards("/proc/asound/cards");
+    if (!cards) return false;
+    std::string text((std::istreambuf_iterator<char>(cards)), {});
+    return text.find("no soundcards") != std::string::npos;
 }
 
 // One picture: the frame's view drawn and shown.
@@ -98,7 +109,9 @@ int runWindow(const Options& o, const std::string& dataDir) {
     auto window = SdlWindow::open(def, error);
     if (!window) return fail(error, 1);
     std::string audioWarning;
-    auto audio = openSdlAudio(audioWarning);
+    std::unique_ptr<AudioBackend> audio;
+    if (noSoundCard()) audioWarning = "no sound card found";
+    else audio = openSdlAudio(audioWarning);
     // A scenario keeps nothing unless told where; play keeps the player's save.
     std::string saveDir = !o.saveDir.empty() ? o.saveDir : o.script.empty() ? defaultSaveDir() : "";
     auto engine = createEngine(dataDir, saveDir, false, std::move(audio), error);

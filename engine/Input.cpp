@@ -13,7 +13,7 @@ float keyAxis(bool negative, bool positive) {
 } // namespace
 
 void Input::touchDown(int fingerId, glm::vec2 position) {
-    touches_.push_back(Touch{fingerId, position, TouchPhase::Began});
+    touches_.push_back(Touch{fingerId, position, TouchPhase::Began, frame_ + 1});
     pending_.push_back(PointerChange{PointerChange::Down, fingerId, position});
 }
 
@@ -21,7 +21,10 @@ void Input::touchMove(int fingerId, glm::vec2 position) {
     for (auto& t : touches_) {
         if (t.fingerId != fingerId || t.phase == TouchPhase::Ended) continue;
         t.position = position;
-        if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+        // A touch that began since the last frame still shows as begun.
+        if (t.phase == TouchPhase::Began && t.changedFrame == frame_ + 1) continue;
+        t.phase = TouchPhase::Moved;
+        t.changedFrame = frame_ + 1;
     }
     pending_.push_back(PointerChange{PointerChange::Move, fingerId, position});
 }
@@ -30,6 +33,7 @@ void Input::touchUp(int fingerId) {
     for (auto& t : touches_) {
         if (t.fingerId != fingerId || t.phase == TouchPhase::Ended) continue;
         t.phase = TouchPhase::Ended;
+        t.changedFrame = frame_ + 1;
         pending_.push_back(PointerChange{PointerChange::Up, fingerId, t.position});
     }
 }
@@ -61,8 +65,9 @@ void Input::key(const std::string& name, bool down) {
 
 std::vector<PointerChange> Input::beginFrame() {
     ++frame_;
-    // Touches that ended in an earlier frame leave; the rest settle.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    std::erase_if(touches_, [&](const Touch& t) { return t.phase == TouchPhase::Ended && t.changedFrame < frame_; });
+    for (Touch& t : touches_)
+        if (t.changedFrame < frame_ && t.phase != TouchPhase::Ended) t.phase = TouchPhase::Stationary;
     std::vector<PointerChange> out;
     out.swap(pending_);
     return out;

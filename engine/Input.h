@@ -17,6 +17,7 @@ struct Touch {
     int fingerId = 0;              // stable for the life of the touch
     glm::vec2 position{0.0f};      // screen pixels, origin bottom left, y up
     TouchPhase phase = TouchPhase::Began;
+    long long changedFrame = 0;    // the frame in which the phase shows (events count for the next)
 };
 
 // A raw pointer change queued by the platform and turned into UI events in frame order.
@@ -43,7 +44,8 @@ public:
     void setScreenSize(glm::vec2 size) { screen_ = size; }
 
     // Engine side: at the start of each frame, hands out the queued pointer changes and ages
-    // the touch list (Began and Moved become Stationary, Ended touches leave).
+    // the touch list: a phase set by events since the last frame shows in this frame; older
+    // Began and Moved become Stationary, and a touch seen Ended for a frame leaves.
     std::vector<PointerChange> beginFrame();
 
     // Component side.

@@ -91,9 +91,15 @@ TEST_F(Ui, PointersAreTrackedByIdAndMouseIsMinusOne) {
     EXPECT_TRUE(engine.events().pressed(0));
     EXPECT_TRUE(engine.events().pressed(1));
     EXPECT_EQ(engine.input().touchCount(), 2);
+    EXPECT_EQ(engine.input().touches()[0].phase, gk::TouchPhase::Began);
+    world.frames(1);
+    EXPECT_EQ(engine.input().touches()[0].phase, gk::TouchPhase::Stationary);
     engine.input().touchUp(0);
     world.frames(1);
     EXPECT_FALSE(engine.events().pressed(0));
+    ASSERT_EQ(engine.input().touchCount(), 2) << "an ended touch shows for one frame";
+    EXPECT_EQ(engine.input().touches()[0].phase, gk::TouchPhase::Ended);
+    world.frames(1);
     EXPECT_EQ(engine.input().touchCount(), 1);
     EXPECT_EQ(engine.input().touches()[0].fingerId, 1);
     engine.input().mouseDown(gk::vec2(10, 700));
