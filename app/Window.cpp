@@ -28,7 +28,7 @@ int fail(const std::string& message, int code) {
 bool noSoundCard() {
     if (std::getenv("SDL_AUDIODRIVER")) return false;
     std::ifstream cards("/proc/asound/cards");
-    if (!cards) return false;
+    if (!cards) return true;  // no sound support in the kernel at all
     std::string text((std::istreambuf_iterator<char>(cards)), {});
     return text.find("no soundcards") != std::string::npos;
 }
