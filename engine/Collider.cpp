@@ -89,22 +89,32 @@ void CapsuleCollider::describe(Fields<CapsuleCollider>& f) {
     f.value("direction", &CapsuleCollider::direction);
 }
 
+namespace {
+
+// The backend and the body of the object's first collider, or null when there is none.
+PhysicsBackend* bodyOf(const Component& c, BodyId& body) {
+    auto* collider = c.object().getComponent<Collider>();
+    PhysicsBackend* backend = c.engine().physics().backend();
+    body = collider ? collider->body() : kNoBody;
+    return body != kNoBody ? backend : nullptr;
+}
+
+} // namespace
+
 vec3 RigidBody::velocity() const {
-    auto* c = object().getComponent<Collider>();
-    auto* b = engine().physics().backend();
-    return c && b && c->body() ? b->velocity(c->body()) : vec3(0.0f);
+    BodyId body;
+    PhysicsBackend* b = bodyOf(*this, body);
+    return b ? b->velocity(body) : vec3(0.0f);
 }
 
 void RigidBody::setVelocity(const vec3& v) {
-    auto* c = object().getComponent<Collider>();
-    auto* b = engine().physics().backend();
-    if (c && b && c->body()) b->setVelocity(c->body(), v);
+    BodyId body;
+    if (PhysicsBackend* b = bodyOf(*this, body)) b->setVelocity(body, v);
 }
 
 void RigidBody::addForce(const vec3& force) {
-    auto* c = object().getComponent<Collider>();
-    auto* b = engine().physics().backend();
-    if (c && b && c->body()) b->addForce(c->body(), force);
+    BodyId body;
+    if (PhysicsBackend* b = bodyOf(*this, body)) b->addForce(body, force);
 }
 
 void RigidBody::setKinematic(bool kinematic) {

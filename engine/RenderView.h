@@ -9,6 +9,8 @@
 
 namespace gk {
 
+// The primitives at scale 1: box 1 m, sphere 1 m across, capsule and cylinder 2 m tall with a
+// 0.5 m radius, cone 1 m, plane 10 × 10 m facing +y, quad 1 × 1 m facing -z.
 enum class MeshKind { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 
 struct Material {
@@ -59,7 +61,8 @@ struct LightView {
     float spotAngle = 45.0f;         // full cone angle, degrees
 };
 
-// UI in screen pixels, origin bottom left, y up, in drawing order.
+// UI in screen pixels, origin bottom left, y up, in drawing order. UI and overlay colours are
+// display colours; scene colours (materials, lights) are linear.
 struct UiDraw {
     enum Kind { Rect, Text } kind = Rect;
     glm::vec4 rect{0.0f};            // x, y, width, height
