@@ -33,14 +33,15 @@ float wrap180(float degrees) {
     return d - 180.0f;
 }
 
-// Inside the target's trigger volume, or within a metre of it when it has none.
-bool arrived(const SceneObject& target, const vec3& p) {
+// The body (a capsule of radius 0.4 m) well into the target's trigger volume, so the volume's
+// own report sees it, or within a metre of the target when it has none.
+bool arrived(const SceneObject& target, const vec3& p, float kBodyRadius = 0.25f /* 15 cm into it */) {
     for (const auto& c : target.components()) {
         auto* box = dynamic_cast<const BoxCollider*>(c.get());
         if (!box || !box->isTrigger || !box->isActiveAndEnabled()) continue;
         vec3 local = target.transform().inverseTransformPoint(p) - box->center;
-        vec3 half = box->size * 0.5f;
-        return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y + 1.0f && std::abs(local.z) <= half.z;
+        vec3 half = box->size * 0.5f + vec3(kBodyRadius, 1.0f, kBodyRadius);
+        return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
     }
     vec3 d = target.transform().position() - p;
     return std::hypot(d.x, d.z) <= 1.0f;
@@ -118,15 +119,19 @@ bool ScenarioRunner::walkTo(const std::string& targetName, double within, std::s
         stick(vec2(0.0f), failure);
     };
     for (int frame = 0; frame < limit; ++frame) {
-        if (!target.alive() || !body.alive() || engine_.activeScene() != scene) {
+        if (!target.alive() || !body.alive() || engine_.activeScene() != scene ||
+            (!body->activeInHierarchy() && !arrived(*target, body->transform().position(), 0.45f))) {
             release();
-            failure = "walkto " + targetName + ": the target or the player went away";
+            failure = "walkto " + targetName + ": the target or the player went away, or the player was hidden";
             return false;
         }
         vec3 p = body->transform().position();
-        if (arrived(*target, p)) {
+        // The game may hide the player on arrival (a cut scene): touching the volume is enough.
+        bool hidden = !body->activeInHierarchy();
+        if (arrived(*target, p, hidden ? 0.45f : 0.25f)) {
             release();
-            frames(1);
+            // Let a physics step or two report the volume's enter before the next line looks.
+            frames(3);
             return true;
         }
         // Plan again now and then: the player drifts, and doors and barriers change.

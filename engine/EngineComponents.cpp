@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
+#include "engine/KeyBinding.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Registry.h"
 #include "engine/ShowHide.h"
@@ -33,6 +34,7 @@ void registerEngineComponents(Registry& r) {
     r.add<Slider>("Slider");
     r.add<ShowHide>("ShowHide");
     r.add<NavMeshAgent>("NavMeshAgent");
+    r.add<KeyBinding>("KeyBinding");
 }
 
 } // namespace gk

@@ -1,0 +1,27 @@
+#pragma once
+// A keyboard (or game pad button) shortcut for on-screen controls: when its key goes down, its
+// bindings run as a button's would. Space jumps, Escape pauses, wired in the scene.
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/ui/Binding.h"
+
+#include <string>
+#include <vector>
+
+namespace gk {
+
+class KeyBinding : public Component {
+public:
+    std::string key;                 // key name as the input knows it ("Space", "E", "Escape")
+    std::vector<Binding> onPress;    // run when the key goes down
+
+    void update() override;
+
+    static void describe(Fields<KeyBinding>& f) {
+        f.value("key", &KeyBinding::key);
+        f.value("onPress", &KeyBinding::onPress);
+    }
+};
+
+} // namespace gk
