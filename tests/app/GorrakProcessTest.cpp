@@ -194,3 +194,17 @@ TEST_F(Gorrak, StoreSurvivesSigkillAfterACompletedFrame) {
     for (const auto& e : fs::directory_iterator(save))
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }
+
+TEST_F(Gorrak, AnalyticsEventsAreAppendedAsJsonLinesToTheSaveFolder) {
+    fs::path save = dir / "save";
+    Outcome r = run({"--headless", "--save", save.string(), "--script",
+                 script("start Menu\nframes 1\npress multiplayer\npress multiplayer\npress play\n").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(save / "analytics.jsonl");
+    std::vector<std::string> events;
+    for (std::string line; std::getline(in, line);) events.push_back(line);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_NE(events[0].find("\"event\":\"Multiplayer\""), std::string::npos) << events[0];
+    EXPECT_NE(events[2].find("\"event\":\"StartGame\""), std::string::npos) << events[2];
+    EXPECT_EQ(fs::status(save / "analytics.jsonl").permissions() & fs::perms::others_read, fs::perms::none);
+}

@@ -32,11 +32,13 @@ void TestWorld::build(const std::vector<std::string>& files) {
     write("build.json", list + "]}");
 }
 
-Engine& TestWorld::start(std::unique_ptr<StoreBackend> backend, std::unique_ptr<PhysicsBackend> physics) {
+Engine& TestWorld::start(std::unique_ptr<StoreBackend> backend, std::unique_ptr<PhysicsBackend> physics,
+                         std::unique_ptr<NavBackend> nav) {
     EngineSetup setup;
     setup.dataDir = dir_.string();
     setup.store = std::move(backend);
     setup.physics = std::move(physics);
+    setup.nav = std::move(nav);
     engine_ = std::make_unique<Engine>(std::move(setup));
     std::string error;
     if (!engine_->loadBuildList(error)) throw std::runtime_error(error);

@@ -23,7 +23,8 @@ public:
     // Writes a build list of the given scene files, named after them without ".json".
     void build(const std::vector<std::string>& files);
     // Creates the engine (after the files are written); `backend` defaults to memory.
-    Engine& start(std::unique_ptr<StoreBackend> backend = nullptr, std::unique_ptr<PhysicsBackend> physics = nullptr);
+    Engine& start(std::unique_ptr<StoreBackend> backend = nullptr, std::unique_ptr<PhysicsBackend> physics = nullptr,
+                  std::unique_ptr<NavBackend> nav = nullptr);
     // Writes a one-scene build with `objectsJson` as the object list and opens it.
     Engine& open(const std::string& objectsJson, std::unique_ptr<PhysicsBackend> physics = nullptr);
 
