@@ -394,9 +394,9 @@ void ScenarioRunner::press(const ScenarioLine& line, std::string& failure, bool&
 }
 
 void ScenarioRunner::call(const ScenarioLine& line, std::string& failure, bool& ok) {
-    const std::string& spec = line.words[1];
-    auto dot = spec.find('.');
-    std::string type = spec.substr(0, dot), handler = spec.substr(dot + 1);
+    const std::string& name = line.words[1];
+    auto dot = name.find('.');
+    std::string type = name.substr(0, dot), handler = name.substr(dot + 1);
     std::string error;
     Component* c = findComponent(*engine_.activeScene(), type, error);
     if (!c) { failure = "call: " + error; ok = false; return; }
@@ -405,7 +405,7 @@ void ScenarioRunner::call(const ScenarioLine& line, std::string& failure, bool& 
     Value arg;
     if (line.words.size() > 2) arg = h->arg == ArgKind::Text ? Value::of(line.words[2]) : parseValue(line.words[2]);
     if (h->arg != ArgKind::None && h->arg != ArgKind::Text && arg.type != Value::Number) {
-        failure = "call: " + spec + " needs a number";
+        failure = "call: " + name + " needs a number";
         ok = false;
         return;
     }

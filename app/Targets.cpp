@@ -48,12 +48,12 @@ TargetResult byHandler(Scene& scene, const std::string& target) {
     return one(found, "with an active control bound to " + target);
 }
 
-TargetResult byField(Scene& scene, const std::string& spec) {
+TargetResult byField(Scene& scene, const std::string& reference) {
     // "Type.field" or "Type.field[i]"
-    std::string s = spec;
+    std::string s = reference;
     int index = -1;
     if (auto open = s.find('['); open != std::string::npos) {
-        if (s.back() != ']') return TargetResult{nullptr, "bad target @" + spec, true};
+        if (s.back() != ']') return TargetResult{nullptr, "bad target @" + reference, true};
         index = std::atoi(s.substr(open + 1, s.size() - open - 2).c_str());
         s = s.substr(0, open);
     }
@@ -65,7 +65,7 @@ TargetResult byField(Scene& scene, const std::string& spec) {
             return TargetResult{nullptr, "@" + s + " has no item " + std::to_string(index), true};
         v = v.items[static_cast<size_t>(index)];
     }
-    if (v.type != Value::String) return TargetResult{nullptr, "@" + spec + " is empty", true};
+    if (v.type != Value::String) return TargetResult{nullptr, "@" + reference + " is empty", true};
     return findTarget(scene, v.text);
 }
 
