@@ -20,6 +20,7 @@ const char* usage() {
            "  --seed N                  seed of the game's random numbers\n"
            "  --dt S                    fixed frame time of a scenario in seconds (default 1/60)\n"
            "  --size WxH                screen size in pixels (default 1280x720)\n"
+           "  --fullscreen              start the window fullscreen (F11 toggles it)\n"
            "  --verbose                 echo every log line to stderr\n"
            "  --help                    this text\n";
 }
@@ -61,6 +62,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         else if (arg == "--window") out.window = true;
         else if (arg == "--help" || arg == "-h") out.help = true;
         else if (arg == "--verbose") out.verbose = true;
+        else if (arg == "--fullscreen") out.fullscreen = true;
         else if (arg == "--script") { if (!value(out.script)) return false; }
         else if (arg == "--save") { if (!value(out.saveDir)) return false; }
         else if (arg == "--data") { if (!value(out.dataDir)) return false; }
@@ -91,6 +93,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
     }
     if (out.help) return true;
     if (out.headless && out.window) { error = "--headless and --window exclude each other"; return false; }
+    if (out.headless && out.fullscreen) { error = "--fullscreen needs a window"; return false; }
     if (out.headless && out.script.empty()) { error = "--headless needs --script FILE"; return false; }
     if (!out.screenshotOnExit.empty() && !out.window) { error = "--screenshot-on-exit needs --window"; return false; }
     if (out.window && out.script.empty()) { error = "--window needs --script FILE"; return false; }

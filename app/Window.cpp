@@ -106,6 +106,7 @@ int runWindow(const Options& o, const std::string& dataDir) {
     std::string error;
     WindowDef def;
     def.size = glm::ivec2(o.width, o.height);
+    def.fullscreen = o.fullscreen;
     auto window = SdlWindow::open(def, error);
     if (!window) return fail(error, 1);
     std::string audioWarning;

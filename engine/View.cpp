@@ -1,5 +1,6 @@
 // The camera and interface passes of a frame, and the picture they leave for the renderer.
 
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -77,6 +78,9 @@ void Engine::renderPass() {
         for (const auto& c : o.components())
             if (c->enabled()) call(*c, "onPostRender", [&] { c->onPostRender(); });
     }
+    // Sound is heard from the main camera.
+    if (Camera* main = Camera::main(*scene_))
+        audio_->backend().setListener(main->transform().position(), main->transform().forward());
     if (wantView) buildView();
     forEachActive([&](Component& c) {
         if (c.enabled_ && c.started_) call(c, "onGui", [&] { c.onGui(); });
