@@ -86,3 +86,15 @@ TEST(LoadingScreen, WithoutALabelOnlyTheBarMoves) {
     EXPECT_EQ(engine.activeScene()->name(), "Next");
     EXPECT_EQ(engine.log().count(gk::LogLevel::Error), 0);
 }
+
+TEST(RotateBar, TurnsAboutItsOwnZAxisBySpeedTimesFrameTime) {
+    gk::test::TestWorld world;
+    world.open(R"([{"id": "spin", "rotation": [0, 30, 0], "components": [{"type": "RotateBar", "speed": 90}]}])");
+    world.frames(30);  // half a second
+    gk::vec3 e = world.object("spin").transform().localEulerAngles();
+    EXPECT_NEAR(e.y, 30.0f, 1e-3) << "its own z axis, not the world's";
+    EXPECT_NEAR(e.z, 45.0f, 1e-2);
+    world.engine().time().timeScale = 0.0f;
+    world.frames(30);
+    EXPECT_NEAR(world.object("spin").transform().localEulerAngles().z, 45.0f, 1e-2) << "paused, it stands still";
+}
