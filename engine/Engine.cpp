@@ -143,7 +143,7 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
     // The reader holds its own reference, so it may outlive the request.
     std::thread([load, scenes, file] {
         std::string error;
-        auto data = SceneLoader::read(scenes, file, error, nullptr);
+        auto data = SceneLoader::read(scenes, file, error, &load->read_);
         load->data_ = std::move(data);
         load->error_ = error;
         load->parsed_.store(true);
@@ -155,8 +155,8 @@ void Engine::pollAsync() {
     if (!async_) return;
     AsyncLoad& a = *async_;
     if (!a.parsed_.load()) {
-        // Reading advances in the background; report a share of the way to the hold point.
-        a.progress_.store(std::min(0.85f, a.progress_.load() + 0.15f));
+        // Reading and checking the file is the way to the hold point at 0.9.
+        a.progress_.store(std::min(0.89f, 0.9f * a.read_.load()));
         return;
     }
     if (!a.data_) {

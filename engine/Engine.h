@@ -55,6 +55,7 @@ private:
     friend class Engine;
     int buildIndex_ = -1;
     std::atomic<float> progress_{0.0f};
+    std::atomic<float> read_{0.0f};      // share of the file's reading done, 0..1 (reader thread)
     std::atomic<bool> done_{false};
     std::atomic<bool> parsed_{false};
     std::shared_ptr<SceneData> data_;

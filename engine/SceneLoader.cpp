@@ -263,12 +263,16 @@ void checkStructure(SceneData& data) {
 } // namespace
 
 std::shared_ptr<SceneData> SceneLoader::parse(const std::string& scenesDir, const std::string& file,
-                                              const std::string& text, std::string& error) {
+                                              const std::string& text, std::string& error,
+                                              std::atomic<float>* progress) {
     try {
         auto data = std::make_shared<SceneData>();
         data->file = file;
         Reader reader(scenesDir);
-        reader.readObjects(parseJson(file, text), file, *data);
+        json root = parseJson(file, text);
+        if (progress) progress->store(0.6f);
+        reader.readObjects(root, file, *data);
+        if (progress) progress->store(0.9f);
         checkStructure(*data);
         return data;
     } catch (const LoadError& e) {
@@ -285,7 +289,7 @@ std::shared_ptr<SceneData> SceneLoader::read(const std::string& scenesDir, const
     std::string text = readFile(scenesDir + "/" + file, ok);
     if (!ok) { error = file + ": cannot read the scene file in " + scenesDir; return nullptr; }
     if (progress) progress->store(0.3f);
-    auto data = parse(scenesDir, file, text, error);
+    auto data = parse(scenesDir, file, text, error, progress);
     if (progress) progress->store(1.0f);
     return data;
 }

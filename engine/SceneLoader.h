@@ -54,7 +54,8 @@ public:
                                            std::string& error, std::atomic<float>* progress = nullptr);
     // Parses text directly (tests).
     static std::shared_ptr<SceneData> parse(const std::string& scenesDir, const std::string& file,
-                                            const std::string& text, std::string& error);
+                                            const std::string& text, std::string& error,
+                                            std::atomic<float>* progress = nullptr);
     // Builds the objects of `data` into `scene`. False with `error`; the scene is then unusable.
     static bool instantiate(const SceneData& data, Scene& scene, std::string& error);
 };
