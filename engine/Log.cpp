@@ -3,6 +3,7 @@
 namespace gk {
 
 void Log::write(LogLevel level, const std::string& text) {
+    if (lines_.size() >= kKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kKeptLines / 2);
     lines_.push_back(LogLine{level, text});
     if (sink_ && level >= echoLevel_) sink_(lines_.back());
 }

@@ -32,6 +32,9 @@ public:
 
     static const char* levelName(LogLevel level);
 
+    // Lines kept in memory; past this the oldest half goes, so a long session stays small.
+    static constexpr size_t kKeptLines = 20000;
+
 private:
     std::vector<LogLine> lines_;
     LogLevel echoLevel_ = LogLevel::Warning;
