@@ -117,7 +117,8 @@ int runWindow(const Options& o, const std::string& dataDir) {
     std::string saveDir = !o.saveDir.empty() ? o.saveDir : o.script.empty() ? defaultSaveDir() : "";
     auto engine = createEngine(dataDir, saveDir, false, std::move(audio), error);
     if (!engine) return fail(error, 2);
-    if (o.verbose) engine->log().setEcho(LogLevel::Info, [](const LogLine& l) {
+    // In a window, warnings and errors go to stderr as they happen (everything with --verbose).
+    engine->log().setEcho(o.verbose ? LogLevel::Info : LogLevel::Warning, [](const LogLine& l) {
         std::cerr << Log::levelName(l.level) << ": " << l.text << "\n";
     });
     if (!audioWarning.empty()) engine->log().warning("audio: " + audioWarning + "; the game runs silent");
