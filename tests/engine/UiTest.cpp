@@ -106,3 +106,29 @@ TEST_F(Ui, PointersAreTrackedByIdAndMouseIsMinusOne) {
     world.frames(1);
     EXPECT_TRUE(engine.events().pressed(-1));
 }
+
+TEST_F(Ui, SliderFollowsThePointerInWholeStepsAndPassesItsValue) {
+    gk::Engine& engine = world.open(R"([
+      {"id": "target", "components": [{"type": "Probe", "label": "t"}]},
+      {"id": "canvas", "components": [{"type": "Canvas"}]},
+      {"id": "fill", "parent": "slider", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]}]},
+      {"id": "slider", "parent": "canvas", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 100], "sizeDelta": [1000, 40]},
+        {"type": "Image"},
+        {"type": "Slider", "maxValue": 10, "wholeNumbers": true, "fillRect": "fill",
+         "onValueChanged": [{"target": "target", "component": "Probe", "handler": "Level"}]}]}
+    ])");
+    world.frames(1);
+    engine.input().mouseDown(gk::vec2(100 + 310, 120));  // 31 % of the way: 3
+    world.frames(1);
+    auto& slider = world.component<gk::Slider>("slider");
+    EXPECT_FLOAT_EQ(slider.value, 3.0f);
+    EXPECT_EQ(Probe::count("t:level 3"), 1);
+    EXPECT_FLOAT_EQ(world.component<gk::RectTransform>("fill").anchorMax.x, 0.3f);
+    engine.input().mouseMove(gk::vec2(5000, 120));  // dragged past the end: clamped
+    world.frames(1);
+    EXPECT_FLOAT_EQ(slider.value, 10.0f);
+    engine.input().mouseMove(gk::vec2(4000, 120));  // still past the end: no change, no call
+    world.frames(1);
+    EXPECT_EQ(Probe::count("t:level 10"), 1);
+}

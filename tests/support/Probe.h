@@ -32,11 +32,14 @@ public:
 
     // A handler that uses the reference, so an empty one ends it.
     void Touch() { other->setActive(!other->activeSelf()); note("touched"); }
+    // A handler with a number, as a slider calls it.
+    void Level(float v) { note("level " + std::to_string(static_cast<int>(v))); }
 
     static void describe(Fields<Probe>& f) {
         f.value("label", &Probe::label);
         f.ref("other", &Probe::other);
         f.handler("Touch", &Probe::Touch);
+        f.handler("Level", &Probe::Level);
     }
     static int count(const std::string& call);
 
