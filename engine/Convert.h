@@ -7,6 +7,7 @@
 #include "engine/Value.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,14 @@ struct Convert<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N,
     static const char* kind() { return std::is_integral_v<N> ? "integer" : "number"; }
     static std::string from(const Value& v, N& out, const Resolver&) {
         if (v.type != Value::Number) return expected(std::is_integral_v<N> ? "an integer" : "a number", v);
-        if (std::is_integral_v<N> && v.number != static_cast<double>(static_cast<long long>(v.number)))
-            return "expected an integer, found " + v.json();
+        if constexpr (std::is_integral_v<N>) {
+            // Out of range first: converting such a number would not be defined at all.
+            if (!(v.number >= static_cast<double>(std::numeric_limits<N>::lowest()) &&
+                  v.number <= static_cast<double>(std::numeric_limits<N>::max())))
+                return "expected an integer in range, found " + v.json();
+            if (v.number != static_cast<double>(static_cast<long long>(v.number)))
+                return "expected an integer, found " + v.json();
+        }
         out = static_cast<N>(v.number);
         return {};
     }

@@ -40,9 +40,10 @@ NavGeometry NavWorld::collect(Scene& scene) {
 void NavWorld::build(Scene& scene) {
     if (!backend_) return;
     NavGeometry g = collect(scene);
-    if (g.indices.empty()) return;
     std::string error;
-    if (!backend_->build(g, settings, error)) engine_.log().warning("navigation: " + error);
+    // A failed build drops the old mesh, so a scene without ground never walks the last one's.
+    bool built = backend_->build(g, settings, error);
+    if (!built && !g.indices.empty()) engine_.log().warning("navigation: " + error);
 }
 
 bool NavWorld::nearestPoint(const glm::vec3& point, float radius, glm::vec3& out) const {

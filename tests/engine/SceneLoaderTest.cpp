@@ -27,6 +27,10 @@ const BadScene kBadScenes[] = {
     {"missing prefab", R"([{"id": "a", "prefab": "prefabs/None.json"}])", {"Bad.json", "\"a\"", "prefab", "None.json"}},
     {"unknown object key", R"([{"id": "a", "colour": 1}])", {"Bad.json", "\"a\"", "colour"}},
     {"not a list of objects", R"({"a": 1})", {"Bad.json", "objects"}},
+    {"integer out of range", R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": 1e300}]}])", {"Bad.json", "\"a\"", "sortingOrder", "range"}},
+    {"fraction for an integer", R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": 1.5}]}])", {"Bad.json", "sortingOrder", "integer"}},
+    {"malformed clip", R"([{"id": "a", "components": [{"type": "ClipPlayer", "clips": [{"name": "x", "tracks": [{"property": "spin", "keys": []}]}]}]}])", {"Bad.json", "clips", "spin"}},
+    {"binding that is not an object", R"([{"id": "a", "components": [{"type": "Button", "onClick": ["a"]}]}])", {"Bad.json", "onClick", "binding"}},
 };
 
 class SceneLoaderErrors : public ::testing::TestWithParam<BadScene> {};
