@@ -91,6 +91,77 @@ bool ScenarioRunner::look(vec2 drag, int n, std::string& failure) {
     return true;
 }
 
+namespace {
+
+// The mouse dragging the look field: pressed at its centre, moved by the drag each frame, and
+// pressed anew at the centre when a drag would leave the field.
+struct LookDrag {
+    Input& input;
+    Rect area;
+    bool dragging = false;
+    vec2 mouse{0.0f};
+
+    void by(vec2 drag) {
+        if (dragging && area.contains(mouse + drag)) {
+            mouse += drag;
+            input.mouseMove(mouse);
+            return;
+        }
+        release();
+        mouse = area.center();
+        input.mouseMove(mouse);
+        input.mouseDown(mouse);
+        dragging = true;
+    }
+    void release() {
+        if (dragging) input.mouseUp();
+        dragging = false;
+    }
+};
+
+// The corners of the way to the goal on the navigation mesh, the straight line without one.
+struct Route {
+    std::vector<vec3> corners;
+    size_t next = 0;
+
+    void plan(const NavWorld& nav, const vec3& from, const vec3& goal) {
+        corners.clear();
+        if (!nav.findPath(from, goal, corners)) corners = {goal};
+        next = 0;
+    }
+    // The corner to head for: the first one not yet reached.
+    const vec3& ahead(const vec3& p) {
+        while (next + 1 < corners.size() && std::hypot(corners[next].x - p.x, corners[next].z - p.z) < 0.6f) ++next;
+        return corners[next];
+    }
+    bool last() const { return next + 1 == corners.size(); }
+};
+
+struct Steer {
+    vec2 drag{0.0f};    // look-field pixels this frame
+    float forward = 0;  // joystick deflection ahead
+};
+
+// Turns towards the corner and levels the view, at most a finger's reach a frame; walks ahead
+// when facing the way, slowly when turning, and slows for the goal.
+Steer steer(const Transform& body, const vec3& corner, bool last, float degreesPerPixel) {
+    vec3 p = body.position();
+    vec3 to = corner - p;
+    float distance = std::hypot(to.x, to.z);
+    vec3 angles = body.eulerAngles();
+    float turn = distance > 1e-3f ? wrap180(glm::degrees(std::atan2(to.x, to.z)) - angles.y) : 0.0f;
+    float pitch = wrap180(angles.x);
+    Steer s;
+    s.drag = vec2(std::clamp(turn / degreesPerPixel, -80.0f, 80.0f), std::clamp(pitch / degreesPerPixel, -80.0f, 80.0f));
+    s.forward = std::abs(turn) < 30.0f ? 1.0f : std::abs(turn) < 80.0f ? 0.35f : 0.0f;
+    if (last && distance < 1.5f) s.forward *= 0.5f;
+    // A hair of deflection keeps the finger down while turning on the spot.
+    if (s.forward == 0.0f) s.forward = 0.001f;
+    return s;
+}
+
+} // namespace
+
 bool ScenarioRunner::walkTo(const std::string& targetName, double within, std::string& failure) {
     Scene* scene = engine_.activeScene();
     TargetResult t = findTarget(*scene, targetName);
@@ -107,62 +178,35 @@ bool ScenarioRunner::walkTo(const std::string& targetName, double within, std::s
     if (!field) return false;
     Ref<SceneObject> target = t.object->ref();
     Ref<SceneObject> body = player->ref();
-    Input& input = engine_.input();
-    Rect area = field->screenRect();
-    bool dragging = false;
-    vec2 mouse(0.0f);
-    std::vector<vec3> corners;
-    size_t next = 0;
-    int limit = static_cast<int>(std::ceil(within / dt_));
+    LookDrag look{engine_.input(), field->screenRect()};
+    Route route;
     auto release = [&] {
-        if (dragging) input.mouseUp();
+        look.release();
         stick(vec2(0.0f), failure);
     };
+    int limit = static_cast<int>(std::ceil(within / dt_));
     for (int frame = 0; frame < limit; ++frame) {
-        if (!target.alive() || !body.alive() || engine_.activeScene() != scene ||
-            (!body->activeInHierarchy() && !arrived(*target, body->transform().position(), 0.45f))) {
-            release();
-            failure = "walkto " + targetName + ": the target or the player went away, or the player was hidden";
-            return false;
-        }
-        vec3 p = body->transform().position();
-        // The game may hide the player on arrival (a cut scene): touching the volume is enough.
-        bool hidden = !body->activeInHierarchy();
-        if (arrived(*target, p, hidden ? 0.45f : 0.25f)) {
+        bool gone = !target.alive() || !body.alive() || engine_.activeScene() != scene;
+        // The game may hide the player on arrival (a cut scene): touching the volume is enough then.
+        bool hidden = !gone && !body->activeInHierarchy();
+        if (!gone && arrived(*target, body->transform().position(), hidden ? 0.45f : 0.25f)) {
             release();
             // Let a physics step or two report the volume's enter before the next line looks.
             frames(3);
             return true;
         }
+        if (gone || hidden) {
+            release();
+            failure = "walkto " + targetName + ": the target or the player went away, or the player was hidden";
+            return false;
+        }
         // Plan again now and then: the player drifts, and doors and barriers change.
-        if (frame % 30 == 0) {
-            corners.clear();
-            vec3 goal = target->transform().position();
-            if (!engine_.nav().findPath(p, goal, corners)) corners = {goal};
-            next = 0;
-        }
-        while (next + 1 < corners.size() && std::hypot(corners[next].x - p.x, corners[next].z - p.z) < 0.6f) ++next;
-        vec3 to = corners[next] - p;
-        float distance = std::hypot(to.x, to.z);
-        vec3 angles = body->transform().eulerAngles();
-        float turn = distance > 1e-3f ? wrap180(glm::degrees(std::atan2(to.x, to.z)) - angles.y) : 0.0f;
-        float pitch = wrap180(angles.x);
-        // Pixels of drag that turn the body by that much this frame, within a finger's reach.
-        float perPixel = static_cast<float>(sens.number) * engine_.time().deltaTime;
-        vec2 drag(std::clamp(turn / perPixel, -80.0f, 80.0f), std::clamp(pitch / perPixel, -80.0f, 80.0f));
-        if (!dragging || !area.contains(mouse + drag)) {
-            if (dragging) input.mouseUp();
-            mouse = area.center();
-            input.mouseMove(mouse);
-            input.mouseDown(mouse);
-            dragging = true;
-        } else {
-            mouse += drag;
-            input.mouseMove(mouse);
-        }
-        float ahead = std::abs(turn) < 30.0f ? 1.0f : std::abs(turn) < 80.0f ? 0.35f : 0.0f;
-        if (next + 1 == corners.size() && distance < 1.5f) ahead *= 0.5f;
-        if (!stick(vec2(0.0f, ahead == 0.0f ? 0.001f : ahead), failure)) return false;
+        vec3 p = body->transform().position();
+        if (frame % 30 == 0) route.plan(engine_.nav(), p, target->transform().position());
+        const vec3& corner = route.ahead(p);
+        Steer s = steer(body->transform(), corner, route.last(), static_cast<float>(sens.number) * engine_.time().deltaTime);
+        look.by(s.drag);
+        if (!stick(vec2(0.0f, s.forward), failure)) return false;
         frames(1);
     }
     release();
