@@ -60,14 +60,15 @@ quat slerp(const quat& a, const quat& b, float t) {
 }
 
 float angleBetween(const quat& a, const quat& b) {
-    float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
-    return glm::degrees(2.0f * std::acos(d));
+    // From the difference rotation: atan2 stays exact for small angles, where acos does not.
+    quat d = glm::inverse(a) * b;
+    return glm::degrees(2.0f * std::atan2(glm::length(vec3(d.x, d.y, d.z)), std::abs(d.w)));
 }
 
 quat rotateTowards(const quat& from, const quat& to, float maxDegrees) {
     float angle = angleBetween(from, to);
-    if (angle <= 1e-4f) return to;
-    return slerp(from, to, std::min(1.0f, maxDegrees / angle));
+    if (angle <= maxDegrees) return to;
+    return slerp(from, to, maxDegrees / angle);
 }
 
 float angleBetween(const vec3& a, const vec3& b) {
