@@ -67,3 +67,65 @@ TEST(Sequence, EndsWhenItsObjectIsHiddenEvenFromInsideItself) {
     world.frames(30);
     EXPECT_EQ(t.steps, 1) << "showing the object again does not revive the ended sequence";
 }
+
+namespace {
+
+// Notes the order of its update, its sequence's steps and its late update.
+class Stepper : public gk::Component {
+public:
+    static inline std::vector<std::string> order;
+    void start() override { startSequence(run()); }
+    void update() override { order.push_back("update"); }
+    void lateUpdate() override { order.push_back("late"); }
+    gk::Sequence run() {
+        order.push_back("first");  // runs at once, inside start
+        for (;;) {
+            co_await gk::nextFrame();
+            order.push_back("step");
+        }
+    }
+    static void describe(gk::Fields<Stepper>&) {}
+};
+
+[[maybe_unused]] const bool stepperRegistered = gk::Registry::get().add<Stepper>("Stepper");
+
+} // namespace
+
+TEST(Sequence, NextFrameResumesAfterUpdateAndBeforeLateUpdateOncePerFrame) {
+    Stepper::order.clear();
+    gk::test::TestWorld world;
+    world.open(R"([{"id": "s", "components": [{"type": "Stepper"}]}])");
+    world.frames(3);
+    EXPECT_EQ(Stepper::order, (std::vector<std::string>{"first", "update", "late", "update", "step", "late",
+                                                          "update", "step", "late"}));
+}
+
+namespace {
+
+// A class with shared flags and no component behaviour.
+class Flagged {
+public:
+    static inline bool lit = true;
+    static inline int count = 3;
+    static void describe(gk::Fields<Flagged>& f) {
+        f.shared("lit", &Flagged::lit);
+        f.shared("count", &Flagged::count);
+    }
+};
+
+[[maybe_unused]] const bool flaggedRegistered = gk::Registry::get().addFlags<Flagged>("Flagged");
+
+} // namespace
+
+TEST(SharedFlags, AreReadByNameAndResetToTheirStartingValues) {
+    Flagged::lit = false;
+    Flagged::count = 9;
+    const gk::SharedFlagInfo* lit = gk::Registry::get().shared("Flagged.lit");
+    ASSERT_NE(lit, nullptr);
+    EXPECT_FALSE(lit->get().boolean);
+    EXPECT_EQ(gk::Registry::get().shared("Flagged.count")->get().number, 9);
+    gk::Registry::get().resetShared();
+    EXPECT_TRUE(Flagged::lit);
+    EXPECT_EQ(Flagged::count, 3);
+    EXPECT_EQ(gk::Registry::get().find("Flagged"), nullptr) << "flags alone make no scene component";
+}
