@@ -1,5 +1,6 @@
 #include "engine/Camera.h"
 
+#include "engine/Engine.h"
 #include "engine/Scene.h"
 
 #include <cmath>
@@ -7,10 +8,13 @@
 
 namespace gk {
 
+void Camera::onEnable() { engine().cameras().push_back(this); }
+
+void Camera::onDisable() { std::erase(engine().cameras(), this); }
+
 Camera* Camera::main(Scene& scene) {
     Camera* best = nullptr;
-    for (Camera* c : scene.findObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (Camera* c : scene.engine().cameras()) {
         if (c->object().tag == "MainCamera") return c;
         if (!best || c->depth >= best->depth) best = c;
     }

@@ -23,6 +23,10 @@ public:
 
     // The camera tagged "MainCamera" that is active, else the active one drawn last.
     static Camera* main(Scene& scene);
+
+    // Active cameras register with the engine, so a frame finds them without a search.
+    void onEnable() override;
+    void onDisable() override;
     // World ray through a screen point (pixels, origin bottom left).
     void screenRay(vec2 screen, vec2 screenSize, vec3& origin, vec3& direction) const;
     mat4 viewMatrix() const;

@@ -33,6 +33,7 @@
 
 namespace gk {
 
+class Camera;
 class EventSystem;
 class PhysicsWorld;
 class NavWorld;
@@ -159,6 +160,9 @@ public:
     void showNotice(const std::string& text, float seconds);
     const std::string& noticeText() const { return noticeText_; }
 
+    // The active, enabled cameras, in the order they were shown.
+    std::vector<Camera*>& cameras() { return cameras_; }
+
     // Every component of active objects, in scene order (objects, then components).
     template <class F> void forEachActive(F&& f);
 
@@ -203,6 +207,7 @@ private:
     std::vector<std::function<void()>> posted_;
     Renderer* renderer_ = nullptr;
     RenderView view_;
+    std::vector<Camera*> cameras_;
     std::string noticeText_;
     double noticeUntil_ = 0.0;
 };

@@ -23,7 +23,10 @@ SceneObject& Scene::createObject(const std::string& name, SceneObject* parent) {
 
 void Scene::destroy(SceneObject& object) {
     if (object.destroyed()) return;
-    if (object.activeInHierarchy()) object.hierarchyChanged(false);
+    bool wasActive = object.activeInHierarchy();
+    // Its hooks must see it leaving: onDisable first, as when hidden, then onDestroy.
+    object.markRemoved();
+    if (wasActive) object.hierarchyChanged(false);
     destroyRecursive(object);
     pendingRemoval_ = true;
 }

@@ -326,6 +326,8 @@ bool SceneLoader::instantiate(const SceneData& data, Scene& scene, std::string& 
     }
     for (const auto& d : data.objects)
         if (!d.parent.empty()) byId[d.id]->transform().setParent(&byId[d.parent]->transform());
+    for (const auto& d : data.objects)
+        if (d.parent.empty()) byId[d.id]->refreshActive();
     // Components first, fields after: a reference may point at a component declared later.
     for (const auto& d : data.objects)
         for (const auto& c : d.components)

@@ -15,16 +15,22 @@ SceneObject* SceneObject::parent() const {
     return p ? &p->object() : nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent())
-        if (!o->active_) return false;
-    return !destroyed();
+void SceneObject::refreshActive() {
+    SceneObject* p = parent();
+    hierarchyActive_ = active_ && (!p || p->hierarchyActive_);
+    for (Transform* child : transform_.children()) child->object().refreshActive();
+}
+
+void SceneObject::markRemoved() {
+    hierarchyActive_ = false;
+    for (Transform* child : transform_.children()) child->object().markRemoved();
 }
 
 void SceneObject::setActive(bool active) {
     if (active_ == active || destroyed()) return;
     bool was = activeInHierarchy();
     active_ = active;
+    refreshActive();
     bool now = activeInHierarchy();
     if (was != now) hierarchyChanged(now);
 }

@@ -32,7 +32,8 @@ public:
     SceneObject* parent() const;
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date on every change of an own flag or a parent, so reading it is cheap.
+    bool activeInHierarchy() const { return hierarchyActive_ && *life_; }
     // Shows or hides the object: hooks run at once (awake on first activation, onEnable,
     // onDisable); its sequences end when it is hidden.
     void setActive(bool active);
@@ -56,12 +57,18 @@ public:
 private:
     friend class Scene;
     friend class SceneLoader;
+    friend class Transform;
     void hierarchyChanged(bool nowActive);
+    // Recomputes the hierarchy flag of this object and everything below it.
+    void refreshActive();
+    // Takes this object and everything below it out of the hierarchy, ahead of its removal.
+    void markRemoved();
 
     Scene& scene_;
     std::string id_;
     Transform transform_;
     bool active_ = true;
+    bool hierarchyActive_ = true;
     LifeToken life_ = std::make_shared<bool>(true);
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -21,6 +21,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     detach();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.refreshActive();
     if (keepWorld) { setPosition(p); setRotation(r); }
 }
 

@@ -66,10 +66,10 @@ void Engine::renderPass() {
     view_.screen = glm::ivec2(input_.screenSize());
     view_.ambient = renderSettings_.ambient;
     if (!scene_) return;
-    std::vector<Camera*> cameras = scene_->findObjectsOfType<Camera>();
-    std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
+    std::vector<Camera*> cameras = cameras_;  // hooks may show or hide cameras while they draw
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* camera : cameras) {
+        if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) continue;
         SceneObject& o = camera->object();
         for (const auto& c : o.components())
             if (c->enabled()) call(*c, "onPreRender", [&] { c->onPreRender(); });

@@ -64,7 +64,9 @@ TEST_F(Lifecycle, DestroyedObjectGetsNoHooksAndItsHandlesReadDead) {
     gk::Ref<gk::SceneObject> handle = world.object("a").ref();
     world.engine().activeScene()->destroy(world.object("a"));
     EXPECT_FALSE(handle.alive());
-    EXPECT_EQ(Probe::count("a:onDestroy"), 1);
+    ASSERT_GE(Probe::calls.size(), 2u);
+    EXPECT_EQ(Probe::calls[Probe::calls.size() - 2], "a:onDisable") << "leaving, it is disabled first";
+    EXPECT_EQ(Probe::calls.back(), "a:onDestroy");
     Probe::calls.clear();
     world.frames(2);
     EXPECT_TRUE(Probe::calls.empty());
