@@ -44,7 +44,7 @@ public:
     bool screenshot(const std::string& path, std::string& error) override;
 
     // Added to every camera's own shake: the window's vibration stand-in (PumpResult::shake)
-    // reaches the picture without the engine copying it into each camera. Pixels; default none.
+    // reaches the picture without the engine copying it into each camera. In pixels; default none.
     void setScreenShake(glm::vec2 pixels);
 
     bool hasFont() const;

@@ -51,8 +51,8 @@ float fbm(float u, float v, uint32_t seed, int firstPeriod = 4, int octaves = 5)
     return sum / total;
 }
 
-Image paint(int size, const std::function<glm::vec4(float u, float v)>& shade) {
-    Image image{size, size, std::vector<uint8_t>(static_cast<size_t>(size * size * 4))};
+Pixels paint(int size, const std::function<glm::vec4(float u, float v)>& shade) {
+    Pixels image{size, size, std::vector<uint8_t>(static_cast<size_t>(size * size * 4))};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             glm::vec4 c = glm::clamp(shade((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
@@ -69,11 +69,11 @@ glm::vec4 opaque(glm::vec3 c) {
     return {c, 1.0f};
 }
 
-Image noise() {
+Pixels noise() {
     return paint(kSurfaceSize, [](float u, float v) { return opaque(glm::vec3(0.55f + 0.45f * fbm(u, v, 1))); });
 }
 
-Image wood() {
+Pixels wood() {
     return paint(kSurfaceSize, [](float u, float v) {
         // Four planks across u, grain running along v.
         float plank = std::floor(u * 4.0f);
@@ -86,7 +86,7 @@ Image wood() {
     });
 }
 
-Image brick() {
+Pixels brick() {
     return paint(kSurfaceSize, [](float u, float v) {
         const float rows = 8.0f, perRow = 4.0f, mortar = 0.06f;
         float row = std::floor(v * rows);
@@ -102,7 +102,7 @@ Image brick() {
     });
 }
 
-Image speckled(glm::vec3 colour, uint32_t seed, float spread) {
+Pixels speckled(glm::vec3 colour, uint32_t seed, float spread) {
     return paint(kSurfaceSize, [=](float u, float v) {
         float n = fbm(u, v, seed, 4, 6);
         float fleck = latticeNoise(u * 64.0f, v * 64.0f, 64, 64, seed + 50) > 0.8f ? 0.85f : 1.0f;
@@ -110,7 +110,7 @@ Image speckled(glm::vec3 colour, uint32_t seed, float spread) {
     });
 }
 
-Image roof() {
+Pixels roof() {
     return paint(kSurfaceSize, [](float u, float v) {
         // Overlapping rows of slates, each darker where the next row covers it.
         float row = std::floor(v * 8.0f);
@@ -122,14 +122,14 @@ Image roof() {
     });
 }
 
-Image metal() {
+Pixels metal() {
     return paint(kSurfaceSize, [](float u, float v) {
         float streak = latticeNoise(u * 64.0f, v * 2.0f, 64, 2, 10) * 0.5f + fbm(u, v, 11, 4, 4) * 0.5f;
         return opaque(glm::vec3(0.55f, 0.57f, 0.6f) * (0.75f + 0.35f * streak));
     });
 }
 
-Image disc(float inner, float outer) {
+Pixels disc(float inner, float outer) {
     return paint(kSpriteSize, [=](float u, float v) {
         float r = glm::length(glm::vec2(u, v) - 0.5f) * 2.0f;
         float feather = 2.0f / kSpriteSize;
@@ -141,7 +141,7 @@ Image disc(float inner, float outer) {
 
 // A loading arc: a ring that fades from nothing to solid over most of a turn, then a gap; turned
 // about its centre it reads as a spinner.
-Image spinner() {
+Pixels spinner() {
     return paint(kSpriteSize, [](float u, float v) {
         glm::vec2 d = glm::vec2(u, v) - 0.5f;
         float r = glm::length(d) * 2.0f;
@@ -153,20 +153,20 @@ Image spinner() {
     });
 }
 
-Image vignette() {
+Pixels vignette() {
     return paint(kSpriteSize, [](float u, float v) {
         float r = glm::length(glm::vec2(u, v) - 0.5f) * 1.41421356f;
         return glm::vec4(0.0f, 0.0f, 0.0f, 0.92f * glm::smoothstep(0.35f, 1.0f, r));
     });
 }
 
-Image white() {
-    return Image{1, 1, {255, 255, 255, 255}};
+Pixels white() {
+    return Pixels{1, 1, {255, 255, 255, 255}};
 }
 
 struct Generator {
     const char* name;
-    Image (*make)();
+    Pixels (*make)();
 };
 
 const Generator kGenerators[] = {
@@ -187,7 +187,7 @@ const Generator kGenerators[] = {
 
 } // namespace
 
-const std::vector<std::string>& generatedImageNames() {
+const std::vector<std::string>& generatedTextureNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
         for (const Generator& g : kGenerators) out.emplace_back(g.name);
@@ -196,7 +196,7 @@ const std::vector<std::string>& generatedImageNames() {
     return names;
 }
 
-Image generateImage(const std::string& name) {
+Pixels generatePixels(const std::string& name) {
     for (const Generator& g : kGenerators) {
         if (name == g.name) return g.make();
     }
@@ -210,7 +210,7 @@ bool isPlainTextureName(const std::string& name) {
     });
 }
 
-GLuint uploadTexture(const Image& image, bool surface) {
+GLuint uploadTexture(const Pixels& image, bool surface) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -240,7 +240,7 @@ TextureCache::~TextureCache() {
 void TextureCache::init(std::string folder, const RenderLog* log) {
     folder_ = std::move(folder);
     log_ = log;
-    white_ = uploadTexture(generateImage("white"), false);
+    white_ = uploadTexture(generatePixels("white"), false);
 }
 
 GLuint TextureCache::find(Map& map, const std::string& name, bool surface) {
@@ -253,7 +253,7 @@ GLuint TextureCache::find(Map& map, const std::string& name, bool surface) {
 }
 
 GLuint TextureCache::load(const std::string& name, bool surface) {
-    Image image = generateImage(name);
+    Pixels image = generatePixels(name);
     if (image.width == 0) image = readFile(name);
     if (image.width > 0) return uploadTexture(image, surface);
     if (!warned_[name] && log_ && *log_) (*log_)("no texture named '" + name + "': drawn untextured");
@@ -261,7 +261,7 @@ GLuint TextureCache::load(const std::string& name, bool surface) {
     return white_;
 }
 
-Image TextureCache::readFile(const std::string& name) const {
+Pixels TextureCache::readFile(const std::string& name) const {
     if (folder_.empty() || !isPlainTextureName(name)) return {};
     std::string path = folder_ + "/" + name + ".png";
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -269,7 +269,7 @@ Image TextureCache::readFile(const std::string& name) const {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return {};
-    Image image{rgba->w, rgba->h, std::vector<uint8_t>(static_cast<size_t>(rgba->w * rgba->h * 4))};
+    Pixels image{rgba->w, rgba->h, std::vector<uint8_t>(static_cast<size_t>(rgba->w * rgba->h * 4))};
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
         std::copy(row, row + rgba->w * 4, image.rgba.begin() + y * rgba->w * 4);

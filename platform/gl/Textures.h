@@ -16,15 +16,15 @@ namespace gk {
 
 using RenderLog = std::function<void(const std::string& message)>;
 
-struct Image {
+struct Pixels {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // rows top first, sRGB-encoded colour, straight alpha
 };
 
-const std::vector<std::string>& generatedImageNames();
+const std::vector<std::string>& generatedTextureNames();
 // An empty image when `name` is not generated.
-Image generateImage(const std::string& name);
+Pixels generatePixels(const std::string& name);
 // Only letters, digits, '_' and '-': a scene file cannot point outside the texture folder.
 bool isPlainTextureName(const std::string& name);
 
@@ -47,7 +47,7 @@ private:
     using Map = std::unordered_map<std::string, GLuint>;
     GLuint find(Map& map, const std::string& name, bool surface);
     GLuint load(const std::string& name, bool surface);
-    Image readFile(const std::string& name) const;
+    Pixels readFile(const std::string& name) const;
 
     std::string folder_;
     const RenderLog* log_ = nullptr;
@@ -57,6 +57,6 @@ private:
     std::unordered_map<std::string, bool> warned_;
 };
 
-GLuint uploadTexture(const Image& image, bool surface);
+GLuint uploadTexture(const Pixels& image, bool surface);
 
 } // namespace gk

@@ -116,9 +116,9 @@ struct BulletWorld::Move {
     btVector3 position{0, 0, 0};
     unsigned flags = CollidedNone;
     bool grounded = false;
-    std::vector<Touch> touches;
+    std::vector<MoveTouch> touches;
 
-    void touch(const Sweep& s) { touches.push_back(Touch{bodyOf(s.object)->id, s.point, s.normal}); }
+    void touch(const Sweep& s) { touches.push_back(MoveTouch{bodyOf(s.object)->id, s.point, s.normal}); }
 };
 
 BodyId BulletWorld::createCharacter(const CharacterDef& def) {
@@ -185,8 +185,8 @@ unsigned BulletWorld::moveCharacter(BodyId id, const glm::vec3& displacement) {
     if (stepUp > 0 && climbedSteep) move = tryMove(*body, start, d, 0.0f, snap);
     if (!move.grounded && d.y() <= 0) move.grounded = probeGround(*body, move);
     c.grounded = move.grounded;
-    for (const Touch& t : move.touches) {
-        auto same = [&t](const Touch& p) { return p.other == t.other; };
+    for (const MoveTouch& t : move.touches) {
+        auto same = [&t](const MoveTouch& p) { return p.other == t.other; };
         if (std::none_of(c.pendingTouches.begin(), c.pendingTouches.end(), same)) {
             c.pendingTouches.push_back(t);
         }

@@ -192,7 +192,7 @@ void BulletWorld::collectCharacterTouches(std::vector<ContactEvent>& touching) {
             c.pendingTouches.clear();
             c.movedSinceStep = false;
         }
-        for (const Touch& t : c.touches) {
+        for (const MoveTouch& t : c.touches) {
             const Body* other = find(t.other);
             if (!other || !other->enabled) continue;
             touching.push_back(touchEvent(id, t.other, t.point, t.normal));

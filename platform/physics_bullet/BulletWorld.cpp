@@ -228,7 +228,7 @@ void BulletWorld::forgetPairs(BodyId id) {
     for (BodyId characterId : characters_) {
         Body* character = find(characterId);
         if (!character) continue;
-        auto touches = [id](const Touch& t) { return t.other == id; };
+        auto touches = [id](const MoveTouch& t) { return t.other == id; };
         std::erase_if(character->character->pendingTouches, touches);
         std::erase_if(character->character->touches, touches);
     }

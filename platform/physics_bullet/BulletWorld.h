@@ -25,7 +25,7 @@ enum BroadphaseGroup : int {
 };
 
 // What a character touched during its moves, kept until the next step turns it into reports.
-struct Touch {
+struct MoveTouch {
     BodyId other = kNoBody;
     btVector3 point{0, 0, 0};   // world space
     btVector3 normal{0, 1, 0};  // from the other body towards the character
@@ -36,8 +36,8 @@ struct Character {
     std::unique_ptr<btCapsuleShape> sweepShape; // the capsule grown by the skin width
     bool grounded = false;                      // the last move or teleport ended on ground
     bool movedSinceStep = false;                // pendingTouches holds this step's touches
-    std::vector<Touch> pendingTouches;          // hits of the moves since the last step
-    std::vector<Touch> touches;                 // hits the last step counted
+    std::vector<MoveTouch> pendingTouches;          // hits of the moves since the last step
+    std::vector<MoveTouch> touches;                 // hits the last step counted
 };
 
 // One body of the world. Members are destroyed bottom up: the Bullet object before its

@@ -9,7 +9,7 @@
 namespace gk {
 namespace {
 
-int channelStep(const Image& im, int x0, int y0, int x1, int y1) {
+int channelStep(const Pixels& im, int x0, int y0, int x1, int y1) {
     int sum = 0;
     for (int k = 0; k < 3; ++k) {
         sum += std::abs(im.rgba[static_cast<size_t>((y0 * im.width + x0) * 4 + k)] -
@@ -22,7 +22,7 @@ int channelStep(const Image& im, int x0, int y0, int x1, int y1) {
 // slates may fall there), never larger than any: otherwise repeats show as seams.
 TEST(Textures, TileSurfaceTexturesWithoutSeams) {
     for (const char* name : {"noise", "wood", "brick", "grass", "dirt", "stone", "roof", "metal"}) {
-        Image im = generateImage(name);
+        Pixels im = generatePixels(name);
         ASSERT_EQ(im.width, 256) << name;
         ASSERT_EQ(im.rgba.size(), static_cast<size_t>(im.width * im.height * 4)) << name;
         const int n = im.width;
@@ -43,21 +43,21 @@ TEST(Textures, TileSurfaceTexturesWithoutSeams) {
 }
 
 TEST(Textures, DrawSpritesWithTransparentSurroundings) {
-    Image circle = generateImage("circle");
-    auto alpha = [](const Image& im, int x, int y) { return im.rgba[static_cast<size_t>((y * im.width + x) * 4 + 3)]; };
+    Pixels circle = generatePixels("circle");
+    auto alpha = [](const Pixels& im, int x, int y) { return im.rgba[static_cast<size_t>((y * im.width + x) * 4 + 3)]; };
     EXPECT_EQ(alpha(circle, 0, 0), 0);
     EXPECT_EQ(alpha(circle, circle.width / 2, circle.height / 2), 255);
-    Image ring = generateImage("ring");
+    Pixels ring = generatePixels("ring");
     EXPECT_EQ(alpha(ring, ring.width / 2, ring.height / 2), 0);
     EXPECT_EQ(alpha(ring, ring.width / 2, 2), 255);
-    Image vignette = generateImage("vignette");
+    Pixels vignette = generatePixels("vignette");
     EXPECT_EQ(alpha(vignette, vignette.width / 2, vignette.height / 2), 0);
     EXPECT_GT(alpha(vignette, 0, 0), 200);
 }
 
 TEST(Textures, KnowsOnlyTheirOwnNamesAndPlainFileNames) {
-    for (const std::string& name : generatedImageNames()) EXPECT_GT(generateImage(name).width, 0) << name;
-    EXPECT_EQ(generateImage("marble").width, 0);
+    for (const std::string& name : generatedTextureNames()) EXPECT_GT(generatePixels(name).width, 0) << name;
+    EXPECT_EQ(generatePixels("marble").width, 0);
     struct Case {
         const char* name;
         bool plain;
