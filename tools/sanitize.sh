@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the tests with AddressSanitizer and UBSan into build-asan/ and runs them. Slower than
+# tools/test.sh; worth a run after touching object lifetimes, sequences or the loaders.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGORRAK_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+cmake --build build-asan -j "$jobs"
+# Mesa's drivers keep memory for the life of the process and one renderer test replaces the
+# global allocator: leaks and allocator pairing are not checked there.
+cd build-asan && ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs"
