@@ -30,6 +30,7 @@ const std::map<std::string, Arity> kExpectations = {
     {"scene", {1, 1}}, {"active", {1, 1}}, {"inactive", {1, 1}}, {"gone", {1, 1}}, {"text", {2, 2}},
     {"store", {2, 2}}, {"storeint", {2, 2}}, {"flag", {2, 2}}, {"value", {3, 3}}, {"near", {5, 5}},
     {"facing", {4, 4}}, {"timescale", {1, 1}}, {"quality", {1, 1}}, {"log", {1, 1}}, {"nolog", {1, 1}}, {"event", {1, 2}},
+    {"played", {1, 2}},
 };
 
 bool split(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -93,7 +94,8 @@ std::string checkExpectation(const std::vector<std::string>& words, size_t first
     }
     if ((k == "timescale" || k == "quality") && !scenarioNumber(w[1], d)) return "expect " + k + " needs a number";
     if (k == "storeint" && !scenarioNumber(w[2], d)) return "expect storeint needs a number";
-    if (k == "event" && w.size() == 3 && !scenarioNumber(w[2], d)) return "expect event COUNT must be a number";
+    if ((k == "event" || k == "played") && w.size() == 3 && !scenarioNumber(w[2], d))
+        return "expect " + k + " COUNT must be a number";
     if (k == "flag" && w[1].find('.') == std::string::npos) return "expect flag needs Type.name";
     return {};
 }

@@ -94,6 +94,7 @@ private:
     Outcome expectQuality(const Words& w);
     Outcome expectLog(const Words& w);
     Outcome expectEvent(const Words& w);
+    Outcome expectPlayed(const Words& w);
 
     Engine& engine_;
     float dt_;

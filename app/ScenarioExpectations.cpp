@@ -4,6 +4,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioWords.h"
 #include "app/Targets.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/ui/Graphic.h"
@@ -35,6 +36,7 @@ const std::map<std::string, ScenarioRunner::Expectation>& ScenarioRunner::expect
         {"facing", &ScenarioRunner::expectFacing}, {"timescale", &ScenarioRunner::expectTimeScale},
         {"quality", &ScenarioRunner::expectQuality}, {"log", &ScenarioRunner::expectLog},
         {"nolog", &ScenarioRunner::expectLog}, {"event", &ScenarioRunner::expectEvent},
+        {"played", &ScenarioRunner::expectPlayed},
     };
     return table;
 }
@@ -154,6 +156,14 @@ ScenarioRunner::Outcome ScenarioRunner::expectEvent(const Words& w) {
     bool counted = w.size() == 3;
     if (counted ? count == std::atoi(w[2].c_str()) : count >= 1) return {true, {}};
     return {false, "expected event " + w[1] + (counted ? " " + w[2] + " times" : "") + ", found " +
+                       std::to_string(count)};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::expectPlayed(const Words& w) {
+    int count = engine_.audio().plays(w[1]);
+    bool counted = w.size() == 3;
+    if (counted ? count == std::atoi(w[2].c_str()) : count >= 1) return {true, {}};
+    return {false, "expected sound " + w[1] + " played" + (counted ? " " + w[2] + " times" : "") + ", found " +
                        std::to_string(count)};
 }
 

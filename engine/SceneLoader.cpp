@@ -121,9 +121,9 @@ void setComponentFields(const json& fields, ComponentData& c, const ComponentTyp
         if (it.key() == "type") continue;
         if (!type.field(it.key())) fail(file, id, it.key(), "unknown field of " + type.name);
         Value v = toValue(it.value());
-        auto existing = std::find_if(c.fields.begin(), c.fields.end(), [&](auto& f) { return f.first == it.key(); });
-        if (existing != c.fields.end()) existing->second = std::move(v);
-        else c.fields.emplace_back(it.key(), std::move(v));
+        auto existing = std::find_if(c.fields.begin(), c.fields.end(), [&](auto& f) { return f.name == it.key(); });
+        if (existing != c.fields.end()) *existing = FieldData{it.key(), std::move(v), file};
+        else c.fields.push_back(FieldData{it.key(), std::move(v), file});
     }
 }
 
@@ -338,11 +338,10 @@ bool SceneLoader::instantiate(const SceneData& data, Scene& scene, std::string& 
             const ComponentData& c = d.components[i];
             Component& component = *o.components()[i];
             Resolver resolver{[&](const std::string& ref) { return resolveId(byId, scene, d, ref); }};
-            for (const auto& [fieldName, value] : c.fields) {
-                const FieldInfo* field = component.type().field(fieldName);
-                std::string err = field->set(component, value, resolver);
+            for (const FieldData& f : c.fields) {
+                std::string err = component.type().field(f.name)->set(component, f.value, resolver);
                 if (err.empty()) continue;
-                error = d.file + ": object \"" + d.id + "\": field \"" + fieldName + "\" of " + c.type + ": " + err;
+                error = f.file + ": object \"" + d.id + "\": field \"" + f.name + "\" of " + c.type + ": " + err;
                 return false;
             }
         }

@@ -20,9 +20,15 @@ namespace gk {
 
 class Scene;
 
+struct FieldData {
+    std::string name;
+    Value value;
+    std::string file;          // where this value was written (a prefab, or the scene overriding it)
+};
+
 struct ComponentData {
     std::string type;
-    std::vector<std::pair<std::string, Value>> fields;
+    std::vector<FieldData> fields;
 };
 
 struct ObjectData {

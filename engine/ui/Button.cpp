@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,10 @@ namespace gk {
 
 void Button::click() {
     if (!interactable) return;
+    if (!clickClip.empty()) {
+        engine().audio().backend().play(clickClip, 0.6f, false);
+        engine().audio().countPlay(clickClip);
+    }
     // A handler may load a scene or hide this button: each binding runs on its own.
     auto bindings = onClick;
     for (const auto& b : bindings) b.invoke();
@@ -24,6 +29,7 @@ void Button::describe(Fields<Button>& f) {
     f.value("interactable", &Button::interactable);
     f.value("onClick", &Button::onClick);
     f.value("pressedTint", &Button::pressedTint);
+    f.value("clickClip", &Button::clickClip);
 }
 
 float Slider::normalizedValue() const {

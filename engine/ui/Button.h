@@ -14,6 +14,7 @@ public:
     bool interactable = true;          // default true
     std::vector<Binding> onClick;      // handlers run on a click, in order
     vec4 pressedTint{0.7f, 0.7f, 0.7f, 1.0f};  // multiplies the image colour while held
+    std::string clickClip = "button";  // sound of a click; empty: silent
 
     bool pressed() const { return pressed_ > 0; }
     // Runs the bindings as a click would.

@@ -87,3 +87,16 @@ TEST(SceneLoader, CommentsAreAllowed) {
     gk::Engine& engine = world.open("[ // the objects\n {\"id\": \"a\"} /* one */ ]");
     EXPECT_NE(engine.activeScene()->findById("a"), nullptr);
 }
+
+TEST(SceneLoader, AnOverrideErrorNamesTheSceneThatWroteIt) {
+    gk::test::TestWorld world;
+    world.write("prefabs/Pair.json", R"({"objects": [{"id": "root", "components": [{"type": "Probe"}]}]})");
+    world.write("Level.json", R"({"objects": [
+      {"id": "pair", "prefab": "prefabs/Pair.json", "overrides": {"root": {"components": {"Probe": {"other": "ghost"}}}}}
+    ]})");
+    world.build({"Level.json"});
+    gk::Engine& engine = world.start();
+    std::string error;
+    EXPECT_FALSE(engine.openScene(0, error));
+    EXPECT_EQ(error.rfind("Level.json: object \"pair\": field \"other\"", 0), 0u) << error;
+}
