@@ -38,7 +38,7 @@ fs::path tempDir() {
     return p;
 }
 
-pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err, char** env = environ) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -50,7 +50,7 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs:
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), env);
     posix_spawn_file_actions_destroy(&files);
     return rc == 0 ? pid : -1;
 }
@@ -71,9 +71,9 @@ protected:
         return p;
     }
 
-    Outcome run(const std::vector<std::string>& args) {
+    Outcome run(const std::vector<std::string>& args, char** env = environ) {
         Outcome r;
-        pid_t pid = spawn(args, dir / "out.txt", dir / "err.txt");
+        pid_t pid = spawn(args, dir / "out.txt", dir / "err.txt", env);
         EXPECT_GT(pid, 0);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -207,4 +207,24 @@ TEST_F(Gorrak, AnalyticsEventsAreAppendedAsJsonLinesToTheSaveFolder) {
     EXPECT_NE(events[0].find("\"event\":\"Multiplayer\""), std::string::npos) << events[0];
     EXPECT_NE(events[2].find("\"event\":\"StartGame\""), std::string::npos) << events[2];
     EXPECT_EQ(fs::status(save / "analytics.jsonl").permissions() & fs::perms::others_read, fs::perms::none);
+}
+
+TEST_F(Gorrak, WithoutADisplaySaysHowToRunAndExitsNonZero) {
+    // The environment of a machine with no display at all.
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0) continue;
+        vars.push_back(v);
+    }
+    vars.push_back("HOME=" + dir.string());
+    std::vector<char*> env;
+    for (auto& v : vars) env.push_back(v.data());
+    env.push_back(nullptr);
+    Outcome r = run({}, env.data());
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
 }
