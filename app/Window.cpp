@@ -40,16 +40,6 @@ void present(SdlWindow& window, GlRenderer& renderer, Engine& engine, const Pump
     window.swap();
 }
 
-// Going to the background pauses the sound and writes the settings; coming back restores the
-// sound as the game had it.
-void followFocus(Engine& engine, const PumpResult& events) {
-    if (events.background) {
-        engine.audio().backend().setPaused(true);
-        engine.flush();
-    }
-    if (events.foreground) engine.audio().backend().setPaused(engine.audio().paused());
-}
-
 int play(SdlWindow& window, GlRenderer& renderer, Engine& engine) {
     std::string error;
     if (!engine.openScene(0, error)) return fail(error, 3);
@@ -61,7 +51,7 @@ int play(SdlWindow& window, GlRenderer& renderer, Engine& engine) {
         float dt = static_cast<float>(pacer.wait());
         PumpResult events = window.pumpEvents(engine.input());
         if (events.quit) break;
-        followFocus(engine, events);
+        followFocus(engine, events.background, events.foreground);
         engine.frame(dt);
         if (engine.quitRequested()) break;
         present(window, renderer, engine, events);
@@ -101,6 +91,14 @@ int script(const Options& o, SdlWindow& window, GlRenderer& renderer, Engine& en
 }
 
 } // namespace
+
+void followFocus(Engine& engine, bool background, bool foreground) {
+    if (background) {
+        engine.audio().backend().setPaused(true);
+        engine.flush();
+    }
+    if (foreground) engine.audio().backend().setPaused(engine.audio().paused());
+}
 
 int runWindow(const Options& o, const std::string& dataDir) {
     std::string error;

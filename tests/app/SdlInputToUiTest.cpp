@@ -1,7 +1,9 @@
 // SDL events as a touch screen and a mouse send them, through the event pump into the engine's
 // input, and on to the UI's press, drag and release events: the joystick follows a finger, a
-// button clicks under the mouse.
+// button clicks under the mouse. And what the window does when it goes to the background.
 
+#include "app/Window.h"
+#include "engine/Audio.h"
 #include "engine/ShowHide.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -103,4 +105,22 @@ TEST_F(SdlInputToUi, MouseClickOnAButtonRunsItsBinding) {
     mouse(SDL_MOUSEBUTTONUP, 1180, 620);
     frame();
     EXPECT_FALSE(world.object("lamp").activeSelf());
+}
+
+TEST(WindowFocus, BackgroundPausesSoundAndWritesTheSettingsForegroundResumes) {
+    gk::test::TestWorld world;
+    auto backend = std::make_unique<gk::MemoryStoreBackend>();
+    gk::MemoryStoreBackend* disk = backend.get();
+    world.write("Empty.json", R"({"objects": []})");
+    world.build({"Empty.json"});
+    gk::Engine& engine = world.start(std::move(backend));
+    engine.store().setText("Music", "no");
+    gk::VoiceId door = engine.audio().backend().play("door", 1.0f, false);  // 1.2 s long
+    gk::followFocus(engine, true, false);
+    EXPECT_EQ(disk->saved.at("Music").text, "no") << "written at once, not at the end of a frame";
+    engine.audio().backend().update(5.0f);
+    EXPECT_TRUE(engine.audio().backend().playing(door)) << "paused in the background";
+    gk::followFocus(engine, false, true);
+    engine.audio().backend().update(5.0f);
+    EXPECT_FALSE(engine.audio().backend().playing(door));
 }
