@@ -175,7 +175,7 @@ TEST_F(Gorrak, StoreSurvivesSigkillAfterACompletedFrame) {
     ASSERT_GT(pid, 0);
     // Read the file the way another program would, read-only, until the frame's write is there.
     bool written = false;
-    for (int i = 0; i < 400 && !written; ++i) {
+    for (int i = 0; i < 2000 && !written; ++i) {  // up to 20 s on a slow, busy machine
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         written = readInt(save / "settings.db", "played") == 1;
     }
