@@ -1,6 +1,7 @@
 #pragma once
 // A keyboard (or game pad button) shortcut for on-screen controls: when its key goes down, its
-// bindings run as a button's would. Space jumps, Escape pauses, wired in the scene.
+// bindings run as a button's would; without bindings it clicks the button on its own object.
+// Space jumps, E takes what is offered, wired in the scene.
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -14,7 +15,7 @@ namespace gk {
 class KeyBinding : public Component {
 public:
     std::string key;                 // key name as the input knows it ("Space", "E", "Escape")
-    std::vector<Binding> onPress;    // run when the key goes down
+    std::vector<Binding> onPress;    // run when the key goes down; empty: click this object's button
 
     void update() override;
 
