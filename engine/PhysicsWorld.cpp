@@ -79,16 +79,15 @@ void PhysicsWorld::pullDynamic() {
 }
 
 void PhysicsWorld::step(float dt) {
-    if (!backend_) {
+    auto fixedUpdates = [&] {
         engine_.forEachActive([&](Component& c) {
             if (c.enabled()) engine_.call(c, "fixedUpdate", [&] { c.fixedUpdate(); });
         });
-        return;
-    }
+    };
+    if (!backend_) { fixedUpdates(); return; }
+    // Before: fixedUpdate's queries see what the frame moved. After: the step sees what it moved.
     pushTransforms();
-    engine_.forEachActive([&](Component& c) {
-        if (c.enabled()) engine_.call(c, "fixedUpdate", [&] { c.fixedUpdate(); });
-    });
+    fixedUpdates();
     pushTransforms();
     events_.clear();
     backend_->step(dt, events_);
@@ -100,7 +99,7 @@ namespace {
 
 // Reports go to every component of the collider's object, enabled or not, and to the object of
 // the body it moves with when that is another one.
-template <class F> void toObject(Engine& engine, Collider& self, F&& f) {
+template <class F> void toObject(Collider& self, F&& f) {
     SceneObject& o = self.object();
     auto send = [&](SceneObject& target) {
         const auto& comps = target.components();
@@ -110,7 +109,6 @@ template <class F> void toObject(Engine& engine, Collider& self, F&& f) {
     if (self.motion() == Motion::Static || o.getComponent<RigidBody>() || o.getComponent<CharacterController>()) return;
     for (SceneObject* p = o.parent(); p; p = p->parent())
         if (p->getComponent<RigidBody>() || p->getComponent<CharacterController>()) { send(*p); return; }
-    (void)engine;
 }
 
 bool live(Collider* c) { return c && c->isActiveAndEnabled(); }
@@ -124,9 +122,9 @@ void PhysicsWorld::deliver(const std::vector<ContactEvent>& events) {
         // Either side may have been hidden or removed by an earlier report of this step.
         if (!live(a) || !live(b)) continue;
         auto both = [&](const char* name, auto hook) {
-            toObject(engine_, *a, [&](Component& c) { engine_.call(c, name, [&] { hook(c, *b, false); }); });
+            toObject(*a, [&](Component& c) { engine_.call(c, name, [&] { hook(c, *b, false); }); });
             if (!live(a) || !live(b)) return;
-            toObject(engine_, *b, [&](Component& c) { engine_.call(c, name, [&] { hook(c, *a, true); }); });
+            toObject(*b, [&](Component& c) { engine_.call(c, name, [&] { hook(c, *a, true); }); });
         };
         switch (e.kind) {
         case ContactKind::TriggerEnter: both("onTriggerEnter", [](Component& c, Collider& o, bool) { c.onTriggerEnter(o); }); break;
