@@ -89,7 +89,8 @@ std::string checkExpectation(const std::vector<std::string>& words, size_t first
     }
     if (k == "value") {
         static const std::set<std::string> ops = {"=", "!=", "<", "<=", ">", ">=", "~"};
-        if (w[1].size() < 2 || w[1][0] != '@' || w[1].find('.') == std::string::npos) return "expect value needs @Type.field";
+        auto at = w[1].find('@');
+        if (at == std::string::npos || w[1].find('.', at) == std::string::npos) return "expect value needs [TARGET]@Type.field";
         if (!ops.count(w[2])) return "unknown comparison \"" + w[2] + "\"";
     }
     if ((k == "timescale" || k == "quality") && !scenarioNumber(w[1], d)) return "expect " + k + " needs a number";

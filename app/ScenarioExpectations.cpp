@@ -101,7 +101,11 @@ ScenarioRunner::Outcome ScenarioRunner::expectFlag(const Words& w) {
 ScenarioRunner::Outcome ScenarioRunner::expectValue(const Words& w) {
     Value found;
     std::string error;
-    if (!readField(*engine_.activeScene(), w[1].substr(1), found, error)) return {false, error};
+    auto at = w[1].find('@');
+    std::string field = w[1].substr(at + 1);
+    Scene& scene = *engine_.activeScene();
+    bool read = at == 0 ? readField(scene, field, found, error) : readField(scene, w[1].substr(0, at), field, found, error);
+    if (!read) return {false, error};
     // A text field compares with the word as written, whatever it looks like.
     Value want = found.type == Value::String ? Value::of(w[3]) : scenarioValue(w[3]);
     if (compareValues(found, w[2], want)) return {true, {}};
