@@ -122,14 +122,20 @@ const ScenarioExpectation kExpectations[] = {
     {"value", 3, 3,
      [](const Words& w) -> std::string {
          static const std::set<std::string> ops = {"=", "!=", "<", "<=", ">", ">=", "~"};
-         if (w[1].size() < 2 || w[1][0] != '@' || w[1].find('.') == std::string::npos) return "expect value needs @Type.field";
+         auto at = w[1].find('@');
+         if (at == std::string::npos || w[1].find('.', at) == std::string::npos) return "expect value needs [TARGET]@Type.field";
          if (!ops.count(w[2])) return "unknown comparison \"" + w[2] + "\"";
          return {};
      },
      [](ScenarioPlay& play, const Words& w) -> Outcome {
          Value found;
          std::string error;
-         if (!readField(play.scene(), w[1].substr(1), found, error)) return {false, error};
+         // "@Type.field": the one component of that type; "TARGET@Type.field": the one on TARGET.
+         auto at = w[1].find('@');
+         std::string field = w[1].substr(at + 1);
+         bool read = at == 0 ? readField(play.scene(), field, found, error)
+                             : readField(play.scene(), w[1].substr(0, at), field, found, error);
+         if (!read) return {false, error};
          // A text field compares with the word as written, whatever it looks like.
          Value want = found.type == Value::String ? Value::of(w[3]) : scenarioValue(w[3]);
          if (compareValues(found, w[2], want)) return {true, {}};

@@ -111,7 +111,7 @@ TEST(ScenarioScript, RefusesMalformedLinesNamingTheFault) {
         {"expect bogus x", "unknown expectation \"bogus\""},
         {"expect scene", "wrong number of words for expectation \"scene\""},
         {"expect near player 1 2 x 1", "expect near needs X Y Z R as numbers"},
-        {"expect value FPSController.speed = 1", "expect value needs @Type.field"},
+        {"expect value FPSController.speed = 1", "expect value needs [TARGET]@Type.field"},
         {"expect value @FPSController.speed <> 1", "unknown comparison \"<>\""},
         {"expect flag gameStarted true", "expect flag needs Type.name"},
         {"expect event StartGame twice", "expect event COUNT must be a number"},
