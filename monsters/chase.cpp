@@ -18,7 +18,7 @@ double degreesBetween(const vec3& a, const vec3& b) {
 
 } // namespace
 
-void chase::start() {}
+void chase::start() { anim = object().getRef<AnimationController>(); }
 
 void chase::update() {
     Transform& self = transform();
@@ -26,24 +26,23 @@ void chase::update() {
     double angle = degreesBetween(toPlayer, self.forward());
     float distance = glm::length(toPlayer);
     if (!(angle < kSightAngle && distance < kSightDistance)) {
-        setStates(true, false, false);
+        anim->setBool("isIdle", true);
+        anim->setBool("isWalking", false);
+        anim->setBool("isAttacking", false);
         return;
     }
     toPlayer.y = 0.0f;
     // Straight above or below there is no way to face: the monster keeps its facing.
     if (glm::length(toPlayer) > 0.0f) self.setRotation(slerp(self.rotation(), lookRotation(toPlayer, kUp), kTurnFactor));
+    anim->setBool("isIdle", false);
     if (glm::length(toPlayer) > kStopDistance) {
         self.setPosition(self.position() + self.forward() * kStep);
-        setStates(false, true, false);
+        anim->setBool("isWalking", true);
+        anim->setBool("isAttacking", false);
         return;
     }
-    setStates(false, false, true);
-}
-
-void chase::setStates(bool idle, bool walking, bool attacking) {
-    isIdle_ = idle;
-    isWalking_ = walking;
-    isAttacking_ = attacking;
+    anim->setBool("isAttacking", true);
+    anim->setBool("isWalking", false);
 }
 
 void chase::describe(Fields<chase>& f) { f.ref("player", &chase::player); }

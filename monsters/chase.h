@@ -8,6 +8,7 @@
 // Turn and step are per frame, not per second: the chase goes on while the game is paused.
 // The monster walks straight through whatever stands in its way.
 
+#include "engine/AnimationController.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/SceneObject.h"
@@ -23,18 +24,12 @@ public:
     static constexpr float kStep = 0.05f;           // metres along the facing each frame
 
     Ref<SceneObject> player;  // the player whose position is chased
+    Ref<AnimationController> anim{"anim"};  // its own object's controller, found at start
 
     void start() override;
     void update() override;
 
     static void describe(Fields<chase>& f);
-
-private:
-    void setStates(bool idle, bool walking, bool attacking);
-
-    bool isIdle_ = true;
-    bool isWalking_ = false;
-    bool isAttacking_ = false;
 };
 
 } // namespace gk

@@ -10,12 +10,21 @@ namespace {
 
 using gk::vec3;
 
+// The three booleans the chase sets, each the condition of one state.
+const std::string kController = R"({"type": "AnimationController",
+  "parameters": [{"name": "isIdle", "value": true}, {"name": "isWalking"}, {"name": "isAttacking"}],
+  "layers": [{"states": [{"name": "Idle"}, {"name": "Walk"}, {"name": "Attack"}], "transitions": [
+    {"from": "any", "to": "Idle", "when": [{"parameter": "isIdle"}]},
+    {"from": "any", "to": "Walk", "when": [{"parameter": "isWalking"}]},
+    {"from": "any", "to": "Attack", "when": [{"parameter": "isAttacking"}]}]}]})";
+
 // A monster at the origin turned by `yaw`, and the player at `player`.
 std::string scene(float yaw, vec3 player) {
     // Nine significant digits: the float read back is the float written.
     auto n = [](float v) { char b[32]; std::snprintf(b, sizeof b, "%.9g", v); return std::string(b); };
     return R"([{"id": "player", "name": "Player", "position": [)" + n(player.x) + ", " + n(player.y) + ", " + n(player.z) +
-           R"(]}, {"id": "monster", "rotation": [0, )" + n(yaw) + R"(, 0], "components": [{"type": "chase", "player": "player"}]}])";
+           R"(]}, {"id": "monster", "rotation": [0, )" + n(yaw) + R"(, 0], "components": [{"type": "chase", "player": "player"}, )" +
+           kController + "]}]";
 }
 
 float yawOf(gk::SceneObject& o) {
@@ -27,7 +36,7 @@ struct Sight {
     const char* what;
     float yaw;      // the monster's facing, degrees
     vec3 player;    // the player's position, the monster standing at the origin
-    bool chased;    // turns (or would) and may step
+    const char* state;  // "Idle" (neither turns nor steps), "Walk" or "Attack" (turns)
     float step;     // metres advanced in one frame
 };
 
@@ -42,8 +51,14 @@ TEST_P(ChaseSight, OneFrame) {
     world.frames(1);
     EXPECT_NEAR(glm::length(monster.transform().position()), s.step, 1e-5f);
     float turned = gk::angleBetween(before, monster.transform().forward());
-    if (s.chased) EXPECT_GT(turned, 0.0f);
-    else EXPECT_EQ(turned, 0.0f);
+    std::string state = s.state;
+    if (state == "Idle") EXPECT_EQ(turned, 0.0f);
+    else EXPECT_GT(turned, 0.0f);
+    auto& anim = world.component<gk::AnimationController>("monster");
+    EXPECT_EQ(anim.getBool("isIdle"), state == "Idle");
+    EXPECT_EQ(anim.getBool("isWalking"), state == "Walk");
+    EXPECT_EQ(anim.getBool("isAttacking"), state == "Attack");
+    EXPECT_EQ(anim.currentState(), state);
 }
 
 // The float point `distance` ahead and to the right nearest to 40 degrees off +z: the first one at
@@ -58,20 +73,20 @@ vec3 at40(float distance, bool atOrBeyond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chase, ChaseSight, testing::Values(
-    Sight{"exactly 20 m ahead", 5, {0, 0, 20}, false, 0},
-    Sight{"just inside 20 m", 5, {0, 0, 19.99f}, true, 0.05f},
-    Sight{"exactly 40 degrees to the right", 0, at40(15, true), false, 0},
-    Sight{"a hair inside 40 degrees to the right", 0, at40(15, false), true, 0.05f},
-    Sight{"exactly 40 degrees to the left", 0, at40(15, true) * vec3(-1, 1, 1), false, 0},
-    Sight{"41 degrees turned away", 41, {0, 0, 15}, false, 0},
-    Sight{"39.9 degrees turned away", 39.9f, {0, 0, 15}, true, 0.05f},
-    Sight{"right behind, close", 0, {0, 0, -2}, false, 0},
-    Sight{"behind, far", 0, {3, 0, -60}, false, 0},
-    Sight{"exactly 10 m on the ground: turns, no step", 20, {0, 0, 10}, true, 0},
-    Sight{"up a level: 6 m higher, 10 m along, no step", 10, {0, 6, 10}, true, 0},
-    Sight{"up a level: height counts towards sight distance", 0, {0.5f, 7, 19}, false, 0},
-    Sight{"up a level: still in sight below 20 m", 0, {0.5f, 5, 19}, true, 0.05f},
-    Sight{"up a level: height counts towards the angle", 0, {0, 12, 12}, false, 0}),
+    Sight{"exactly 20 m ahead", 5, {0, 0, 20}, "Idle", 0},
+    Sight{"just inside 20 m", 5, {0, 0, 19.99f}, "Walk", 0.05f},
+    Sight{"exactly 40 degrees to the right", 0, at40(15, true), "Idle", 0},
+    Sight{"a hair inside 40 degrees to the right", 0, at40(15, false), "Walk", 0.05f},
+    Sight{"exactly 40 degrees to the left", 0, at40(15, true) * vec3(-1, 1, 1), "Idle", 0},
+    Sight{"41 degrees turned away", 41, {0, 0, 15}, "Idle", 0},
+    Sight{"39.9 degrees turned away", 39.9f, {0, 0, 15}, "Walk", 0.05f},
+    Sight{"right behind, close", 0, {0, 0, -2}, "Idle", 0},
+    Sight{"behind, far", 0, {3, 0, -60}, "Idle", 0},
+    Sight{"exactly 10 m on the ground: turns, no step", 20, {0, 0, 10}, "Attack", 0},
+    Sight{"up a level: 6 m higher, 10 m along, no step", 10, {0, 6, 10}, "Attack", 0},
+    Sight{"up a level: height counts towards sight distance", 0, {0.5f, 7, 19}, "Idle", 0},
+    Sight{"up a level: still in sight below 20 m", 0, {0.5f, 5, 19}, "Walk", 0.05f},
+    Sight{"up a level: height counts towards the angle", 0, {0, 12, 12}, "Idle", 0}),
     [](const testing::TestParamInfo<Sight>& info) {
         std::string name = info.param.what;
         for (char& c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
