@@ -40,21 +40,42 @@ void present(SdlWindow& window, GlRenderer& renderer, Engine& engine, const Pump
     window.swap();
 }
 
-int play(SdlWindow& window, GlRenderer& renderer, Engine& engine) {
+// --trace: one line of what a player would see move, for tests that play as a player does.
+void traceLine(Engine& engine) {
+    Scene* scene = engine.activeScene();
+    if (!scene) return;
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(2);
+    line << "trace: scene " << scene->name() << " clock " << engine.time().time << " frame "
+         << engine.time().frameCount;
+    if (SceneObject* player = scene->find("Player")) {
+        vec3 p = player->transform().position();
+        line << " player " << p.x << " " << p.y << " " << p.z;
+    }
+    std::cout << line.str() << std::endl;
+}
+
+int play(SdlWindow& window, GlRenderer& renderer, Engine& engine, bool trace) {
     std::string error;
     if (!engine.openScene(0, error)) return fail(error, 3);
     FramePacer pacer(60.0);
     pacer.wait();
+    double untilTrace = 0.0;
     for (;;) {
         int target = engine.time().targetFrameRate;
         pacer.setTarget(target > 0 ? target : 60.0);
-        float dt = static_cast<float>(pacer.wait());
+        double dt = pacer.wait();
         PumpResult events = window.pumpEvents(engine.input());
         if (events.quit) break;
         followFocus(engine, events.background, events.foreground);
-        engine.frame(dt);
+        engine.frame(static_cast<float>(dt));
         if (engine.quitRequested()) break;
         present(window, renderer, engine, events);
+        if (trace && (untilTrace -= dt) <= 0.0) {
+            traceLine(engine);
+            untilTrace = 0.25;
+        }
     }
     engine.flush();
     return 0;
@@ -130,7 +151,7 @@ int runWindow(const Options& o, const std::string& dataDir) {
     engine->wantView = true;
     engine->setRenderer(renderer.get());
     engine->input().setScreenSize(glm::vec2(window->pixelSize()));
-    int code = o.script.empty() ? play(*window, *renderer, *engine) : script(o, *window, *renderer, *engine);
+    int code = o.script.empty() ? play(*window, *renderer, *engine, o.trace) : script(o, *window, *renderer, *engine);
     // The renderer goes before the window's context.
     engine.reset();
     renderer.reset();

@@ -93,18 +93,24 @@ std::string Convert<AnimationClip>::from(const Value& v, AnimationClip& out, con
 }
 
 void ClipPlayer::play(const std::string& name) {
+    if (!currentClip().empty() && currentClip() == name) return;
+    restart(name);
+}
+
+void ClipPlayer::restart(const std::string& name) {
     for (size_t i = 0; i < clips.size(); ++i) {
         if (clips[i].name != name) continue;
         current_ = static_cast<int>(i);
+        ended_ = false;
         time_ = 0.0f;
-        apply(clips[i], 0.0f);
+        applyClip(transform(), clips[i], 0.0f);
         return;
     }
     log().warning("ClipPlayer on " + object().name + ": no clip \"" + name + "\"");
 }
 
 bool ClipPlayer::isPlaying(const std::string& name) const {
-    if (current_ < 0) return false;
+    if (current_ < 0 || ended_) return false;
     return name.empty() || clips[static_cast<size_t>(current_)].name == name;
 }
 
@@ -118,36 +124,41 @@ void ClipPlayer::start() {
 }
 
 void ClipPlayer::update() {
-    if (current_ < 0) return;
+    if (current_ < 0 || ended_) return;
     const AnimationClip& clip = clips[static_cast<size_t>(current_)];
     time_ += time().deltaTime;
     if (time_ >= clip.length) {
         if (!clip.loop) {
-            apply(clip, clip.length);
-            current_ = -1;
+            applyClip(transform(), clip, clip.length);
+            ended_ = true;
             return;
         }
         time_ = clip.length > 0 ? std::fmod(time_, clip.length) : 0.0f;
     }
-    apply(clip, time_);
+    applyClip(transform(), clip, time_);
 }
 
-void ClipPlayer::apply(const AnimationClip& clip, float t) {
-    for (const auto& track : clip.tracks) {
-        Transform* target = &transform();
-        std::stringstream names(track.path);
-        std::string part;
-        while (target && std::getline(names, part, '/'))
-            if (!part.empty()) target = target->find(part);
-        if (!target) continue;
-        vec3 v = track.sample(t);
-        switch (track.property) {
-        case AnimationTrack::Position: target->localPosition = v; break;
-        case AnimationTrack::Rotation: target->localRotation = euler(v); break;
-        case AnimationTrack::Scale: target->localScale = v; break;
-        case AnimationTrack::Active: target->object().setActive(v.x != 0.0f); break;
-        }
+Transform* trackTarget(Transform& root, const std::string& path) {
+    Transform* target = &root;
+    std::stringstream names(path);
+    std::string part;
+    while (target && std::getline(names, part, '/'))
+        if (!part.empty()) target = target->find(part);
+    return target;
+}
+
+void applyTrack(Transform& target, AnimationTrack::Property property, const vec3& v) {
+    switch (property) {
+    case AnimationTrack::Position: target.localPosition = v; break;
+    case AnimationTrack::Rotation: target.localRotation = euler(v); break;
+    case AnimationTrack::Scale: target.localScale = v; break;
+    case AnimationTrack::Active: target.object().setActive(v.x != 0.0f); break;
     }
+}
+
+void applyClip(Transform& root, const AnimationClip& clip, float t) {
+    for (const auto& track : clip.tracks)
+        if (Transform* target = trackTarget(root, track.path)) applyTrack(*target, track.property, track.sample(t));
 }
 
 void ClipPlayer::describe(Fields<ClipPlayer>& f) {

@@ -8,6 +8,7 @@
 #include "engine/Convert.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
+#include "engine/Transform.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ struct AnimationClip {
     std::vector<AnimationTrack> tracks;
 };
 
+// The object a track animates: `root` itself for an empty path, else the named descendants
+// ("Door/Hinge"); null when a name along the path is missing.
+Transform* trackTarget(Transform& root, const std::string& path);
+// Puts one sampled value on `target`: a position, Euler rotation, scale or active flag.
+void applyTrack(Transform& target, AnimationTrack::Property property, const vec3& value);
+// Puts every track of `clip` at time `t` (seconds) on `root` and its children.
+void applyClip(Transform& root, const AnimationClip& clip, float t);
+
 template <> struct Convert<AnimationClip> {
     static const char* kind() { return "animation clip"; }
     static std::string from(const Value& v, AnimationClip& out, const Resolver& r);
@@ -46,11 +55,16 @@ public:
     std::vector<AnimationClip> clips;   // the clips this player knows
     std::string playOnStart;            // clip to start when the scene starts; default none
 
-    // Starts `name` from its beginning; an unknown name is logged and ignored.
+    // Starts `name` from its beginning, unless it is the current clip already: playing, or
+    // ended and holding its last pose. So a clip asked for every frame plays once (a looping
+    // one keeps looping). An unknown name is logged and ignored.
     void play(const std::string& name);
-    void stop() { current_ = -1; }
-    // Whether `name` (or any clip, when empty) is playing.
+    // Starts `name` from its beginning even when it is the current clip.
+    void restart(const std::string& name);
+    void stop() { current_ = -1; ended_ = false; }
+    // Whether `name` (or any clip, when empty) is playing; an ended clip is not.
     bool isPlaying(const std::string& name = "") const;
+    // The clip playing or ended last; "" after stop() or before any play.
     const std::string& currentClip() const;
 
     void start() override;
@@ -58,9 +72,9 @@ public:
     static void describe(Fields<ClipPlayer>& f);
 
 private:
-    void apply(const AnimationClip& clip, float t);
-    int current_ = -1;
-    float time_ = 0.0f;
+    int current_ = -1;    // index into clips, or -1
+    bool ended_ = false;  // the current clip ran to its end and holds its last pose
+    float time_ = 0.0f;   // seconds into the current clip
 };
 
 } // namespace gk

@@ -1,6 +1,7 @@
 // The engine's own components, registered in one list so a static library keeps them all.
 
 #include "engine/Animation.h"
+#include "engine/AnimationController.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -26,6 +27,7 @@ void registerEngineComponents(Registry& r) {
     r.add<Light>("Light");
     r.add<AudioSource>("AudioSource");
     r.add<ClipPlayer>("ClipPlayer");
+    r.add<AnimationController>("AnimationController");
     r.add<Canvas>("Canvas");
     r.add<RectTransform>("RectTransform");
     r.add<Image>("Image");

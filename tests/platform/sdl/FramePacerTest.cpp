@@ -2,45 +2,103 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <vector>
 
 namespace gk {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+using Clock = PacerClock::Clock;
 
-double secondsFor(FramePacer& pacer, int frames) {
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < frames; ++i) pacer.wait();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// Time stands still until the test (or a sleep) moves it; every sleep is recorded.
+class FakeClock final : public PacerClock {
+public:
+    Clock::time_point now() override { return now_; }
+    void sleepUntil(Clock::time_point when) override {
+        sleeps.push_back(when - now_);
+        if (when > now_) now_ = when;
+    }
+    void advance(Clock::duration d) { now_ += d; }
+
+    std::vector<Clock::duration> sleeps;
+
+private:
+    Clock::time_point now_{Clock::duration(1000s)};
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+
+TEST(FramePacer, FirstFrameHasNoTimeAndThenEachFrameItsShare) {
+    FakeClock clock;
+    FramePacer pacer(60.0, clock);
+    EXPECT_EQ(pacer.wait(), 0.0);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(pacer.wait(), kFrame, 1e-6);
 }
 
-TEST(FramePacer, WaitsUntilEachFrameIsDue) {
-    FramePacer pacer(100.0);
+TEST(FramePacer, SleepsOnlyForWhatTheFrameLeftOver) {
+    FakeClock clock;
+    FramePacer pacer(50.0, clock);
     pacer.wait();
-    EXPECT_GE(secondsFor(pacer, 10), 0.095);
+    clock.advance(5ms);  // the frame's own work
+    EXPECT_NEAR(pacer.wait(), 0.020, 1e-6);
+    ASSERT_EQ(clock.sleeps.size(), 1u);
+    EXPECT_NEAR(std::chrono::duration<double>(clock.sleeps[0]).count(), 0.015, 1e-6);
+}
+
+// The window sets the game's target every frame: that must not restart the clock, or every
+// frame gets zero time and the loop never sleeps.
+TEST(FramePacer, SettingTheSameTargetEveryFrameKeepsTheClockRunning) {
+    FakeClock clock;
+    FramePacer pacer(60.0, clock);
+    pacer.wait();
+    double total = 0.0;
+    for (int i = 0; i < 60; ++i) {
+        pacer.setTarget(60.0);
+        clock.advance(2ms);
+        total += pacer.wait();
+    }
+    EXPECT_NEAR(total, 1.0, 1e-4);
+    EXPECT_EQ(clock.sleeps.size(), 60u);
+}
+
+TEST(FramePacer, ANewTargetCountsFromThePreviousFrame) {
+    FakeClock clock;
+    FramePacer pacer(60.0, clock);
+    pacer.wait();
+    clock.advance(10ms);
+    pacer.setTarget(30.0);
+    EXPECT_NEAR(pacer.wait(), 1.0 / 30.0, 1e-6);
+    pacer.setTarget(120.0);
+    EXPECT_NEAR(pacer.wait(), 1.0 / 120.0, 1e-6);
 }
 
 TEST(FramePacer, RestartsTheScheduleAfterAStallInsteadOfRushing) {
-    FramePacer pacer(100.0);
+    FakeClock clock;
+    FramePacer pacer(100.0, clock);
     pacer.wait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    pacer.wait();  // late: returns at once and starts again from here
-    // Catching up would run the next frames back to back.
-    EXPECT_GE(secondsFor(pacer, 4), 0.038);
+    clock.advance(120ms);
+    EXPECT_NEAR(pacer.wait(), 0.120, 1e-6);  // late: returns at once with the whole stall
+    // Catching up would run the next frames back to back, with no time between them.
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(pacer.wait(), 0.010, 1e-6);
 }
 
-TEST(FramePacer, ReportsTheTimeBetweenFrames) {
+TEST(FramePacer, WithoutATargetNeverSleepsAndReportsRealTime) {
+    FakeClock clock;
+    FramePacer pacer(0.0, clock);
+    pacer.wait();
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(7ms);
+        EXPECT_NEAR(pacer.wait(), 0.007, 1e-6);
+    }
+    EXPECT_TRUE(clock.sleeps.empty());
+}
+
+TEST(FramePacer, OnTheSteadyClockReportsTheTimeBetweenFrames) {
     FramePacer pacer(50.0);
     pacer.wait();
     double dt = pacer.wait();
     EXPECT_GE(dt, 0.019);
     EXPECT_LT(dt, 0.5);
-}
-
-TEST(FramePacer, DoesNotWaitWithoutATarget) {
-    FramePacer pacer(0.0);
-    EXPECT_LT(secondsFor(pacer, 1000), 0.2);
 }
 
 } // namespace
