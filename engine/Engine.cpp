@@ -202,7 +202,7 @@ void Engine::pollAsync() {
 }
 
 void Engine::setQualityLevel(int level, bool applyExpensiveChanges) {
-    quality_ = std::clamp(level, 0, 4);
+    quality_ = std::clamp(level, 0, kQualityLevels - 1);
     log_.info("quality level " + std::to_string(quality_) + (applyExpensiveChanges ? " (applied now)" : ""));
 }
 

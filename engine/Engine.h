@@ -209,7 +209,7 @@ private:
     std::optional<int> pendingLoad_;
     std::shared_ptr<AsyncLoad> async_;
     double physicsClock_ = 0.0;
-    int quality_ = 2;
+    int quality_ = kDefaultQualityLevel;
     bool quitRequested_ = false;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
