@@ -67,7 +67,7 @@ std::shared_ptr<SceneData> SceneFlow::read(int buildIndex, std::string& error) {
 bool SceneFlow::activate(std::shared_ptr<SceneData> data, int buildIndex, std::string& error) {
     auto next = std::make_unique<Scene>(engine_, build_[static_cast<size_t>(buildIndex)].name, buildIndex);
     if (!SceneLoader::instantiate(*data, *next, error)) return false;
-    engine_.flush();
+    engine_.store().flush();
     close();
     engine_.events().clear();
     pending_.reset();

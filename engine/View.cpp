@@ -65,6 +65,7 @@ void Engine::renderPass() {
     view_.clear();
     view_.screen = glm::ivec2(input_.screenSize());
     view_.ambient = renderSettings_.ambient;
+    view_.quality = renderQuality(quality_);
     Scene* scene = activeScene();
     if (!scene) return;
     std::vector<Camera*> cameras = cameras_;  // hooks may show or hide cameras while they draw
@@ -95,7 +96,7 @@ void Engine::buildView() {
     for (MeshRenderer* m : scene->findObjectsOfType<MeshRenderer>()) {
         if (!m->enabled()) continue;
         view_.meshes.push_back(MeshDraw{m->kind(), m->transform().worldMatrix(),
-                                        Material{m->color, m->emission, m->texture}});
+                                        Material{m->color, m->emission, m->texture}, m->drawId()});
     }
     for (Light* l : scene->findObjectsOfType<Light>()) {
         if (!l->enabled()) continue;
