@@ -23,6 +23,7 @@ const std::map<std::string, Arity> kCommands = {
     {"press", {1, 1}}, {"tap", {2, 2}}, {"touch", {2, 4}}, {"mouse", {1, 3}}, {"key", {2, 2}},
     {"accel", {3, 3}}, {"teleport", {3, 4}}, {"call", {1, 2}}, {"dump", {0, 0}}, {"expect", {2, -1}},
     {"screenshot", {1, 1}}, {"stick", {2, 2}}, {"look", {2, 4}}, {"walkto", {1, 3}}, {"load", {1, 1}},
+    {"type", {1, 1}},
 };
 
 // Expectation kinds and the words after the kind.
@@ -187,6 +188,7 @@ const std::map<std::string, ScenarioRunner::Command>& ScenarioRunner::commands()
         {"dump", &ScenarioRunner::dump}, {"load", &ScenarioRunner::load}, {"screenshot", &ScenarioRunner::shoot},
         {"expect", &ScenarioRunner::expect}, {"stick", &ScenarioRunner::stickCommand},
         {"look", &ScenarioRunner::lookCommand}, {"walkto", &ScenarioRunner::walkCommand},
+        {"type", &ScenarioRunner::type},
     };
     return table;
 }

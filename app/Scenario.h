@@ -62,6 +62,8 @@ private:
     bool runSeconds(const Words& w, std::string& failure);
     bool until(const Words& w, std::string& failure);
     bool press(const Words& w, std::string& failure);
+    bool type(const Words& w, std::string& failure);
+    bool pressControl(SceneObject& control, const std::string& name, std::string& failure);
     bool tap(const Words& w, std::string& failure);
     bool touch(const Words& w, std::string& failure);
     bool mouse(const Words& w, std::string& failure);

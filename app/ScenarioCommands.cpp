@@ -65,15 +65,38 @@ bool ScenarioRunner::until(const Words& w, std::string& failure) {
 bool ScenarioRunner::press(const Words& w, std::string& failure) {
     TargetResult t = findTarget(*engine_.activeScene(), w[1]);
     if (!t.object) { failure = "press: " + t.error; return false; }
-    auto* rect = t.object->getComponent<RectTransform>();
-    if (!rect || !t.object->activeInHierarchy()) {
-        failure = "press " + w[1] + ": not an on-screen control that is shown";
+    return pressControl(*t.object, w[1], failure);
+}
+
+// Presses, for each character the target's text shows, the one shown control whose binding
+// passes that character (a keypad's keys). The text is read once, before the first press.
+bool ScenarioRunner::type(const Words& w, std::string& failure) {
+    Scene& scene = *engine_.activeScene();
+    TargetResult t = findTarget(scene, w[1]);
+    if (!t.object) { failure = "type: " + t.error; return false; }
+    Text* text = t.object->getComponent<Text>();
+    if (!text) text = t.object->getComponentInChildren<Text>(true);
+    if (!text) { failure = "type " + w[1] + ": shows no text"; return false; }
+    const std::string characters = text->text;
+    if (characters.empty()) { failure = "type " + w[1] + ": its text is empty"; return false; }
+    for (char c : characters) {
+        TargetResult key = findKey(scene, std::string(1, c));
+        if (!key.object) { failure = "type " + w[1] + " (\"" + characters + "\"): " + key.error; return false; }
+        if (!pressControl(*key.object, "the key for \"" + std::string(1, c) + "\"", failure)) return false;
+    }
+    return true;
+}
+
+bool ScenarioRunner::pressControl(SceneObject& control, const std::string& name, std::string& failure) {
+    auto* rect = control.getComponent<RectTransform>();
+    if (!rect || !control.activeInHierarchy()) {
+        failure = "press " + name + ": not an on-screen control that is shown";
         return false;
     }
     vec2 centre = rect->screenRect().center();
-    if (engine_.events().pressTargetAt(centre) != t.object) {
+    if (engine_.events().pressTargetAt(centre) != &control) {
         Graphic* top = engine_.events().raycast(centre);
-        failure = "press " + w[1] + ": " + (top ? "\"" + top->object().path() + "\" lies on top" : "nothing there takes presses");
+        failure = "press " + name + ": " + (top ? "\"" + top->object().path() + "\" lies on top" : "nothing there takes presses");
         return false;
     }
     Input& input = engine_.input();
