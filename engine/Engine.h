@@ -135,6 +135,10 @@ public:
     void post(std::function<void()> task);
     // Persists settings now (quit, going to the background).
     void flush() { store_->flush(); }
+    // The platform reports the app going to the background or coming back: the settings are
+    // written, and onApplicationPause reaches every active component at once.
+    void applicationPause(bool paused);
+    bool inBackground() const { return inBackground_; }
 
     // Calls a hook or handler inside the guard: a fault ends it, is logged, and the frame goes on.
     template <class F> void call(Component& c, const char* what, F&& f) {
@@ -203,6 +207,7 @@ private:
     double physicsClock_ = 0.0;
     int quality_ = 2;
     bool quitRequested_ = false;
+    bool inBackground_ = false;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     Renderer* renderer_ = nullptr;
