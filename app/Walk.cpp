@@ -195,9 +195,16 @@ bool walkTo(ScenarioPlay& play, const std::string& targetName, double within, st
             play.frames(3);
             return true;
         }
-        if (gone || hidden) {
+        // Hidden on the way (caught, or taken into a cut scene): the walk ends there, and the
+        // script's next lines look at what the game did.
+        if (hidden) {
             release();
-            failure = "walkto " + targetName + ": the target or the player went away, or the player was hidden";
+            play.engine.log().info("walkto " + targetName + ": the player was hidden on the way at " + where(body->transform().position()));
+            return true;
+        }
+        if (gone) {
+            release();
+            failure = "walkto " + targetName + ": the target or the player went away";
             return false;
         }
         // Plan again now and then: the player drifts, and doors and barriers change.
