@@ -10,6 +10,7 @@
 #include "engine/Registry.h"
 #include "engine/ShowHide.h"
 #include "engine/TimeScale.h"
+#include "engine/TriggerRelay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -39,6 +40,7 @@ void registerEngineComponents(Registry& r) {
     r.add<NavMeshAgent>("NavMeshAgent");
     r.add<KeyBinding>("KeyBinding");
     r.add<TimeScale>("TimeScale");
+    r.add<TriggerRelay>("TriggerRelay");
 }
 
 } // namespace gk
