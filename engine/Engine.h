@@ -59,6 +59,7 @@ struct EngineSetup {
 struct RenderSettings {
     Fog fog{true};
     vec3 ambient{0.05f, 0.06f, 0.09f};
+    float brightness = 1.0f;  // the player's setting: the light of the scene is multiplied by it
 };
 
 class Engine {

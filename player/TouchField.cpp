@@ -16,7 +16,7 @@ void TouchField::onPointerUp(const PointerEvent&) { Pressed = false; }
 
 void TouchField::update() {
     if (!Pressed) {
-        TouchDist = input().padLook() * padSpeed * time().unscaledDeltaTime;
+        TouchDist = input().padLook() * padSpeed * time().unscaledDeltaTime * sensitivity;
         return;
     }
     // A pointer id that is no index into the current touches (the mouse, or a finger whose
@@ -24,7 +24,7 @@ void TouchField::update() {
     const auto& touches = input().touches();
     bool touch = PointerId >= 0 && PointerId < static_cast<int>(touches.size());
     vec2 position = touch ? touches[static_cast<size_t>(PointerId)].position : input().mousePosition();
-    TouchDist = position - PointerOld;
+    TouchDist = (position - PointerOld) * sensitivity;
     PointerOld = position;
 }
 
@@ -34,6 +34,7 @@ void TouchField::describe(Fields<TouchField>& f) {
     f.value("PointerId", &TouchField::PointerId);
     f.value("Pressed", &TouchField::Pressed);
     f.value("padSpeed", &TouchField::padSpeed);
+    f.value("sensitivity", &TouchField::sensitivity);
 }
 
 } // namespace gk
