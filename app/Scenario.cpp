@@ -23,6 +23,7 @@ const std::map<std::string, Arity> kCommands = {
     {"press", {1, 1}}, {"tap", {2, 2}}, {"touch", {2, 4}}, {"mouse", {1, 3}}, {"key", {2, 2}},
     {"accel", {3, 3}}, {"teleport", {3, 4}}, {"call", {1, 2}}, {"dump", {0, 0}}, {"expect", {2, -1}},
     {"screenshot", {1, 1}}, {"stick", {2, 2}}, {"look", {2, 4}}, {"walkto", {1, 3}}, {"load", {1, 1}},
+    {"framerate", {1, 1}},
 };
 
 // Expectation kinds and the words after the kind.
@@ -111,6 +112,7 @@ std::string checkLine(const std::vector<std::string>& w) {
     }
     if (c == "frames" && (!scenarioInteger(w[1], n) || n < 0)) return "frames needs a whole number";
     if (c == "seconds" && (!scenarioNumber(w[1], d) || d < 0)) return "seconds needs a number of seconds";
+    if (c == "framerate" && (!scenarioNumber(w[1], d) || d < 1 || d > 1000)) return "framerate needs frames per second, 1 to 1000";
     if (c == "tap" && (!scenarioNumber(w[1], d) || !scenarioNumber(w[2], d))) return "tap needs X Y";
     if (c == "touch") {
         if (w[1] != "down" && w[1] != "move" && w[1] != "up") return "touch needs down, move or up";
@@ -187,6 +189,7 @@ const std::map<std::string, ScenarioRunner::Command>& ScenarioRunner::commands()
         {"dump", &ScenarioRunner::dump}, {"load", &ScenarioRunner::load}, {"screenshot", &ScenarioRunner::shoot},
         {"expect", &ScenarioRunner::expect}, {"stick", &ScenarioRunner::stickCommand},
         {"look", &ScenarioRunner::lookCommand}, {"walkto", &ScenarioRunner::walkCommand},
+        {"framerate", &ScenarioRunner::framerate},
     };
     return table;
 }

@@ -60,6 +60,7 @@ private:
     bool preset(const Words& w, std::string& failure);
     bool runFrames(const Words& w, std::string& failure);
     bool runSeconds(const Words& w, std::string& failure);
+    bool framerate(const Words& w, std::string& failure);
     bool until(const Words& w, std::string& failure);
     bool press(const Words& w, std::string& failure);
     bool tap(const Words& w, std::string& failure);

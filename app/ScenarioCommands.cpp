@@ -45,6 +45,11 @@ bool ScenarioRunner::runSeconds(const Words& w, std::string&) {
     return true;
 }
 
+bool ScenarioRunner::framerate(const Words& w, std::string&) {
+    dt_ = static_cast<float>(1.0 / std::strtod(w[1].c_str(), nullptr));
+    return true;
+}
+
 bool ScenarioRunner::until(const Words& w, std::string& failure) {
     Words expectation(w.begin() + 1, w.end());
     double within = 30.0;

@@ -49,9 +49,13 @@ void FPSController::update() {
 
 void FPSController::lateUpdate() {
     if (!_transform) return;
-    float dt = time().deltaTime;
-    _angle.x -= _field->TouchDist.y * sensivity * dt;
-    _angle.y += _field->TouchDist.x * sensivity * dt;
+    // A paused game does not turn the view.
+    if (time().deltaTime <= 0.0f) return;
+    // The drag is a distance, not a speed: each pixel turns the view by the same angle at any
+    // frame rate (sensivity × 1/60 s, what it turned at 60 frames a second).
+    float perPixel = sensivity * kLookSeconds;
+    _angle.x -= _field->TouchDist.y * perPixel;
+    _angle.y += _field->TouchDist.x * perPixel;
     _angle.x = std::clamp(_angle.x, -clampAngle.x, clampAngle.y);
     _transform->setRotation(euler(_angle.x, _angle.y, 0.0f));
 }

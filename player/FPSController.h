@@ -16,8 +16,12 @@ namespace gk {
 
 class FPSController : public Component {
 public:
+    // The frame time the look speed is written for: a drag turns the view as far as it did at 60
+    // frames a second, at whatever rate the frames come.
+    static constexpr float kLookSeconds = 1.0f / 60.0f;
+
     float speedMove = 0.0f;       // walking speed at full deflection, metres per second
-    float sensivity = 0.0f;       // look: degrees per pixel of drag per second of frame time
+    float sensivity = 0.0f;       // look: a pixel of drag turns sensivity × kLookSeconds degrees
     float jump = 0.0f;            // upward speed of a jump, metres per second
     float airGravity = 0.0f;      // downward acceleration while not grounded, m/s²
     float groundGravity = 0.0f;   // downward acceleration while grounded, m/s²
