@@ -163,6 +163,11 @@ bool ScenarioRunner::dump(const Words&, std::string&) {
     j["frame"] = engine_.time().frameCount;
     j["clock"] = engine_.time().time;
     j["timescale"] = engine_.time().timeScale;
+    if (SceneObject* player = scene ? scene->find("Player") : nullptr) {
+        vec3 p = player->transform().position();
+        vec3 e = player->transform().eulerAngles();
+        j["player"] = {{"position", {p.x, p.y, p.z}}, {"pitch", e.x}, {"yaw", e.y}};
+    }
     json objects = json::array();
     for (const auto& o : scene->objects())
         if (o->activeInHierarchy()) objects.push_back(o->id().empty() ? o->path() : o->id());
