@@ -24,6 +24,7 @@ Engine::Engine(EngineSetup setup)
     });
     physics_ = std::make_unique<PhysicsWorld>(*this, std::move(setup.physics));
     nav_ = std::make_unique<NavWorld>(*this, std::move(setup.nav));
+    nav_->setCacheFolder(setup.navCacheDir);
     audio_ = std::make_unique<Audio>(std::move(setup.audio));
     analytics_.setBackend(std::move(setup.analytics));
     events_ = std::make_unique<EventSystem>(*this);
@@ -287,6 +288,7 @@ void Engine::endOfFrame() {
     if (scene_) {
         scene_->destroyDue(time_.time);
         scene_->removeDestroyed();
+        nav_->refresh(*scene_);
     }
     store_->flush();
     pollAsync();
