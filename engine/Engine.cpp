@@ -23,6 +23,7 @@ Engine::Engine(EngineSetup setup)
                                              [this](const StoreNews& news) { tellStoreNews(news); });
     physics_ = std::make_unique<PhysicsWorld>(*this, std::move(setup.physics));
     nav_ = std::make_unique<NavWorld>(*this, std::move(setup.nav));
+    nav_->setCacheFolder(setup.navCacheDir);
     audio_ = std::make_unique<Audio>(std::move(setup.audio));
     analytics_.setBackend(std::move(setup.analytics));
     events_ = std::make_unique<EventSystem>(*this);
@@ -115,6 +116,16 @@ bool Engine::openUrl(const std::string& url) {
     return true;
 }
 
+void Engine::applicationPause(bool paused) {
+    if (paused == inBackground_) return;
+    inBackground_ = paused;
+    if (paused) flush();
+    log_.info(paused ? "app to the background" : "app back from the background");
+    forEachActive([&](Component& c) {
+        if (c.enabled_) call(c, "onApplicationPause", [&] { c.onApplicationPause(paused); });
+    });
+}
+
 void Engine::showNotice(const std::string& text, float seconds) {
     noticeText_ = text;
     noticeUntil_ = time_.unscaledTime + seconds;
@@ -188,6 +199,7 @@ void Engine::endOfFrame() {
     if (Scene* scene = activeScene()) {
         scene->destroyDue(time_.time);
         scene->removeDestroyed();
+        nav_->refresh(*scene);
     }
     store_->flush();
     scenes_.endOfFrame();

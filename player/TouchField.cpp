@@ -16,15 +16,15 @@ void TouchField::onPointerUp(const PointerEvent&) { Pressed = false; }
 
 void TouchField::update() {
     if (!Pressed) {
-        TouchDist = input().padLook() * padSpeed * time().unscaledDeltaTime;
+        TouchDist = input().padLook() * padSpeed * time().unscaledDeltaTime * sensitivity;
         return;
     }
-    // A pointer id that is no index into the current touches (the mouse, or a finger whose
-    // index has shifted) is tracked by the mouse position.
-    const auto& touches = input().touches();
-    bool touch = PointerId >= 0 && PointerId < static_cast<int>(touches.size());
-    vec2 position = touch ? touches[static_cast<size_t>(PointerId)].position : input().mousePosition();
-    TouchDist = position - PointerOld;
+    // The press's own finger, found by its id: with another finger down first, its index in the
+    // list of touches is not its id. The mouse (and a finger already gone) reads the mouse.
+    vec2 position = input().mousePosition();
+    for (const Touch& t : input().touches())
+        if (PointerId >= 0 && t.fingerId == PointerId) position = t.position;
+    TouchDist = (position - PointerOld) * sensitivity;
     PointerOld = position;
 }
 
@@ -34,6 +34,7 @@ void TouchField::describe(Fields<TouchField>& f) {
     f.value("PointerId", &TouchField::PointerId);
     f.value("Pressed", &TouchField::Pressed);
     f.value("padSpeed", &TouchField::padSpeed);
+    f.value("sensitivity", &TouchField::sensitivity);
 }
 
 } // namespace gk
