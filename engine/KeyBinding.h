@@ -1,7 +1,8 @@
 #pragma once
 // A keyboard (or game pad button) shortcut for on-screen controls: when its key goes down, its
 // bindings run as a button's would; without bindings it clicks the button on its own object.
-// Space jumps, E takes what is offered, wired in the scene.
+// Space jumps, E takes what is offered, wired in the scene. When several buttons of one key are
+// shown at once (two items offered side by side), the key clicks only the one shown last.
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -17,12 +18,19 @@ public:
     std::string key;                 // key name as the input knows it ("Space", "E", "Escape")
     std::vector<Binding> onPress;    // run when the key goes down; empty: click this object's button
 
+    void onEnable() override;
     void update() override;
 
     static void describe(Fields<KeyBinding>& f) {
         f.value("key", &KeyBinding::key);
         f.value("onPress", &KeyBinding::onPress);
     }
+
+private:
+    bool clicksOwnButton() const { return onPress.empty(); }
+    bool shownLast() const;
+
+    long long shownFrame_ = 0;       // the frame in which the object was last shown
 };
 
 } // namespace gk
