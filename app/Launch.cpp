@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 #include "engine/Registry.h"
 #include "platform/local/DesktopSystem.h"
+#include "platform/local/LocalAds.h"
 #include "platform/local/LocalAnalytics.h"
 #include "platform/local/Notices.h"
 #include "platform/nav_recast/RecastNav.h"
@@ -59,6 +60,7 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     engine->analytics().setBackend(std::make_unique<LocalAnalytics>(saveDir, engine->log()));
     engine->setNotices(std::make_unique<ScreenNotices>(*engine, !headless));
     engine->setSystem(std::make_unique<DesktopSystem>(engine->log()));
+    engine->setAds(std::make_unique<LocalAds>(*engine));
     Registry::get().resetShared();
     if (!engine->loadBuildList(error)) return nullptr;
     return engine;

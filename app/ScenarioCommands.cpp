@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/local/LocalAds.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,23 @@
 namespace gk {
 
 namespace {
+
+// The video playing over the game, or null with `failure` saying why there is none.
+LocalAds* playingVideo(ScenarioPlay& play, const char* command, std::string& failure) {
+    auto* ads = dynamic_cast<LocalAds*>(play.engine.ads());
+    if (ads && ads->covering()) return ads;
+    failure = std::string(command) + ": no video is playing";
+    return nullptr;
+}
+
+// Presses the playing video's close button with a touch, as a player does.
+void closeVideo(ScenarioPlay& play) {
+    glm::vec4 b = LocalAds::closeButton(play.engine.input().screenSize());
+    play.engine.input().touchDown(0, vec2(b.x + b.z / 2, b.y + b.w / 2));
+    play.frames(1);
+    play.engine.input().touchUp(0);
+    play.frames(1);
+}
 
 vec2 point(const Words& w, size_t at) { return vec2(scenarioFloat(w[at]), scenarioFloat(w[at + 1])); }
 
@@ -333,6 +351,28 @@ const ScenarioCommand kCommands[] = {
              return false;
          }
          play.engine.call(*c, h->name.c_str(), [&] { h->invoke(*c, arg); });
+         return true;
+     }},
+
+    {"setting", 2, 2, false, nullptr,
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.engine.setSetting(w[1], w[2]);
+         return true;
+     }},
+
+    {"watchad", 0, 0, false, nullptr,
+     [](ScenarioPlay& play, const Words&, std::string& failure) {
+         LocalAds* ads = playingVideo(play, "watchad", failure);
+         if (!ads) return false;
+         while (ads->covering() && !ads->played()) play.frames(1);
+         if (ads->covering()) closeVideo(play);
+         return true;
+     }},
+
+    {"closead", 0, 0, false, nullptr,
+     [](ScenarioPlay& play, const Words&, std::string& failure) {
+         if (!playingVideo(play, "closead", failure)) return false;
+         closeVideo(play);
          return true;
      }},
 

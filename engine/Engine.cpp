@@ -206,7 +206,27 @@ void Engine::endOfFrame() {
     scenes_.endOfFrame();
 }
 
+// A frame under a full-screen layer: the game clock stands and the scene sees nothing; service
+// reports still arrive, and the layer plays on real time.
+void Engine::takenOverFrame() {
+    time_.unscaledDeltaTime = 0.0f;
+    time_.deltaTime = 0.0f;
+    runPosted();
+    takeover_->frame(realFrameSeconds_, input_.beginFrame());
+    view_.clear();
+    view_.screen = glm::ivec2(input_.screenSize());
+    if (takeover_ && takeover_->covering()) takeover_->draw(view_);
+    store_->flush();
+    scenes_.endOfFrame();
+}
+
 void Engine::frame(float realDeltaTime) {
+    realFrameSeconds_ = std::clamp(realDeltaTime, 0.0f, time_.maximumDeltaTime);
+    if (takenOver()) {
+        audio_->backend().update(realFrameSeconds_);
+        takenOverFrame();
+        return;
+    }
     float scale = std::max(0.0f, time_.timeScale);
     time_.unscaledDeltaTime = std::clamp(realDeltaTime, 0.0f, time_.maximumDeltaTime);
     time_.deltaTime = time_.unscaledDeltaTime * scale;

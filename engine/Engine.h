@@ -9,6 +9,7 @@
 //   5. end of frame: removed objects go, changed settings are written, a requested scene load
 //      replaces the scene (its first frame is the next call)
 
+#include "engine/Ads.h"
 #include "engine/Analytics.h"
 #include "engine/AudioBackend.h"
 #include "engine/Component.h"
@@ -82,12 +83,21 @@ public:
     NoticeService* notices() { return notices_.get(); }
     void setNotices(std::unique_ptr<NoticeService> notices) { notices_ = std::move(notices); }
     void setSystem(std::unique_ptr<SystemServices> system) { system_ = std::move(system); }
+    // The ads service; null when the platform gives none (the ad controller logs it).
+    AdsService* ads() { return ads_.get(); }
+    void setAds(std::unique_ptr<AdsService> ads) { ads_ = std::move(ads); }
+    // A full-screen layer (a playing video) that, while it covers, takes the frames from the
+    // scene; null for none. Not owned.
+    void setTakeover(ScreenTakeover* takeover) { takeover_ = takeover; }
+    bool takenOver() const { return takeover_ && takeover_->covering(); }
     RenderSettings& renderSettings() { return renderSettings_; }
     bool headless() const { return headless_; }
     const std::string& dataDir() const { return dataDir_; }
 
     // Values of data/settings.json (store-page addresses, ad ids); "" when absent.
     std::string setting(const std::string& key) const;
+    // Replaces one of them for this run (tests, scenarios forcing an ads failure).
+    void setSetting(const std::string& key, const std::string& value) { settings_[key] = value; }
 
     // The build list and the scene switches (engine/SceneFlow.h); the calls below are its
     // shorthands.
@@ -176,6 +186,7 @@ private:
     void renderPass();
     void buildView();
     void endOfFrame();
+    void takenOverFrame();
 
     std::string dataDir_;
     bool headless_;
@@ -191,6 +202,9 @@ private:
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<NoticeService> notices_;
     std::unique_ptr<SystemServices> system_;
+    std::unique_ptr<AdsService> ads_;
+    ScreenTakeover* takeover_ = nullptr;
+    float realFrameSeconds_ = 0.0f;
     std::map<std::string, std::string> settings_;
     double physicsClock_ = 0.0;
     int quality_ = kDefaultQualityLevel;

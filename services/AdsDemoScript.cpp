@@ -1,8 +1,150 @@
 #include "services/AdsDemoScript.h"
 
+#include "engine/Engine.h"
 #include "engine/Registry.h"
+#include "monsters/DonkeyController.h"
 
 namespace gk {
+
+namespace {
+const char* kItemKeys[12] = {"Item1", "Item2", "Item3", "Item4", "Item5", "Item6",
+                             "Item7", "Item8", "Item9", "Item10", "Item11", "Item12"};
+}
+
+std::array<bool*, 12> AdsDemoScript::itemFlags() {
+    return {&Item1, &Item2, &Item3, &Item4, &Item5, &Item6, &Item7, &Item8, &Item9, &Item10, &Item11, &Item12};
+}
+
+std::array<bool, 12> AdsDemoScript::items() {
+    std::array<bool, 12> out{};
+    auto flags = itemFlags();
+    for (size_t i = 0; i < 12; ++i) out[i] = *flags[i];
+    return out;
+}
+
+std::array<Ref<SceneObject>*, 12> AdsDemoScript::itemObjects() {
+    return {&Item_1, &Item_2, &Item_3, &Item_4, &Item_5, &Item_6,
+            &Item_7, &Item_8, &Item_9, &Item_10, &Item_11, &Item_12};
+}
+
+void AdsDemoScript::start() {
+    try {
+        setUpVignette(*this);
+    } catch (const MissingReference& e) {
+        log().error(object().path() + ": AdsDemoScript: no vignette: " + e.what());
+    }
+    startBackgroundImages(*this);
+    auto flags = itemFlags();
+    for (size_t i = 0; i < 12; ++i) *flags[i] = store().getInt(kItemKeys[i]) == 1;
+    AdsService* ads = engine().ads();
+    if (!ads) {
+        log().error(object().path() + ": AdsDemoScript: no ads service, so no rewarded video");
+        return;
+    }
+    ads->setiOSAppPauseOnBackground(true);
+    ads->initialize(engine().setting("adsAppId"), nullptr);
+    CreateAndLoadRewardedAd();
+}
+
+void AdsDemoScript::update() {
+    auto flags = itemFlags();
+    auto objects = itemObjects();
+    for (size_t i = 0; i < 12; ++i)
+        if (*flags[i]) (*objects[i])->setActive(true);
+    if (donkey) {
+        donkeyy->setActive(true);
+        DonkeyController::donkey = false;
+    }
+    if (rev) {
+        rev = false;
+        Respawntest();
+    }
+}
+
+void AdsDemoScript::onDestroy() {
+    // Reports still on their way must not reach a controller that is gone.
+    if (!rewardedAd) return;
+    rewardedAd->unsubscribe();
+}
+
+void AdsDemoScript::Respawntest() {
+    GorrakAttck->setActive(false);
+    gorrakk1->setActive(true);
+    gorrakk2->setActive(true);
+    DiePanel->setActive(false);
+    Player->setActive(true);
+    Playerrr->transform().setPosition(SpawnPoint->transform().position());
+}
+
+void AdsDemoScript::CreateAndLoadRewardedAd() {
+    AdsService* ads = engine().ads();
+    if (!ads) return;
+    if (rewardedAd) rewardedAd->unsubscribe();
+    rewardedAd = ads->createRewarded(engine().setting("adsRewardedUnitId"));
+    // Every report runs inside the engine's guard, as a hook does.
+    auto guarded = [this](const char* what, auto f) { engine().call(*this, what, f); };
+    rewardedAd->onLoaded = [this, guarded] { guarded("HandleRewardedAdLoaded", [this] { HandleRewardedAdLoaded(); }); };
+    rewardedAd->onFailedToLoad = [this, guarded](const std::string& m) {
+        guarded("HandleRewardedAdFailedToLoad", [this, m] { HandleRewardedAdFailedToLoad(m); });
+    };
+    rewardedAd->onOpening = [this, guarded] { guarded("HandleRewardedAdOpening", [this] { HandleRewardedAdOpening(); }); };
+    rewardedAd->onFailedToShow = [this, guarded](const std::string& m) {
+        guarded("HandleRewardedAdFailedToShow", [this, m] { HandleRewardedAdFailedToShow(m); });
+    };
+    rewardedAd->onUserEarnedReward = [this, guarded](const AdReward& r) {
+        guarded("HandleUserEarnedReward", [this, r] { HandleUserEarnedReward(r); });
+    };
+    rewardedAd->onClosed = [this, guarded] { guarded("HandleRewardedAdClosed", [this] { HandleRewardedAdClosed(); }); };
+    AdRequest request;
+    request.testDevices.push_back("SIMULATOR");
+    rewardedAd->load(request);
+}
+
+void AdsDemoScript::reqRwrd() {
+    if (rewardedAd && !rewardedAd->isLoaded()) CreateAndLoadRewardedAd();
+}
+
+void AdsDemoScript::loadRwrd() {
+    if (rewardedAd && rewardedAd->isLoaded()) {
+        rewardedAd->show();
+        return;
+    }
+    log().info("Rewarded ad is not ready yet");
+}
+
+void AdsDemoScript::HandleRewardedAdLoaded() { log().info("HandleRewardedAdLoaded event received"); }
+
+void AdsDemoScript::HandleRewardedAdFailedToLoad(const std::string& message) {
+    log().info("HandleRewardedAdFailedToLoad event received with message: " + message);
+}
+
+void AdsDemoScript::HandleRewardedAdOpening() { log().info("HandleRewardedAdOpening event received"); }
+
+void AdsDemoScript::HandleRewardedAdFailedToShow(const std::string& message) {
+    log().info("HandleRewardedAdFailedToShow event received with message: " + message);
+}
+
+// The service's own reward (type, amount) is not used: the player chose before the video.
+void AdsDemoScript::HandleUserEarnedReward(const AdReward&) {
+    if (WhatAd >= 1 && WhatAd <= 12) {
+        *itemFlags()[WhatAd - 1] = true;
+        store().setInt(kItemKeys[WhatAd - 1], 1);
+        return;
+    }
+    if (WhatAd == 13) rev = true;
+    else if (WhatAd == 15) donkey = true;
+    else if (WhatAd == 16) loadingScreen();
+}
+
+void AdsDemoScript::HandleRewardedAdClosed() {
+    CreateAndLoadRewardedAd();
+    log().info("HandleRewardedAdClosed event received");
+}
+
+void AdsDemoScript::loadingScreen() {
+    thiss->setActive(true);
+    startSequence(loadingSequence(engine(), kStartBuildIndex));
+}
 
 void AdsDemoScript::describe(Fields<AdsDemoScript>& f) {
     f.shared("donkey", &AdsDemoScript::donkey);
@@ -20,8 +162,35 @@ void AdsDemoScript::describe(Fields<AdsDemoScript>& f) {
     f.shared("Item10", &AdsDemoScript::Item10);
     f.shared("Item11", &AdsDemoScript::Item11);
     f.shared("Item12", &AdsDemoScript::Item12);
+    f.ref("thiss", &AdsDemoScript::thiss);
+    f.ref("GorrakAttck", &AdsDemoScript::GorrakAttck);
+    f.ref("gorrakk1", &AdsDemoScript::gorrakk1);
+    f.ref("gorrakk2", &AdsDemoScript::gorrakk2);
+    f.ref("Player", &AdsDemoScript::Player);
+    f.ref("SpawnPoint", &AdsDemoScript::SpawnPoint);
+    f.ref("DiePanel", &AdsDemoScript::DiePanel);
+    f.ref("Playerrr", &AdsDemoScript::Playerrr);
+    f.ref("donkeyy", &AdsDemoScript::donkeyy);
+    f.ref("Item_1", &AdsDemoScript::Item_1);
+    f.ref("Item_2", &AdsDemoScript::Item_2);
+    f.ref("Item_3", &AdsDemoScript::Item_3);
+    f.ref("Item_4", &AdsDemoScript::Item_4);
+    f.ref("Item_5", &AdsDemoScript::Item_5);
+    f.ref("Item_6", &AdsDemoScript::Item_6);
+    f.ref("Item_7", &AdsDemoScript::Item_7);
+    f.ref("Item_8", &AdsDemoScript::Item_8);
+    f.ref("Item_9", &AdsDemoScript::Item_9);
+    f.ref("Item_10", &AdsDemoScript::Item_10);
+    f.ref("Item_11", &AdsDemoScript::Item_11);
+    f.ref("Item_12", &AdsDemoScript::Item_12);
+    describeLoadingScreen(f);
+    f.handler("reqRwrd", &AdsDemoScript::reqRwrd);
+    f.handler("loadRwrd", &AdsDemoScript::loadRwrd);
+    f.handler("Respawntest", &AdsDemoScript::Respawntest);
+    f.handler("CreateAndLoadRewardedAd", &AdsDemoScript::CreateAndLoadRewardedAd);
+    f.handler("loadingScreen", &AdsDemoScript::loadingScreen);
 }
 
 } // namespace gk
 
-GK_SHARED_FLAGS(AdsDemoScript)
+GK_COMPONENT(AdsDemoScript)

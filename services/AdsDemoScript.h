@@ -1,24 +1,84 @@
 #pragma once
-// The class-wide flags of the ad controller: rewarded unlocks, the revive and donkey rewards and
-// the reward chosen before a video. Its behaviour (videos, rewards, its loading screen) comes
-// with the ads; the flags exist from the start so every owner and reader agrees.
+// The ad controller of the game scene. It keeps one rewarded video loaded, shows it when an offer
+// button asks, and grants the reward the player chose before the video (`WhatAd`, written by the
+// offer's selector, `ItmsandHntsAccess`): one of twelve unlocks, kept in the store as "Item1" ..
+// "Item12"; a revival at the spawn point after a capture; the donkey led away; or the start of
+// play through its loading screen. Rewards are applied on the main loop, revival and unlock
+// display at the controller's next frame.
 
+#include "engine/Ads.h"
+#include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/RewardedVideos.h"
+#include "engine/SceneObject.h"
+#include "progress/LoadingScreen.h"
+
+#include <array>
+#include <memory>
+#include <string>
 
 namespace gk {
 
-class AdsDemoScript {
+class AdsDemoScript : public RewardedVideos, public LoadingScreen {
 public:
-    static inline bool donkey = false;  // the donkey reward has been earned
-    static inline bool rev = false;     // a revive has been earned and not yet acted on
-    static inline int WhatAd = 0;       // the reward the next rewarded video grants, 1..16
+    static inline bool donkey = false;  // the donkey reward is active
+    static inline bool rev = false;     // a revival is due on the controller's next frame
+    static inline int WhatAd = 0;       // reward of the next video, 1..16 (0: none chosen); never reset
 
+    Ref<SceneObject> thiss{"thiss"};              // the loading-screen root, shown by loadingScreen
+    Ref<SceneObject> GorrakAttck{"GorrakAttck"};  // the monster's close-up shown at a capture
+    Ref<SceneObject> gorrakk1{"gorrakk1"};        // the two monsters of normal play
+    Ref<SceneObject> gorrakk2{"gorrakk2"};
+    Ref<SceneObject> Player{"Player"};            // shown again on revival
+    Ref<SceneObject> SpawnPoint{"SpawnPoint"};    // where the revived player stands
+    Ref<SceneObject> DiePanel{"DiePanel"};
+    Ref<SceneObject> Playerrr{"Playerrr"};        // moved to the spawn point (position only)
+    Ref<SceneObject> donkeyy{"donkeyy"};          // shown while the donkey reward is active
+    // What unlock N reveals: a hint, a marker over an item, a torch upgrade (scene data).
+    Ref<SceneObject> Item_1{"Item_1"};
+    Ref<SceneObject> Item_2{"Item_2"};
+    Ref<SceneObject> Item_3{"Item_3"};
+    Ref<SceneObject> Item_4{"Item_4"};
+    Ref<SceneObject> Item_5{"Item_5"};
+    Ref<SceneObject> Item_6{"Item_6"};
+    Ref<SceneObject> Item_7{"Item_7"};
+    Ref<SceneObject> Item_8{"Item_8"};
+    Ref<SceneObject> Item_9{"Item_9"};
+    Ref<SceneObject> Item_10{"Item_10"};
+    Ref<SceneObject> Item_11{"Item_11"};
+    Ref<SceneObject> Item_12{"Item_12"};
+
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void reqRwrd() override;
+    void loadRwrd();
+    void Respawntest();
+    void CreateAndLoadRewardedAd();
+    void loadingScreen();
+
+    void HandleRewardedAdLoaded();
+    void HandleRewardedAdFailedToLoad(const std::string& message);
+    void HandleRewardedAdOpening();
+    void HandleRewardedAdFailedToShow(const std::string& message);
+    void HandleUserEarnedReward(const AdReward& reward);
+    void HandleRewardedAdClosed();
+
+    static bool unlocked(int n) { return n >= 1 && n <= 12 && items()[n - 1]; }
     static void describe(Fields<AdsDemoScript>& f);
 
+    static constexpr int kStartBuildIndex = 2;  // the scene the start video leads to
+
 private:
-    // Unlocks 1..12, mirrored from "Item1".."Item12" when the controller starts.
+    // Unlocks 1..12, re-read from "Item1".."Item12" at every controller start.
     static inline bool Item1 = false, Item2 = false, Item3 = false, Item4 = false, Item5 = false, Item6 = false;
     static inline bool Item7 = false, Item8 = false, Item9 = false, Item10 = false, Item11 = false, Item12 = false;
+    static std::array<bool*, 12> itemFlags();
+    static std::array<bool, 12> items();
+    std::array<Ref<SceneObject>*, 12> itemObjects();
+
+    std::shared_ptr<VideoAd> rewardedAd;  // the current rewarded video; replaced after every close
 };
 
 } // namespace gk

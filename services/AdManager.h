@@ -1,0 +1,16 @@
+#pragma once
+// Starts the ads service when its scene starts (a scene with full-screen videos but no ad
+// controller, such as the menu).
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+
+namespace gk {
+
+class AdManager : public Component {
+public:
+    void start() override;
+    static void describe(Fields<AdManager>& f);
+};
+
+} // namespace gk
