@@ -16,4 +16,17 @@ void KeyBinding::update() {
     for (const auto& b : bindings) b.invoke();
 }
 
+void KeyBinding::onPointerDown(const PointerEvent&) {
+    if (holding_ || key.empty()) return;
+    holding_ = true;
+    input().holdKeyOnScreen(key, true);
+}
+
+// A control hidden while pressed gets no release: hiding lets the key go as well.
+void KeyBinding::release() {
+    if (!holding_) return;
+    holding_ = false;
+    input().holdKeyOnScreen(key, false);
+}
+
 } // namespace gk
