@@ -22,7 +22,7 @@ const std::map<std::string, Arity> kCommands = {
     {"start", {1, 1}}, {"store", {3, 3}}, {"frames", {1, 1}}, {"seconds", {1, 1}}, {"until", {2, -1}},
     {"press", {1, 1}}, {"tap", {2, 2}}, {"touch", {2, 4}}, {"mouse", {1, 3}}, {"key", {2, 2}},
     {"accel", {3, 3}}, {"teleport", {3, 4}}, {"call", {1, 2}}, {"dump", {0, 0}}, {"expect", {2, -1}},
-    {"screenshot", {1, 1}}, {"stick", {2, 2}}, {"look", {2, 4}}, {"walkto", {1, 3}}, {"load", {1, 1}},
+    {"screenshot", {1, 1}}, {"stick", {2, 2}}, {"look", {2, 4}}, {"walkto", {1, 3}}, {"load", {1, 1}}, {"flag", {2, 2}},
 };
 
 // Expectation kinds and the words after the kind.
@@ -110,6 +110,7 @@ std::string checkLine(const std::vector<std::string>& w) {
         if (w[1] == "int" && !scenarioInteger(w[3], n)) return "store int needs a whole number";
     }
     if (c == "frames" && (!scenarioInteger(w[1], n) || n < 0)) return "frames needs a whole number";
+    if (c == "flag" && w[1].find('.') == std::string::npos) return "flag needs Type.name";
     if (c == "seconds" && (!scenarioNumber(w[1], d) || d < 0)) return "seconds needs a number of seconds";
     if (c == "tap" && (!scenarioNumber(w[1], d) || !scenarioNumber(w[2], d))) return "tap needs X Y";
     if (c == "touch") {
@@ -187,6 +188,7 @@ const std::map<std::string, ScenarioRunner::Command>& ScenarioRunner::commands()
         {"dump", &ScenarioRunner::dump}, {"load", &ScenarioRunner::load}, {"screenshot", &ScenarioRunner::shoot},
         {"expect", &ScenarioRunner::expect}, {"stick", &ScenarioRunner::stickCommand},
         {"look", &ScenarioRunner::lookCommand}, {"walkto", &ScenarioRunner::walkCommand},
+        {"flag", &ScenarioRunner::setFlag},
     };
     return table;
 }

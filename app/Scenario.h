@@ -69,6 +69,7 @@ private:
     bool accel(const Words& w, std::string& failure);
     bool teleport(const Words& w, std::string& failure);
     bool call(const Words& w, std::string& failure);
+    bool setFlag(const Words& w, std::string& failure);
     bool dump(const Words& w, std::string& failure);
     bool load(const Words& w, std::string& failure);
     bool shoot(const Words& w, std::string& failure);

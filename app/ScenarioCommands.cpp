@@ -150,6 +150,15 @@ bool ScenarioRunner::call(const Words& w, std::string& failure) {
     return true;
 }
 
+// A setup aid: sets a shared flag as the component that owns it would (a typed code, a taken key).
+bool ScenarioRunner::setFlag(const Words& w, std::string& failure) {
+    const SharedFlagInfo* f = Registry::get().shared(w[1]);
+    if (!f) { failure = "flag: no shared flag " + w[1]; return false; }
+    std::string error = f->set(scenarioValue(w[2]));
+    if (!error.empty()) failure = "flag " + w[1] + ": " + error;
+    return error.empty();
+}
+
 bool ScenarioRunner::dump(const Words&, std::string&) {
     using json = nlohmann::json;
     Scene* scene = engine_.activeScene();
