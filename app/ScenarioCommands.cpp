@@ -1,7 +1,12 @@
-// The scenario commands, one small function each, in the order docs/scenarios.md lists them.
-// Their words were checked when the script was read.
+// The scenario commands, one table entry each, in the order docs/scenarios.md lists them.
+//
+// To add a command: add one entry below (its name, the least and most words after the name,
+// whether it is a setup command, the check of its words when the script is read, and what it
+// does when it runs), and a row with an example to the table in docs/scenarios.md. The check
+// refuses every line the run could not make sense of, so a run reads its words without doubt.
+// An expectation is added the same way in ScenarioExpectations.cpp.
 
-#include "app/Scenario.h"
+#include "app/ScenarioTable.h"
 #include "app/ScenarioWords.h"
 #include "app/Targets.h"
 #include "engine/Engine.h"
@@ -19,202 +24,305 @@ namespace gk {
 
 namespace {
 
-vec2 point(const std::vector<std::string>& w, size_t at) { return vec2(scenarioFloat(w[at]), scenarioFloat(w[at + 1])); }
+vec2 point(const Words& w, size_t at) { return vec2(scenarioFloat(w[at]), scenarioFloat(w[at + 1])); }
 
-} // namespace
-
-bool ScenarioRunner::start(const Words& w, std::string&) {
-    startScene_ = w[1];
+bool numbers(const Words& w, size_t from, size_t to) {
+    double d;
+    for (size_t i = from; i < to; ++i)
+        if (!scenarioNumber(w[i], d)) return false;
     return true;
 }
 
-bool ScenarioRunner::preset(const Words& w, std::string&) {
-    if (w[1] == "text") engine_.store().setText(w[2], w[3]);
-    else engine_.store().setInt(w[2], std::strtoll(w[3].c_str(), nullptr, 10));
-    engine_.store().flush();
-    return true;
-}
+int wholeNumber(const std::string& word) { return std::atoi(word.c_str()); }
 
-bool ScenarioRunner::runFrames(const Words& w, std::string&) {
-    frames(std::atoi(w[1].c_str()));
-    return true;
-}
-
-bool ScenarioRunner::runSeconds(const Words& w, std::string&) {
-    frames(static_cast<int>(std::ceil(std::strtod(w[1].c_str(), nullptr) / dt_ - 1e-6)));
-    return true;
-}
-
-bool ScenarioRunner::until(const Words& w, std::string& failure) {
-    Words expectation(w.begin() + 1, w.end());
-    double within = 30.0;
-    if (expectation.size() >= 3 && expectation[expectation.size() - 2] == "within") {
-        within = std::strtod(expectation.back().c_str(), nullptr);
-        expectation.resize(expectation.size() - 2);
-    }
-    int limit = static_cast<int>(std::ceil(within / dt_));
-    Outcome o = check(expectation);
-    for (int i = 0; i < limit && !o.holds; ++i) {
-        frames(1);
-        o = check(expectation);
-    }
-    if (!o.holds) failure = "not within " + std::to_string(within) + " s: " + o.message;
-    return o.holds;
-}
-
-bool ScenarioRunner::press(const Words& w, std::string& failure) {
-    TargetResult t = findTarget(*engine_.activeScene(), w[1]);
-    if (!t.object) { failure = "press: " + t.error; return false; }
+std::string pressCentre(ScenarioPlay& play, const std::string& target, vec2& centre) {
+    TargetResult t = findTarget(play.scene(), target);
+    if (!t.object) return "press: " + t.error;
     auto* rect = t.object->getComponent<RectTransform>();
-    if (!rect || !t.object->activeInHierarchy()) {
-        failure = "press " + w[1] + ": not an on-screen control that is shown";
-        return false;
-    }
-    vec2 centre = rect->screenRect().center();
-    if (engine_.events().pressTargetAt(centre) != t.object) {
-        Graphic* top = engine_.events().raycast(centre);
-        failure = "press " + w[1] + ": " + (top ? "\"" + top->object().path() + "\" lies on top" : "nothing there takes presses");
-        return false;
-    }
-    Input& input = engine_.input();
-    input.mouseMove(centre);
-    input.mouseDown(centre);
-    frames(1);
-    input.mouseUp();
-    frames(1);
-    return true;
+    if (!rect || !t.object->activeInHierarchy()) return "press " + target + ": not an on-screen control that is shown";
+    centre = rect->screenRect().center();
+    if (play.engine.events().pressTargetAt(centre) == t.object) return {};
+    Graphic* top = play.engine.events().raycast(centre);
+    return "press " + target + ": " + (top ? "\"" + top->object().path() + "\" lies on top" : "nothing there takes presses");
 }
 
-bool ScenarioRunner::tap(const Words& w, std::string&) {
-    engine_.input().touchDown(0, point(w, 1));
-    frames(1);
-    engine_.input().touchUp(0);
-    frames(1);
-    return true;
-}
-
-bool ScenarioRunner::touch(const Words& w, std::string&) {
-    int id = std::atoi(w[2].c_str());
-    if (w[1] == "down") engine_.input().touchDown(id, point(w, 3));
-    else if (w[1] == "move") engine_.input().touchMove(id, point(w, 3));
-    else engine_.input().touchUp(id);
-    return true;
-}
-
-bool ScenarioRunner::mouse(const Words& w, std::string&) {
-    if (w[1] == "down") engine_.input().mouseDown(point(w, 2));
-    else if (w[1] == "move") engine_.input().mouseMove(point(w, 2));
-    else engine_.input().mouseUp();
-    return true;
-}
-
-bool ScenarioRunner::key(const Words& w, std::string&) {
-    engine_.input().key(w[1], w[2] == "down");
-    return true;
-}
-
-bool ScenarioRunner::accel(const Words& w, std::string&) {
-    engine_.input().setAcceleration(vec3(point(w, 1), scenarioFloat(w[3])));
-    return true;
-}
-
-bool ScenarioRunner::teleport(const Words& w, std::string& failure) {
-    Scene& scene = *engine_.activeScene();
-    TargetResult t = findTarget(scene, w[1]);
-    if (!t.object) { failure = "teleport: " + t.error; return false; }
-    if (w[2] != "to") {
-        t.object->transform().setPosition(vec3(point(w, 2), scenarioFloat(w[4])));
-        return true;
-    }
-    TargetResult other = findTarget(scene, w[3]);
-    if (!other.object) { failure = "teleport: " + other.error; return false; }
-    t.object->transform().setPosition(other.object->transform().position());
-    return true;
-}
-
-bool ScenarioRunner::call(const Words& w, std::string& failure) {
-    auto dot = w[1].find('.');
-    std::string type = w[1].substr(0, dot), handler = w[1].substr(dot + 1);
-    std::string error;
-    Component* c = findComponent(*engine_.activeScene(), type, error);
-    if (!c) { failure = "call: " + error; return false; }
-    const HandlerInfo* h = c->type().handler(handler);
-    if (!h) { failure = "call: " + type + " has no handler " + handler; return false; }
-    Value arg;
-    if (w.size() > 2) arg = h->arg == ArgKind::Text ? Value::of(w[2]) : scenarioValue(w[2]);
-    if (h->arg != ArgKind::None && h->arg != ArgKind::Text && arg.type != Value::Number) {
-        failure = "call: " + w[1] + " needs a number";
-        return false;
-    }
-    engine_.call(*c, h->name.c_str(), [&] { h->invoke(*c, arg); });
-    return true;
-}
-
-// A setup aid: sets a shared flag as the component that owns it would (a typed code, a taken key).
-bool ScenarioRunner::setFlag(const Words& w, std::string& failure) {
-    const SharedFlagInfo* f = Registry::get().shared(w[1]);
-    if (!f) { failure = "flag: no shared flag " + w[1]; return false; }
-    std::string error = f->set(scenarioValue(w[2]));
-    if (!error.empty()) failure = "flag " + w[1] + ": " + error;
-    return error.empty();
-}
-
-bool ScenarioRunner::dump(const Words&, std::string&) {
+nlohmann::json state(Engine& engine) {
     using json = nlohmann::json;
-    Scene* scene = engine_.activeScene();
+    Scene* scene = engine.activeScene();
     json j;
     j["scene"] = scene ? scene->name() : "";
-    j["frame"] = engine_.time().frameCount;
-    j["clock"] = engine_.time().time;
-    j["timescale"] = engine_.time().timeScale;
+    j["frame"] = engine.time().frameCount;
+    j["clock"] = engine.time().time;
+    j["timescale"] = engine.time().timeScale;
     json objects = json::array();
     for (const auto& o : scene->objects())
         if (o->activeInHierarchy()) objects.push_back(o->id().empty() ? o->path() : o->id());
     j["active"] = objects;
     json store = json::object();
-    for (const auto& [key, v] : engine_.store().values()) store[key] = v.isInt ? json(v.integer) : json(v.text);
+    for (const auto& [key, v] : engine.store().values()) store[key] = v.isInt ? json(v.integer) : json(v.text);
     j["store"] = store;
     json flags = json::object();
     for (const auto& [name, f] : Registry::get().sharedFlags()) flags[name] = json::parse(f.get().json());
     j["flags"] = flags;
-    j["events"] = engine_.analytics().events();
-    out_ << j.dump(2) << "\n";
-    return true;
+    j["events"] = engine.analytics().events();
+    return j;
 }
 
-bool ScenarioRunner::load(const Words& w, std::string& failure) {
-    if (engine_.buildIndexOf(w[1]) < 0) { failure = "load: no scene " + w[1] + " in the build list"; return false; }
-    engine_.loadScene(w[1]);
-    frames(1);
-    return true;
-}
+const ScenarioCommand kCommands[] = {
+    {"start", 1, 1, true, nullptr,
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.startScene = w[1];
+         return true;
+     }},
 
-bool ScenarioRunner::shoot(const Words& w, std::string& failure) {
-    if (!screenshot) {
-        failure = "screenshot needs a window (--window)";
-        badLine_ = true;
-        return false;
-    }
-    std::string error;
-    if (screenshot(w[1], error)) return true;
-    failure = "screenshot: " + error;
-    return false;
-}
+    {"store", 3, 3, true,
+     [](const Words& w) -> std::string {
+         long long n;
+         if (w[1] != "text" && w[1] != "int") return "store needs \"text\" or \"int\"";
+         if (w[1] == "int" && !scenarioInteger(w[3], n)) return "store int needs a whole number";
+         return {};
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         if (w[1] == "text") play.engine.store().setText(w[2], w[3]);
+         else play.engine.store().setInt(w[2], std::strtoll(w[3].c_str(), nullptr, 10));
+         play.engine.store().flush();
+         return true;
+     }},
 
-bool ScenarioRunner::expect(const Words& w, std::string& failure) {
-    Outcome o = check(Words(w.begin() + 1, w.end()));
-    if (!o.holds) failure = o.message;
-    return o.holds;
-}
+    {"frames", 1, 1, false,
+     [](const Words& w) -> std::string {
+         long long n;
+         return scenarioInteger(w[1], n) && n >= 0 ? "" : "frames needs a whole number";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.frames(wholeNumber(w[1]));
+         return true;
+     }},
 
-bool ScenarioRunner::stickCommand(const Words& w, std::string& failure) { return stick(point(w, 1), failure); }
+    {"seconds", 1, 1, false,
+     [](const Words& w) -> std::string {
+         double d;
+         return scenarioNumber(w[1], d) && d >= 0 ? "" : "seconds needs a number of seconds";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.frames(static_cast<int>(std::ceil(std::strtod(w[1].c_str(), nullptr) / play.dt - 1e-6)));
+         return true;
+     }},
 
-bool ScenarioRunner::lookCommand(const Words& w, std::string& failure) {
-    return look(point(w, 1), w.size() == 5 ? std::atoi(w[4].c_str()) : 1, failure);
-}
+    {"until", 1, -1, false,
+     [](const Words& w) -> std::string {
+         double within, d;
+         Words expectation = untilExpectation(w, 30.0, within);
+         bool tail = expectation.size() + 1 < w.size();
+         if (tail && (!scenarioNumber(w.back(), d) || d <= 0)) return "until ... within needs seconds";
+         return checkExpectation(expectation, 0);
+     },
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         double within;
+         Words expectation = untilExpectation(w, 30.0, within);
+         int limit = static_cast<int>(std::ceil(within / play.dt));
+         Outcome o = play.check(expectation);
+         for (int i = 0; i < limit && !o.holds; ++i) {
+             play.frames(1);
+             o = play.check(expectation);
+         }
+         if (!o.holds) failure = "not within " + std::to_string(within) + " s: " + o.message;
+         return o.holds;
+     }},
 
-bool ScenarioRunner::walkCommand(const Words& w, std::string& failure) {
-    return walkTo(w[1], w.size() == 4 ? std::strtod(w[3].c_str(), nullptr) : 60.0, failure);
-}
+    {"press", 1, 1, false, nullptr,
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         vec2 centre;
+         failure = pressCentre(play, w[1], centre);
+         if (!failure.empty()) return false;
+         Input& input = play.engine.input();
+         input.mouseMove(centre);
+         input.mouseDown(centre);
+         play.frames(1);
+         input.mouseUp();
+         play.frames(1);
+         return true;
+     }},
+
+    {"tap", 2, 2, false,
+     [](const Words& w) -> std::string { return numbers(w, 1, 3) ? "" : "tap needs X Y"; },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.engine.input().touchDown(0, point(w, 1));
+         play.frames(1);
+         play.engine.input().touchUp(0);
+         play.frames(1);
+         return true;
+     }},
+
+    {"touch", 2, 4, false,
+     [](const Words& w) -> std::string {
+         long long n;
+         if (w[1] != "down" && w[1] != "move" && w[1] != "up") return "touch needs down, move or up";
+         size_t want = w[1] == "up" ? 3 : 5;
+         if (w.size() != want) return "touch " + w[1] + (w[1] == "up" ? " needs ID" : " needs ID X Y");
+         if (!scenarioInteger(w[2], n) || n < 0) return "a touch id is a whole number from 0";
+         return numbers(w, 3, w.size()) ? "" : "touch positions are numbers";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         int id = wholeNumber(w[2]);
+         if (w[1] == "down") play.engine.input().touchDown(id, point(w, 3));
+         else if (w[1] == "move") play.engine.input().touchMove(id, point(w, 3));
+         else play.engine.input().touchUp(id);
+         return true;
+     }},
+
+    {"mouse", 1, 3, false,
+     [](const Words& w) -> std::string {
+         if (w[1] == "up") return w.size() == 2 ? "" : "mouse up takes nothing more";
+         if (w[1] != "down" && w[1] != "move") return "mouse needs down, move or up";
+         return w.size() == 4 && numbers(w, 2, 4) ? "" : "mouse " + w[1] + " needs X Y";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         if (w[1] == "down") play.engine.input().mouseDown(point(w, 2));
+         else if (w[1] == "move") play.engine.input().mouseMove(point(w, 2));
+         else play.engine.input().mouseUp();
+         return true;
+     }},
+
+    {"key", 2, 2, false,
+     [](const Words& w) -> std::string {
+         return w[2] == "down" || w[2] == "up" ? "" : "key needs NAME down or NAME up";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.engine.input().key(w[1], w[2] == "down");
+         return true;
+     }},
+
+    {"accel", 3, 3, false,
+     [](const Words& w) -> std::string { return numbers(w, 1, 4) ? "" : "accel needs X Y Z"; },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.engine.input().setAcceleration(vec3(point(w, 1), scenarioFloat(w[3])));
+         return true;
+     }},
+
+    {"teleport", 3, 4, false,
+     [](const Words& w) -> std::string {
+         bool to = w.size() == 4 && w[2] == "to";
+         bool xyz = w.size() == 5 && numbers(w, 2, 5);
+         return to || xyz ? "" : "teleport needs TARGET X Y Z or TARGET to TARGET2";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         TargetResult t = findTarget(play.scene(), w[1]);
+         if (!t.object) { failure = "teleport: " + t.error; return false; }
+         if (w[2] != "to") {
+             t.object->transform().setPosition(vec3(point(w, 2), scenarioFloat(w[4])));
+             return true;
+         }
+         TargetResult other = findTarget(play.scene(), w[3]);
+         if (!other.object) { failure = "teleport: " + other.error; return false; }
+         t.object->transform().setPosition(other.object->transform().position());
+         return true;
+     }},
+
+    {"call", 1, 2, false,
+     [](const Words& w) -> std::string {
+         return w[1].find('.') != std::string::npos ? "" : "call needs Type.Handler";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         auto dot = w[1].find('.');
+         std::string type = w[1].substr(0, dot), handler = w[1].substr(dot + 1);
+         std::string error;
+         Component* c = findComponent(play.scene(), type, error);
+         if (!c) { failure = "call: " + error; return false; }
+         const HandlerInfo* h = c->type().handler(handler);
+         if (!h) { failure = "call: " + type + " has no handler " + handler; return false; }
+         Value arg;
+         if (w.size() > 2) arg = h->arg == ArgKind::Text ? Value::of(w[2]) : scenarioValue(w[2]);
+         if (h->arg != ArgKind::None && h->arg != ArgKind::Text && arg.type != Value::Number) {
+             failure = "call: " + w[1] + " needs a number";
+             return false;
+         }
+         play.engine.call(*c, h->name.c_str(), [&] { h->invoke(*c, arg); });
+         return true;
+     }},
+
+    // A setup aid: sets a shared flag as the component that owns it would (a typed code, a key).
+    {"flag", 2, 2, false,
+     [](const Words& w) -> std::string {
+         return w[1].find('.') != std::string::npos ? "" : "flag needs Type.name";
+     },
+     [](ScenarioPlay&, const Words& w, std::string& failure) {
+         const SharedFlagInfo* f = Registry::get().shared(w[1]);
+         if (!f) { failure = "flag: no shared flag " + w[1]; return false; }
+         std::string error = f->set(scenarioValue(w[2]));
+         if (!error.empty()) failure = "flag " + w[1] + ": " + error;
+         return error.empty();
+     }},
+
+    {"dump", 0, 0, false, nullptr,
+     [](ScenarioPlay& play, const Words&, std::string&) {
+         play.out << state(play.engine).dump(2) << "\n";
+         return true;
+     }},
+
+    {"screenshot", 1, 1, false, nullptr,
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         if (!play.screenshot) {
+             failure = "screenshot needs a window (--window)";
+             play.badLine = true;
+             return false;
+         }
+         std::string error;
+         if (play.screenshot(w[1], error)) return true;
+         failure = "screenshot: " + error;
+         return false;
+     }},
+
+    {"load", 1, 1, false, nullptr,
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         if (play.engine.buildIndexOf(w[1]) < 0) {
+             failure = "load: no scene " + w[1] + " in the build list";
+             return false;
+         }
+         play.engine.loadScene(w[1]);
+         play.frames(1);
+         return true;
+     }},
+
+    {"stick", 2, 2, false,
+     [](const Words& w) -> std::string { return numbers(w, 1, 3) ? "" : "stick needs X Y"; },
+     [](ScenarioPlay& play, const Words& w, std::string& failure) { return holdStick(play, point(w, 1), failure); }},
+
+    {"look", 2, 4, false,
+     [](const Words& w) -> std::string {
+         long long n;
+         if (!numbers(w, 1, 3)) return "look needs DX DY";
+         if (w.size() == 4) return "look DX DY frames N needs both words";
+         if (w.size() == 5 && (w[3] != "frames" || !scenarioInteger(w[4], n) || n < 1))
+             return "look DX DY frames N needs a whole N from 1";
+         return {};
+     },
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         return dragLook(play, point(w, 1), w.size() == 5 ? wholeNumber(w[4]) : 1, failure);
+     }},
+
+    {"walkto", 1, 3, false,
+     [](const Words& w) -> std::string {
+         double d;
+         if (w.size() == 2) return {};
+         if (w.size() == 4 && w[2] == "within" && scenarioNumber(w[3], d) && d > 0) return {};
+         return "walkto needs TARGET [within S]";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         return walkTo(play, w[1], w.size() == 4 ? std::strtod(w[3].c_str(), nullptr) : 60.0, failure);
+     }},
+
+    {"expect", 1, -1, false,
+     [](const Words& w) { return checkExpectation(w, 1); },
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         Outcome o = play.check(Words(w.begin() + 1, w.end()));
+         if (!o.holds) failure = o.message;
+         return o.holds;
+     }},
+};
+
+} // namespace
+
+std::span<const ScenarioCommand> scenarioCommands() { return kCommands; }
 
 } // namespace gk

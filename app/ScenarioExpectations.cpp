@@ -1,7 +1,9 @@
-// The scenario expectations, one small function each. Each gets its words from its kind on
-// ("scene", "Menu") and says what it expected and what it found.
+// The scenario expectations, one table entry each, in the order docs/scenarios.md lists them.
+// Each gets its words from its kind on ("scene", "Menu") and says what it expected and what it
+// found. An expectation is added as a command is (see ScenarioCommands.cpp): one entry here and
+// a row with an example in docs/scenarios.md.
 
-#include "app/Scenario.h"
+#include "app/ScenarioTable.h"
 #include "app/ScenarioWords.h"
 #include "app/Targets.h"
 #include "engine/Audio.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace gk {
@@ -24,35 +27,16 @@ float angleOff(float a, float b) {
 
 float signedAngle(float a) { return a > 180.0f ? a - 360.0f : a; }
 
-} // namespace
-
-const std::map<std::string, ScenarioRunner::Expectation>& ScenarioRunner::expectations() {
-    static const std::map<std::string, Expectation> table = {
-        {"scene", &ScenarioRunner::expectScene}, {"active", &ScenarioRunner::expectState},
-        {"inactive", &ScenarioRunner::expectState}, {"gone", &ScenarioRunner::expectState},
-        {"text", &ScenarioRunner::expectText}, {"store", &ScenarioRunner::expectStore},
-        {"storeint", &ScenarioRunner::expectStoreInt}, {"flag", &ScenarioRunner::expectFlag},
-        {"value", &ScenarioRunner::expectValue}, {"near", &ScenarioRunner::expectNear},
-        {"facing", &ScenarioRunner::expectFacing}, {"timescale", &ScenarioRunner::expectTimeScale},
-        {"quality", &ScenarioRunner::expectQuality}, {"log", &ScenarioRunner::expectLog},
-        {"nolog", &ScenarioRunner::expectLog}, {"event", &ScenarioRunner::expectEvent},
-        {"played", &ScenarioRunner::expectPlayed},
-    };
-    return table;
+bool numbers(const Words& w, size_t from, size_t to) {
+    double d;
+    for (size_t i = from; i < to; ++i)
+        if (!scenarioNumber(w[i], d)) return false;
+    return true;
 }
 
-ScenarioRunner::Outcome ScenarioRunner::check(const Words& expectation) {
-    return (this->*expectations().at(expectation[0]))(expectation);
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectScene(const Words& w) {
-    const std::string& found = engine_.activeScene()->name();
-    if (found == w[1]) return {true, {}};
-    return {false, "expected scene " + w[1] + ", found " + found};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectState(const Words& w) {
-    TargetResult t = findTarget(*engine_.activeScene(), w[1]);
+// active, inactive and gone: the object's state in the hierarchy.
+Outcome objectState(ScenarioPlay& play, const Words& w) {
+    TargetResult t = findTarget(play.scene(), w[1]);
     if (!t.object) {
         if (w[0] == "gone" && t.missing) return {true, {}};
         return {false, "expected " + w[1] + " " + w[0] + ": " + t.error};
@@ -62,109 +46,168 @@ ScenarioRunner::Outcome ScenarioRunner::expectState(const Words& w) {
     return {false, "expected " + w[1] + " " + w[0] + ", found " + state};
 }
 
-ScenarioRunner::Outcome ScenarioRunner::expectText(const Words& w) {
-    TargetResult t = findTarget(*engine_.activeScene(), w[1]);
-    if (!t.object) return {false, "expected text of " + w[1] + ": " + t.error};
-    Text* text = t.object->getComponent<Text>();
-    if (!text) text = t.object->getComponentInChildren<Text>(true);
-    if (!text) return {false, w[1] + " shows no text"};
-    if (text->text == w[2]) return {true, {}};
-    return {false, "expected text \"" + w[2] + "\" on " + w[1] + ", found \"" + text->text + "\""};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectStore(const Words& w) {
-    const StoreMap& values = engine_.store().values();
-    auto it = values.find(w[1]);
-    bool has = it != values.end();
-    if (w[2] == "absent" && !has) return {true, {}};
-    if (w[2] != "absent" && has && !it->second.isInt && it->second.text == w[2]) return {true, {}};
-    std::string found = !has ? "absent" : it->second.isInt ? "integer " + std::to_string(it->second.integer)
-                                                           : "\"" + it->second.text + "\"";
-    std::string want = w[2] == "absent" ? "absent" : "\"" + w[2] + "\"";
-    return {false, "expected store " + w[1] + " " + want + ", found " + found};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectStoreInt(const Words& w) {
-    long long found = engine_.store().getInt(w[1]);
-    if (found == std::strtoll(w[2].c_str(), nullptr, 10)) return {true, {}};
-    return {false, "expected storeint " + w[1] + " " + w[2] + ", found " + std::to_string(found)};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectFlag(const Words& w) {
-    const SharedFlagInfo* f = Registry::get().shared(w[1]);
-    if (!f) return {false, "no shared flag " + w[1]};
-    Value found = f->get();
-    if (compareValues(found, "=", scenarioValue(w[2]))) return {true, {}};
-    return {false, "expected flag " + w[1] + " " + w[2] + ", found " + shown(found)};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectValue(const Words& w) {
-    Value found;
-    std::string error;
-    if (!readField(*engine_.activeScene(), w[1].substr(1), found, error)) return {false, error};
-    // A text field compares with the word as written, whatever it looks like.
-    Value want = found.type == Value::String ? Value::of(w[3]) : scenarioValue(w[3]);
-    if (compareValues(found, w[2], want)) return {true, {}};
-    return {false, "expected " + w[1] + " " + w[2] + " " + w[3] + ", found " + shown(found)};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectNear(const Words& w) {
-    TargetResult t = findTarget(*engine_.activeScene(), w[1]);
-    if (!t.object) return {false, "expected " + w[1] + " near: " + t.error};
-    vec3 want(scenarioFloat(w[2]), scenarioFloat(w[3]), scenarioFloat(w[4]));
-    float r = scenarioFloat(w[5]);
-    vec3 p = t.object->transform().position();
-    if (glm::length(p - want) <= r) return {true, {}};
-    std::ostringstream m;
-    m << "expected " << w[1] << " within " << r << " of (" << want.x << ", " << want.y << ", " << want.z
-      << "), found (" << p.x << ", " << p.y << ", " << p.z << ")";
-    return {false, m.str()};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectFacing(const Words& w) {
-    TargetResult t = findTarget(*engine_.activeScene(), w[1]);
-    if (!t.object) return {false, "expected " + w[1] + " facing: " + t.error};
-    vec3 e = t.object->transform().eulerAngles();
-    float pitch = scenarioFloat(w[2]), yaw = scenarioFloat(w[3]), r = scenarioFloat(w[4]);
-    if (angleOff(e.x, pitch) <= r && angleOff(e.y, yaw) <= r) return {true, {}};
-    std::ostringstream m;
-    m << "expected " << w[1] << " facing pitch " << pitch << " yaw " << yaw << " within " << r << ", found pitch "
-      << signedAngle(e.x) << " yaw " << signedAngle(e.y);
-    return {false, m.str()};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectTimeScale(const Words& w) {
-    float found = engine_.time().timeScale;
-    if (std::abs(found - scenarioFloat(w[1])) <= 1e-6f) return {true, {}};
-    return {false, "expected time scale " + w[1] + ", found " + std::to_string(found)};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectQuality(const Words& w) {
-    if (engine_.qualityLevel() == std::atoi(w[1].c_str())) return {true, {}};
-    return {false, "expected quality " + w[1] + ", found " + std::to_string(engine_.qualityLevel())};
-}
-
-ScenarioRunner::Outcome ScenarioRunner::expectLog(const Words& w) {
+// log and nolog: some log line so far contains the text, or none does.
+Outcome logged(ScenarioPlay& play, const Words& w) {
     bool wanted = w[0] == "log";
-    if (engine_.log().contains(w[1]) == wanted) return {true, {}};
+    if (play.engine.log().contains(w[1]) == wanted) return {true, {}};
     return {false, wanted ? "expected a log line containing \"" + w[1] + "\", found none"
                           : "expected no log line containing \"" + w[1] + "\", found one"};
 }
 
-ScenarioRunner::Outcome ScenarioRunner::expectEvent(const Words& w) {
-    int count = engine_.analytics().count(w[1]);
-    bool counted = w.size() == 3;
-    if (counted ? count == std::atoi(w[2].c_str()) : count >= 1) return {true, {}};
-    return {false, "expected event " + w[1] + (counted ? " " + w[2] + " times" : "") + ", found " +
-                       std::to_string(count)};
+// event and played: a count of at least one, or exactly COUNT.
+std::string countWord(const Words& w) {
+    return w.size() == 3 && !numbers(w, 2, 3) ? "expect " + w[0] + " COUNT must be a number" : "";
 }
 
-ScenarioRunner::Outcome ScenarioRunner::expectPlayed(const Words& w) {
-    int count = engine_.audio().plays(w[1]);
-    bool counted = w.size() == 3;
-    if (counted ? count == std::atoi(w[2].c_str()) : count >= 1) return {true, {}};
-    return {false, "expected sound " + w[1] + " played" + (counted ? " " + w[2] + " times" : "") + ", found " +
-                       std::to_string(count)};
+bool countHolds(const Words& w, int count) {
+    return w.size() == 3 ? count == std::atoi(w[2].c_str()) : count >= 1;
 }
+
+const ScenarioExpectation kExpectations[] = {
+    {"scene", 1, 1, nullptr,
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         const std::string& found = play.scene().name();
+         if (found == w[1]) return {true, {}};
+         return {false, "expected scene " + w[1] + ", found " + found};
+     }},
+
+    {"active", 1, 1, nullptr, objectState},
+    {"inactive", 1, 1, nullptr, objectState},
+    {"gone", 1, 1, nullptr, objectState},
+
+    {"text", 2, 2, nullptr,
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         TargetResult t = findTarget(play.scene(), w[1]);
+         if (!t.object) return {false, "expected text of " + w[1] + ": " + t.error};
+         Text* text = t.object->getComponent<Text>();
+         if (!text) text = t.object->getComponentInChildren<Text>(true);
+         if (!text) return {false, w[1] + " shows no text"};
+         if (text->text == w[2]) return {true, {}};
+         return {false, "expected text \"" + w[2] + "\" on " + w[1] + ", found \"" + text->text + "\""};
+     }},
+
+    {"store", 2, 2, nullptr,
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         const StoreMap& values = play.engine.store().values();
+         auto it = values.find(w[1]);
+         bool has = it != values.end();
+         if (w[2] == "absent" && !has) return {true, {}};
+         if (w[2] != "absent" && has && !it->second.isInt && it->second.text == w[2]) return {true, {}};
+         std::string found = !has ? "absent" : it->second.isInt ? "integer " + std::to_string(it->second.integer)
+                                                                : "\"" + it->second.text + "\"";
+         std::string want = w[2] == "absent" ? "absent" : "\"" + w[2] + "\"";
+         return {false, "expected store " + w[1] + " " + want + ", found " + found};
+     }},
+
+    {"storeint", 2, 2,
+     [](const Words& w) -> std::string { return numbers(w, 2, 3) ? "" : "expect storeint needs a number"; },
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         long long found = play.engine.store().getInt(w[1]);
+         if (found == std::strtoll(w[2].c_str(), nullptr, 10)) return {true, {}};
+         return {false, "expected storeint " + w[1] + " " + w[2] + ", found " + std::to_string(found)};
+     }},
+
+    {"flag", 2, 2,
+     [](const Words& w) -> std::string {
+         return w[1].find('.') != std::string::npos ? "" : "expect flag needs Type.name";
+     },
+     [](ScenarioPlay&, const Words& w) -> Outcome {
+         const SharedFlagInfo* f = Registry::get().shared(w[1]);
+         if (!f) return {false, "no shared flag " + w[1]};
+         Value found = f->get();
+         if (compareValues(found, "=", scenarioValue(w[2]))) return {true, {}};
+         return {false, "expected flag " + w[1] + " " + w[2] + ", found " + shown(found)};
+     }},
+
+    {"value", 3, 3,
+     [](const Words& w) -> std::string {
+         static const std::set<std::string> ops = {"=", "!=", "<", "<=", ">", ">=", "~"};
+         auto at = w[1].find('@');
+         if (at == std::string::npos || w[1].find('.', at) == std::string::npos) return "expect value needs [TARGET]@Type.field";
+         if (!ops.count(w[2])) return "unknown comparison \"" + w[2] + "\"";
+         return {};
+     },
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         Value found;
+         std::string error;
+         // "@Type.field": the one component of that type; "TARGET@Type.field": the one on TARGET.
+         auto at = w[1].find('@');
+         std::string field = w[1].substr(at + 1);
+         bool read = at == 0 ? readField(play.scene(), field, found, error)
+                             : readField(play.scene(), w[1].substr(0, at), field, found, error);
+         if (!read) return {false, error};
+         // A text field compares with the word as written, whatever it looks like.
+         Value want = found.type == Value::String ? Value::of(w[3]) : scenarioValue(w[3]);
+         if (compareValues(found, w[2], want)) return {true, {}};
+         return {false, "expected " + w[1] + " " + w[2] + " " + w[3] + ", found " + shown(found)};
+     }},
+
+    {"near", 5, 5,
+     [](const Words& w) -> std::string { return numbers(w, 2, 6) ? "" : "expect near needs X Y Z R as numbers"; },
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         TargetResult t = findTarget(play.scene(), w[1]);
+         if (!t.object) return {false, "expected " + w[1] + " near: " + t.error};
+         vec3 want(scenarioFloat(w[2]), scenarioFloat(w[3]), scenarioFloat(w[4]));
+         float r = scenarioFloat(w[5]);
+         vec3 p = t.object->transform().position();
+         if (glm::length(p - want) <= r) return {true, {}};
+         std::ostringstream m;
+         m << "expected " << w[1] << " within " << r << " of (" << want.x << ", " << want.y << ", " << want.z
+           << "), found (" << p.x << ", " << p.y << ", " << p.z << ")";
+         return {false, m.str()};
+     }},
+
+    {"facing", 4, 4,
+     [](const Words& w) -> std::string { return numbers(w, 2, 5) ? "" : "expect facing needs PITCH YAW R as numbers"; },
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         TargetResult t = findTarget(play.scene(), w[1]);
+         if (!t.object) return {false, "expected " + w[1] + " facing: " + t.error};
+         vec3 e = t.object->transform().eulerAngles();
+         float pitch = scenarioFloat(w[2]), yaw = scenarioFloat(w[3]), r = scenarioFloat(w[4]);
+         if (angleOff(e.x, pitch) <= r && angleOff(e.y, yaw) <= r) return {true, {}};
+         std::ostringstream m;
+         m << "expected " << w[1] << " facing pitch " << pitch << " yaw " << yaw << " within " << r
+           << ", found pitch " << signedAngle(e.x) << " yaw " << signedAngle(e.y);
+         return {false, m.str()};
+     }},
+
+    {"timescale", 1, 1,
+     [](const Words& w) -> std::string { return numbers(w, 1, 2) ? "" : "expect timescale needs a number"; },
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         float found = play.engine.time().timeScale;
+         if (std::abs(found - scenarioFloat(w[1])) <= 1e-6f) return {true, {}};
+         return {false, "expected time scale " + w[1] + ", found " + std::to_string(found)};
+     }},
+
+    {"quality", 1, 1,
+     [](const Words& w) -> std::string { return numbers(w, 1, 2) ? "" : "expect quality needs a number"; },
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         if (play.engine.qualityLevel() == std::atoi(w[1].c_str())) return {true, {}};
+         return {false, "expected quality " + w[1] + ", found " + std::to_string(play.engine.qualityLevel())};
+     }},
+
+    {"log", 1, 1, nullptr, logged},
+    {"nolog", 1, 1, nullptr, logged},
+
+    {"event", 1, 2, countWord,
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         int count = play.engine.analytics().count(w[1]);
+         if (countHolds(w, count)) return {true, {}};
+         return {false, "expected event " + w[1] + (w.size() == 3 ? " " + w[2] + " times" : "") + ", found " +
+                            std::to_string(count)};
+     }},
+
+    {"played", 1, 2, countWord,
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         int count = play.engine.audio().plays(w[1]);
+         if (countHolds(w, count)) return {true, {}};
+         return {false, "expected sound " + w[1] + " played" + (w.size() == 3 ? " " + w[2] + " times" : "") +
+                            ", found " + std::to_string(count)};
+     }},
+};
+
+} // namespace
+
+std::span<const ScenarioExpectation> scenarioExpectations() { return kExpectations; }
 
 } // namespace gk

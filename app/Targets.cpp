@@ -93,6 +93,23 @@ bool readField(Scene& scene, const std::string& typeDotField, Value& out, std::s
     return true;
 }
 
+bool readField(Scene& scene, const std::string& target, const std::string& typeDotField, Value& out,
+               std::string& error) {
+    TargetResult t = findTarget(scene, target);
+    if (!t.object) { error = t.error; return false; }
+    auto dot = typeDotField.find('.');
+    std::string type = typeDotField.substr(0, dot), field = typeDotField.substr(dot + 1);
+    for (const auto& c : t.object->components()) {
+        if (c->typeName() != type) continue;
+        const FieldInfo* info = c->type().field(field);
+        if (!info) { error = type + " has no field " + field; return false; }
+        out = info->get(*c);
+        return true;
+    }
+    error = target + " carries no " + type;
+    return false;
+}
+
 TargetResult findTarget(Scene& scene, const std::string& target) {
     if (target.empty()) return TargetResult{nullptr, "empty target", true};
     if (target[0] == '@') {

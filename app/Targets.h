@@ -24,5 +24,8 @@ TargetResult findTarget(Scene& scene, const std::string& target);
 Component* findComponent(Scene& scene, const std::string& type, std::string& error);
 // A field of that component, "Type.field".
 bool readField(Scene& scene, const std::string& typeDotField, Value& out, std::string& error);
+// The same field of the component of that type on one object (a scene with several of them).
+bool readField(Scene& scene, const std::string& target, const std::string& typeDotField, Value& out,
+               std::string& error);
 
 } // namespace gk

@@ -1,7 +1,7 @@
 // Scenario commands that walk the player with the on-screen controls, as fingers would: the
 // joystick held by a touch, the look field dragged with the mouse. No teleporting.
 
-#include "app/Scenario.h"
+#include "app/ScenarioTable.h"
 #include "app/Targets.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
@@ -56,38 +56,38 @@ std::string where(const vec3& p) {
 
 } // namespace
 
-bool ScenarioRunner::stick(vec2 deflection, std::string& failure) {
-    Input& input = engine_.input();
+bool holdStick(ScenarioPlay& play, vec2 deflection, std::string& failure) {
+    Input& input = play.engine.input();
     if (deflection == vec2(0.0f)) {
-        if (stickHeld_) input.touchUp(kStickFinger);
-        stickHeld_ = false;
+        if (play.stickHeld) input.touchUp(kStickFinger);
+        play.stickHeld = false;
         return true;
     }
-    RectTransform* r = taggedRect(*engine_.activeScene(), "MobileJoystick", failure);
+    RectTransform* r = taggedRect(play.scene(), "MobileJoystick", failure);
     if (!r) return false;
     vec2 half = r->screenRect().size * 0.5f;
     vec2 point = r->pivotScreen() + deflection * half;
-    if (!stickHeld_) input.touchDown(kStickFinger, point);
+    if (!play.stickHeld) input.touchDown(kStickFinger, point);
     else input.touchMove(kStickFinger, point);
-    stickHeld_ = true;
+    play.stickHeld = true;
     return true;
 }
 
-bool ScenarioRunner::look(vec2 drag, int n, std::string& failure) {
-    RectTransform* r = taggedRect(*engine_.activeScene(), "TouchField", failure);
+bool dragLook(ScenarioPlay& play, vec2 drag, int n, std::string& failure) {
+    RectTransform* r = taggedRect(play.scene(), "TouchField", failure);
     if (!r) return false;
-    Input& input = engine_.input();
+    Input& input = play.engine.input();
     vec2 p = r->screenRect().center();
     input.mouseMove(p);
     input.mouseDown(p);
-    frames(1);
+    play.frames(1);
     for (int i = 0; i < n; ++i) {
         p += drag / static_cast<float>(n);
         input.mouseMove(p);
-        frames(1);
+        play.frames(1);
     }
     input.mouseUp();
-    frames(1);
+    play.frames(1);
     return true;
 }
 
@@ -162,8 +162,8 @@ Steer steer(const Transform& body, const vec3& corner, bool last, float degreesP
 
 } // namespace
 
-bool ScenarioRunner::walkTo(const std::string& targetName, double within, std::string& failure) {
-    Scene* scene = engine_.activeScene();
+bool walkTo(ScenarioPlay& play, const std::string& targetName, double within, std::string& failure) {
+    Scene* scene = play.engine.activeScene();
     TargetResult t = findTarget(*scene, targetName);
     if (!t.object) { failure = "walkto: " + t.error; return false; }
     SceneObject* player = scene->findWithTag("Player");
@@ -178,36 +178,43 @@ bool ScenarioRunner::walkTo(const std::string& targetName, double within, std::s
     if (!field) return false;
     Ref<SceneObject> target = t.object->ref();
     Ref<SceneObject> body = player->ref();
-    LookDrag look{engine_.input(), field->screenRect()};
+    LookDrag look{play.engine.input(), field->screenRect()};
     Route route;
     auto release = [&] {
         look.release();
-        stick(vec2(0.0f), failure);
+        holdStick(play, vec2(0.0f), failure);
     };
-    int limit = static_cast<int>(std::ceil(within / dt_));
+    int limit = static_cast<int>(std::ceil(within / play.dt));
     for (int frame = 0; frame < limit; ++frame) {
-        bool gone = !target.alive() || !body.alive() || engine_.activeScene() != scene;
+        bool gone = !target.alive() || !body.alive() || play.engine.activeScene() != scene;
         // The game may hide the player on arrival (a cut scene): touching the volume is enough then.
         bool hidden = !gone && !body->activeInHierarchy();
         if (!gone && arrived(*target, body->transform().position(), hidden ? 0.45f : 0.25f)) {
             release();
             // Let a physics step or two report the volume's enter before the next line looks.
-            frames(3);
+            play.frames(3);
             return true;
         }
-        if (gone || hidden) {
+        // Hidden on the way (caught, or taken into a cut scene): the walk ends there, and the
+        // script's next lines look at what the game did.
+        if (hidden) {
             release();
-            failure = "walkto " + targetName + ": the target or the player went away, or the player was hidden";
+            play.engine.log().info("walkto " + targetName + ": the player was hidden on the way at " + where(body->transform().position()));
+            return true;
+        }
+        if (gone) {
+            release();
+            failure = "walkto " + targetName + ": the target or the player went away";
             return false;
         }
         // Plan again now and then: the player drifts, and doors and barriers change.
         vec3 p = body->transform().position();
-        if (frame % 30 == 0) route.plan(engine_.nav(), p, target->transform().position());
+        if (frame % 30 == 0) route.plan(play.engine.nav(), p, target->transform().position());
         const vec3& corner = route.ahead(p);
-        Steer s = steer(body->transform(), corner, route.last(), static_cast<float>(sens.number) * engine_.time().deltaTime);
+        Steer s = steer(body->transform(), corner, route.last(), static_cast<float>(sens.number) * play.engine.time().deltaTime);
         look.by(s.drag);
-        if (!stick(vec2(0.0f, s.forward), failure)) return false;
-        frames(1);
+        if (!holdStick(play, vec2(0.0f, s.forward), failure)) return false;
+        play.frames(1);
     }
     release();
     vec3 p = body->transform().position();

@@ -1,13 +1,36 @@
 #include "areas/HouseIntwo.h"
 
+#include "engine/Collider.h"
 #include "engine/Registry.h"
 
 namespace gk {
 
+void HouseIntwo::onTriggerStay(Collider& other) {
+    if (other.object().name != "EnterTrigger2") return;
+    if (!Pliers) Textee->setActive(true);
+    if (Pliers) ButtonIn->setActive(true);
+}
+
+void HouseIntwo::onTriggerExit(Collider& other) {
+    if (other.object().name != "EnterTrigger2") return;
+    Textee->setActive(false);
+    ButtonIn->setActive(false);
+}
+
+void HouseIntwo::FirstHouseEnter() {
+    vec3 goal = SpawnPointtwo->transform().position();
+    Player->transform().setPosition(goal);
+}
+
 void HouseIntwo::describe(Fields<HouseIntwo>& f) {
+    f.ref("Player", &HouseIntwo::Player);
+    f.ref("SpawnPointtwo", &HouseIntwo::SpawnPointtwo);
+    f.ref("ButtonIn", &HouseIntwo::ButtonIn);
+    f.ref("Textee", &HouseIntwo::Textee);
+    f.handler("FirstHouseEnter", &HouseIntwo::FirstHouseEnter);
     f.shared("Pliers", &HouseIntwo::Pliers);
 }
 
 } // namespace gk
 
-GK_SHARED_FLAGS(HouseIntwo)
+GK_COMPONENT(HouseIntwo)

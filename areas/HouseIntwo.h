@@ -1,14 +1,28 @@
 #pragma once
-// The class-wide flags of HouseIntwo, which other components read and set. Its behaviour in the
-// scene comes with the houses; the flags exist from the start so every owner and reader agrees.
+// The door of house two, barred until the pliers are taken. Standing in the volume named
+// "EnterTrigger2" shows the notice while the pliers are missing and the enter button once they
+// are taken; the flag is read at every step, so the button appears without leaving the volume
+// (the notice then stays up until the player leaves). The move keeps the player's facing.
 
+#include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 
-class HouseIntwo {
+class HouseIntwo : public Component {
 public:
-    static inline bool Pliers = false;  // the pliers have been taken: house two opens
+    Ref<SceneObject> Player;  // the player object that is moved
+    Ref<SceneObject> SpawnPointtwo;  // marker inside house two; its position is the destination
+    Ref<SceneObject> ButtonIn;  // the enter button, shown with the pliers; bound to FirstHouseEnter
+    Ref<SceneObject> Textee;  // the notice shown while the pliers are missing
+
+    static inline bool Pliers = false;  // the pliers have been taken; in memory only
+
+    void onTriggerStay(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+
+    void FirstHouseEnter();
 
     static void describe(Fields<HouseIntwo>& f);
 };

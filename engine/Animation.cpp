@@ -26,19 +26,13 @@ vec3 AnimationTrack::sample(float t) const {
 
 namespace {
 
-const Value* member(const Value& v, const std::string& key) {
-    for (const auto& item : v.items)
-        if (item.items.size() == 2 && item.items[0].text == key) return &item.items[1];
-    return nullptr;
-}
-
 std::string readTrack(const Value& v, AnimationTrack& t) {
-    if (v.type != Value::Array || v.text != "{}") return "each track is an object";
-    if (const Value* p = member(v, "path")) {
+    if (v.type != Value::Object) return "each track is an object";
+    if (const Value* p = v.find("path")) {
         if (p->type != Value::String) return "track path must be a text";
         t.path = p->text;
     }
-    const Value* prop = member(v, "property");
+    const Value* prop = v.find("property");
     if (!prop || prop->type != Value::String) return "a track needs \"property\"";
     static const std::pair<const char*, AnimationTrack::Property> names[] = {
         {"position", AnimationTrack::Position}, {"rotation", AnimationTrack::Rotation},
@@ -47,7 +41,7 @@ std::string readTrack(const Value& v, AnimationTrack& t) {
     for (const auto& [name, value] : names)
         if (prop->text == name) { t.property = value; known = true; }
     if (!known) return "unknown track property \"" + prop->text + "\"";
-    const Value* keys = member(v, "keys");
+    const Value* keys = v.find("keys");
     if (!keys || keys->type != Value::Array) return "a track needs \"keys\"";
     size_t want = t.property == AnimationTrack::Active ? 2 : 4;
     for (const auto& k : keys->items) {
@@ -67,20 +61,20 @@ std::string readTrack(const Value& v, AnimationTrack& t) {
 } // namespace
 
 std::string Convert<AnimationClip>::from(const Value& v, AnimationClip& out, const Resolver&) {
-    if (v.type != Value::Array || v.text != "{}") return expected("a clip object", v);
+    if (v.type != Value::Object) return expected("a clip object", v);
     AnimationClip c;
-    const Value* name = member(v, "name");
+    const Value* name = v.find("name");
     if (!name || name->type != Value::String) return "a clip needs \"name\"";
     c.name = name->text;
-    if (const Value* l = member(v, "length")) {
+    if (const Value* l = v.find("length")) {
         if (l->type != Value::Number || l->number < 0) return "clip length is a number of seconds";
         c.length = static_cast<float>(l->number);
     }
-    if (const Value* l = member(v, "loop")) {
+    if (const Value* l = v.find("loop")) {
         if (l->type != Value::Bool) return "clip loop is a truth value";
         c.loop = l->boolean;
     }
-    if (const Value* tracks = member(v, "tracks")) {
+    if (const Value* tracks = v.find("tracks")) {
         if (tracks->type != Value::Array) return "clip tracks is a list";
         for (const auto& tv : tracks->items) {
             AnimationTrack t;

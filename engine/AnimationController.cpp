@@ -9,27 +9,15 @@ namespace gk {
 
 namespace {
 
-// Scene objects arrive as lists of [key, value] pairs marked "{}".
-bool isObject(const Value& v) { return v.type == Value::Array && v.text == "{}"; }
-
-const Value* member(const Value& v, const std::string& key) {
-    for (const auto& item : v.items)
-        if (item.items.size() == 2 && item.items[0].text == key) return &item.items[1];
-    return nullptr;
-}
+bool isObject(const Value& v) { return v.type == Value::Object; }
 
 std::string unknownKey(const Value& v, std::initializer_list<const char*> known) {
-    for (const auto& item : v.items) {
-        if (item.items.size() != 2) continue;
-        const std::string& key = item.items[0].text;
-        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
-            return "unknown key \"" + key + "\"";
-    }
-    return {};
+    std::string key = v.unknownKey(known);
+    return key.empty() ? key : "unknown key \"" + key + "\"";
 }
 
 std::string readText(const Value& v, const char* key, std::string& out, bool required) {
-    const Value* m = member(v, key);
+    const Value* m = v.find(key);
     if (!m) return required ? std::string("needs \"") + key + "\"" : std::string();
     if (m->type != Value::String) return std::string("\"") + key + "\" is a text";
     out = m->text;
@@ -37,7 +25,7 @@ std::string readText(const Value& v, const char* key, std::string& out, bool req
 }
 
 std::string readBool(const Value& v, const char* key, bool& out) {
-    const Value* m = member(v, key);
+    const Value* m = v.find(key);
     if (!m) return {};
     if (m->type != Value::Bool) return std::string("\"") + key + "\" is a truth value";
     out = m->boolean;
@@ -45,7 +33,7 @@ std::string readBool(const Value& v, const char* key, bool& out) {
 }
 
 std::string readNumber(const Value& v, const char* key, float& out) {
-    const Value* m = member(v, key);
+    const Value* m = v.find(key);
     if (!m) return {};
     if (m->type != Value::Number) return std::string("\"") + key + "\" is a number";
     out = static_cast<float>(m->number);
@@ -53,7 +41,7 @@ std::string readNumber(const Value& v, const char* key, float& out) {
 }
 
 template <class T> std::string readList(const Value& v, const char* key, std::vector<T>& out, const Resolver& r) {
-    const Value* m = member(v, key);
+    const Value* m = v.find(key);
     if (!m) return {};
     std::string err = Convert<std::vector<T>>::from(*m, out, r);
     return err.empty() ? err : std::string(key) + ": " + err;
@@ -100,7 +88,7 @@ std::string Convert<AnimatorState>::from(const Value& v, AnimatorState& out, con
                             readText(v, "clip", s.clip, false), readNumber(v, "speed", s.speed),
                             readBool(v, "loop", loop));
     if (!err.empty()) return "state: " + err;
-    if (member(v, "loop")) s.loop = loop ? 1 : 0;
+    if (v.find("loop")) s.loop = loop ? 1 : 0;
     if (!(s.speed >= 0.0f)) return "state " + s.name + ": speed is not negative";
     out = std::move(s);
     return {};

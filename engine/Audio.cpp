@@ -9,7 +9,7 @@ namespace gk {
 float standardClipLength(const std::string& clip) {
     static const std::map<std::string, float> lengths = {
         {"footstep", 0.45f}, {"door", 1.2f}, {"scream", 2.5f}, {"music", 24.0f}, {"explosion", 2.0f},
-        {"shake", 0.3f}, {"button", 0.12f}, {"heartbeat", 1.0f},
+        {"shake", 0.3f}, {"button", 0.12f}, {"heartbeat", 1.0f}, {"growl", 2.2f}, {"stomp", 0.4f},
     };
     auto it = lengths.find(clip);
     return it == lengths.end() ? 0.0f : it->second;

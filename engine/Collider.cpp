@@ -25,11 +25,22 @@ void Collider::awake() {
     def.motion = motion_ = motionOf(object());
     if (const auto* rb = object().getComponent<RigidBody>()) def.mass = rb->mass;
     def.layer = object().layer;
+    def.meets = meetsMask();
     def.position = syncedPosition_ = transform().position();
     def.rotation = syncedRotation_ = transform().rotation();
     def.scale = syncedScale_ = transform().lossyScale();
     body_ = create(def);
     engine().physics().setEnabled(body_, false);
+}
+
+std::uint32_t Collider::meetsMask() const {
+    if (meets.empty()) return ~0u;
+    std::uint32_t mask = 0;
+    for (int layer : meets) {
+        if (layer >= 0 && layer <= 31) mask |= 1u << layer;
+        else log().warning(object().path() + ": meets layer " + std::to_string(layer) + ", outside 0..31; left out");
+    }
+    return mask;
 }
 
 BodyId Collider::create(const BodyDef& def) { return engine().physics().add(*this, def); }
@@ -146,6 +157,7 @@ BodyId CharacterController::create(const BodyDef& def) {
     c.stepOffset = stepOffset;
     c.slopeLimit = slopeLimit;
     c.layer = def.layer;
+    c.meets = def.meets;
     c.position = def.position;
     return engine().physics().addCharacter(*this, c);
 }

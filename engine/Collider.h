@@ -15,6 +15,10 @@ class Collider : public Component {
 public:
     bool isTrigger = false;   // reports overlaps and never blocks; default false
     vec3 center{0.0f};        // offset from the object's origin, local metres; default 0
+    // Layers (0..31) of the colliders this one meets; default empty: every layer. Two colliders
+    // block, touch and report each other only when each one meets the other's layer, so a
+    // collider can be kept to one kind of volume.
+    std::vector<int> meets;
 
     BodyId body() const { return body_; }
     Motion motion() const { return motion_; }
@@ -26,10 +30,13 @@ public:
 
 protected:
     virtual ShapeDef shape() const = 0;
+    // The `meets` list as a mask of layers; entries outside 0..31 are left out with a warning.
+    std::uint32_t meetsMask() const;
     virtual BodyId create(const BodyDef& def);
     template <class T> static void describeCollider(Fields<T>& f) {
         f.value("isTrigger", &T::isTrigger);
         f.value("center", &T::center);
+        f.value("meets", &T::meets);
     }
 
 private:

@@ -284,7 +284,10 @@ void Engine::lateUpdatePass() {
 }
 
 void Engine::endOfFrame() {
-    if (scene_) scene_->removeDestroyed();
+    if (scene_) {
+        scene_->destroyDue(time_.time);
+        scene_->removeDestroyed();
+    }
     store_->flush();
     pollAsync();
     if (!pendingLoad_) return;

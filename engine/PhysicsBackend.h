@@ -40,6 +40,9 @@ struct BodyDef {
     Motion motion = Motion::Static;      // default static
     float mass = 1.0f;                   // dynamic bodies only, kilograms; default 1
     int layer = 0;                       // 0..31; default 0
+    // Layers of the bodies this one meets (bit n: layer n); default every layer. Two bodies
+    // block, touch and report each other only when each one's mask holds the other's layer.
+    std::uint32_t meets = ~0u;
     glm::vec3 position{0.0f};            // world position, metres
     glm::quat rotation{1, 0, 0, 0};      // world rotation
     glm::vec3 scale{1.0f};               // world scale applied to the shape
@@ -74,6 +77,7 @@ struct CharacterDef {
     float slopeLimit = 45.0f;    // steepest walkable slope, degrees; default 45
     float skinWidth = 0.02f;     // gap kept from surfaces, metres; default 0.02
     int layer = 0;               // default 0
+    std::uint32_t meets = ~0u;   // layers it meets, as BodyDef::meets; default every layer
     glm::vec3 position{0.0f};    // world position of the capsule's centre
 };
 

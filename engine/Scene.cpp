@@ -31,6 +31,28 @@ void Scene::destroy(SceneObject& object) {
     pendingRemoval_ = true;
 }
 
+void Scene::destroy(SceneObject& object, double delay) {
+    if (object.destroyed()) return;
+    double due = engine_.time().time + delay;
+    for (TimedRemoval& t : timed_) {
+        if (t.object.get() != &object) continue;
+        t.due = std::min(t.due, due);
+        return;
+    }
+    timed_.push_back(TimedRemoval{object.ref(), due});
+}
+
+void Scene::destroyDue(double now) {
+    if (timed_.empty()) return;
+    std::vector<SceneObject*> due;
+    std::erase_if(timed_, [&](const TimedRemoval& t) {
+        SceneObject* o = t.object.get();
+        if (o && t.due <= now) due.push_back(o);
+        return !o || t.due <= now;
+    });
+    for (SceneObject* o : due) destroy(*o);
+}
+
 void Scene::destroyRecursive(SceneObject& object) {
     for (Transform* child : object.transform().children()) destroyRecursive(child->object());
     for (auto& c : object.components_) {

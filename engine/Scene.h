@@ -26,6 +26,9 @@ public:
     SceneObject& createObject(const std::string& name, SceneObject* parent = nullptr);
     // Removes the object with its children: hooks stop now, the memory goes at the end of frame.
     void destroy(SceneObject& object);
+    // Removes the object `delay` seconds of game time from now (at the end of that frame).
+    // Asking again changes nothing unless the new time is earlier: the first request decides.
+    void destroy(SceneObject& object, double delay);
 
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     SceneObject* find(const std::string& name) const;          // active, by name
@@ -39,6 +42,7 @@ public:
     // Called by the engine.
     void awakeAll();            // after loading: awake and onEnable of every active object
     bool isAwake() const { return awake_; }
+    void destroyDue(double now);  // end of frame: removes what was due by the game clock `now`
     void removeDestroyed();     // end of frame
     void shutdown();            // before the scene is dropped: onDisable, onDestroy
 
@@ -51,6 +55,11 @@ private:
     int buildIndex_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     bool pendingRemoval_ = false;
+    struct TimedRemoval {
+        Ref<SceneObject> object;
+        double due;             // game clock, seconds
+    };
+    std::vector<TimedRemoval> timed_;
     bool awake_ = false;
 };
 

@@ -43,14 +43,9 @@ Value toValue(const json& j) {
         return Value::list(std::move(items));
     }
     case json::value_t::object: {
-        // Objects become lists of [key, value] pairs; the few fields that take them
-        // (button bindings, clips) read them back by key.
-        std::vector<Value> items;
-        for (auto it = j.begin(); it != j.end(); ++it)
-            items.push_back(Value::list({Value::of(it.key()), toValue(it.value())}));
-        Value v = Value::list(std::move(items));
-        v.text = "{}";  // marks a keyed list
-        return v;
+        std::vector<Value::Member> members;
+        for (auto it = j.begin(); it != j.end(); ++it) members.push_back({it.key(), toValue(it.value())});
+        return Value::object(std::move(members));
     }
     default: return Value();
     }

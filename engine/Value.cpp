@@ -1,9 +1,33 @@
 #include "engine/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace gk {
+
+Value Value::object(std::vector<Member> members) {
+    Value v;
+    v.type = Object;
+    for (auto& m : members) {
+        auto same = std::find_if(v.members.begin(), v.members.end(), [&](const Member& e) { return e.key == m.key; });
+        if (same != v.members.end()) same->value = std::move(m.value);
+        else v.members.push_back(std::move(m));
+    }
+    return v;
+}
+
+const Value* Value::find(const std::string& key) const {
+    for (const auto& m : members)
+        if (m.key == key) return &m.value;
+    return nullptr;
+}
+
+std::string Value::unknownKey(std::initializer_list<const char*> known) const {
+    for (const auto& m : members)
+        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return m.key == k; })) return m.key;
+    return {};
+}
 
 const char* Value::typeName() const {
     switch (type) {
@@ -12,6 +36,7 @@ const char* Value::typeName() const {
     case Number: return "a number";
     case String: return "a text";
     case Array: return "a list";
+    case Object: return "an object";
     }
     return "?";
 }
@@ -52,6 +77,16 @@ std::string Value::json() const {
             out += items[i].json();
         }
         out += ']';
+        return out;
+    case Object:
+        out += '{';
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i) out += ',';
+            appendEscaped(out, members[i].key);
+            out += ':';
+            out += members[i].value.json();
+        }
+        out += '}';
         return out;
     }
     return out;

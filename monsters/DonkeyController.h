@@ -1,15 +1,29 @@
 #pragma once
-// The class-wide flags of DonkeyController, which other components read and set. Its behaviour in the
-// scene comes with the donkey; the flags exist from the start so every owner and reader agrees.
+// Which of the donkey's on-screen objects a game scene starts with, from two flags that last for
+// the run of the app (never stored): the donkey in its pen or its empty pen, and the offer panel.
+// The donkey reward of the ad controller clears `donkey`; `removeDonkey` ends the reward.
 
+#include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 
-class DonkeyController {
+class DonkeyController : public Component {
 public:
-    static inline bool donkey = true;  // the donkey is on the map
-    static inline bool donkeyPanel = true;  // the donkey offer panel may be shown
+    static inline bool donkey = true;       // no donkey reward: the donkey stands in its pen
+    static inline bool donkeyPanel = true;  // the offer panel may be shown at scene start
+
+    Ref<SceneObject> donkeyPanell;  // the donkey offer panel
+    Ref<SceneObject> donkeyRemove;  // shown at scene start while `donkey` is false
+    Ref<SceneObject> donkeyAdd;     // shown at scene start while `donkey` is true
+
+    void start() override;
+
+    // The offer panel's "later": it stays hidden at every scene start of this run.
+    void later();
+    // Ends the donkey reward: the donkey is back in its pen from the next scene start.
+    void removeDonkey();
 
     static void describe(Fields<DonkeyController>& f);
 };

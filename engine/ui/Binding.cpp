@@ -7,14 +7,8 @@ namespace gk {
 
 namespace {
 
-const Value* member(const Value& v, const std::string& key) {
-    for (const auto& item : v.items)
-        if (item.items.size() == 2 && item.items[0].text == key) return &item.items[1];
-    return nullptr;
-}
-
 std::string text(const Value& v, const char* key, std::string& out) {
-    const Value* m = member(v, key);
+    const Value* m = v.find(key);
     if (!m || m->type != Value::String) return std::string("a binding needs \"") + key + "\" as a text";
     out = m->text;
     return {};
@@ -36,12 +30,9 @@ std::string checkArg(const HandlerInfo& h, const Value* arg) {
 } // namespace
 
 std::string Convert<Binding>::from(const Value& v, Binding& out, const Resolver& r) {
-    if (v.type != Value::Array || v.text != "{}") return expected("a binding object", v);
-    for (const auto& item : v.items) {
-        const std::string& key = item.items[0].text;
-        if (key != "target" && key != "component" && key != "handler" && key != "arg")
-            return "unknown binding key \"" + key + "\"";
-    }
+    if (v.type != Value::Object) return expected("a binding object", v);
+    if (auto key = v.unknownKey({"target", "component", "handler", "arg"}); !key.empty())
+        return "unknown binding key \"" + key + "\"";
     Binding b;
     std::string targetId;
     if (auto err = text(v, "target", targetId); !err.empty()) return err;
@@ -51,7 +42,7 @@ std::string Convert<Binding>::from(const Value& v, Binding& out, const Resolver&
     if (!type) return "unknown component \"" + b.component + "\" in binding";
     const HandlerInfo* h = type->handler(b.handler);
     if (!h) return "unknown handler \"" + b.handler + "\" of " + b.component;
-    const Value* arg = member(v, "arg");
+    const Value* arg = v.find("arg");
     if (auto err = checkArg(*h, arg); !err.empty()) return err;
     if (arg) { b.arg = *arg; b.hasArg = true; }
     SceneObject* target = nullptr;
@@ -66,9 +57,11 @@ std::string Convert<Binding>::from(const Value& v, Binding& out, const Resolver&
 }
 
 Value Convert<Binding>::to(const Binding& b) {
-    std::vector<Value> items = {objectValue(b.target.get()), Value::of(b.component), Value::of(b.handler)};
-    if (b.hasArg) items.push_back(b.arg);
-    return Value::list(std::move(items));
+    // As a scene file writes it.
+    std::vector<Value::Member> members = {
+        {"target", objectValue(b.target.get())}, {"component", Value::of(b.component)}, {"handler", Value::of(b.handler)}};
+    if (b.hasArg) members.push_back({"arg", b.arg});
+    return Value::object(std::move(members));
 }
 
 Component* Binding::targetComponent() const {

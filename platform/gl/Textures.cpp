@@ -183,6 +183,7 @@ const Generator kGenerators[] = {
     {"vignette", vignette},
     {"spinner", spinner},
     {"white", white},
+    {"black", [] { return Pixels{1, 1, {0, 0, 0, 255}}; }},
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Named textures. A few are generated in code and tile seamlessly: "noise", "wood", "brick",
 // "grass", "dirt", "stone", "roof", "metal" for surfaces and "circle", "ring", "spinner",
-// "vignette", "white" for the UI. Other names are read as NAME.png from the texture folder; a name that is
+// "vignette", "white", "black" for the UI. Other names are read as NAME.png from the texture folder; a name that is
 // neither draws untextured, with one warning.
 
 #include <epoxy/gl.h>

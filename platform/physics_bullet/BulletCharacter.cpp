@@ -32,7 +32,8 @@ struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
         : ClosestConvexResultCallback(from, to), self(self) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != self && object->hasContactResponse() && bodyOf(object);
+        const Body* body = bodyOf(object);
+        return object != self && object->hasContactResponse() && body && meet(*body, *bodyOf(self));
     }
     const btCollisionObject* self;
 };
@@ -46,7 +47,7 @@ struct DeepestOverlap final : btCollisionWorld::ContactResultCallback {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Body* body = bodyOf(object);
         return object != self && object->hasContactResponse() && body &&
-               body->motion != Motion::Dynamic;
+               body->motion != Motion::Dynamic && meet(*body, *bodyOf(self));
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -130,6 +131,7 @@ BodyId BulletWorld::createCharacter(const CharacterDef& def) {
              " has sizes out of range; they are clamped");
     }
     body->layer = (d.layer >= 0 && d.layer <= 31) ? d.layer : 0;
+    body->meets = d.meets;
     body->motion = Motion::Kinematic;
     body->shape.kind = ShapeKind::Capsule;
     body->shape.radius = d.radius;

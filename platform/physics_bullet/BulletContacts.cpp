@@ -32,6 +32,7 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (isSolid(a) && isSolid(b)) {
+        if (!meet(*bodyOf(a), *bodyOf(b))) return;
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
@@ -100,6 +101,7 @@ std::unique_ptr<btCollisionDispatcher> makeDispatcher(btCollisionConfiguration* 
 }
 
 bool BulletWorld::testTriggerOverlap(btCollisionObject* a, btCollisionObject* b) {
+    if (!meet(*bodyOf(a), *bodyOf(b))) return false;
     ++stats_.triggerTests;
     OverlapTest test;
     world_->contactPairTest(a, b, test);

@@ -138,6 +138,7 @@ BodyId BulletWorld::createBody(const BodyDef& def) {
     body->isTrigger = def.isTrigger;
     body->mass = std::max(def.mass, kMinMass);
     body->layer = clampLayer(def.layer, body->id);
+    body->meets = def.meets;
     body->motion = meshMotion(*body, def.motion);
     if (body->shape.kind == ShapeKind::Mesh) cleanMesh(body->shape, body->id);
     body->collisionShape = buildShape(*body);

@@ -49,6 +49,7 @@ struct Body {
     Motion motion = Motion::Static;
     float mass = 1.0f;               // kilograms, used while dynamic
     int layer = 0;                   // 0..31
+    std::uint32_t meets = ~0u;       // layers of the bodies it meets, bit n for layer n
     bool isTrigger = false;
     bool enabled = true;
     glm::quat rotation{1, 0, 0, 0};  // characters only: their capsule itself stays upright
@@ -62,6 +63,11 @@ struct Body {
 
     bool isStaticTrigger() const { return isTrigger && motion == Motion::Static && !character; }
 };
+
+// True when each body's mask holds the other's layer: only then do they block or report.
+inline bool meet(const Body& a, const Body& b) {
+    return ((a.meets >> b.layer) & 1u) && ((b.meets >> a.layer) & 1u);
+}
 
 // The Body behind a Bullet object, or null for the temporary objects of queries.
 inline Body* bodyOf(const btCollisionObject* object) {

@@ -146,6 +146,36 @@ std::vector<float> scream(int rate, float length) {
     });
 }
 
+// The Gorrak's growl: a low, rough voice that swells and falls, its pitch wavering, with breath.
+std::vector<float> growl(int rate, float length) {
+    Noise noise(41);
+    Noise jitter(43);
+    LowPass breath, throat;
+    float phase = 0.0f;
+    float r = static_cast<float>(rate);
+    return render(length, rate, [&](float t) {
+        float f0 = 62.0f + 14.0f * std::sin(kTwoPi * 0.7f * t) + 6.0f * jitter.next();
+        phase += f0 / r;
+        // A buzzing pulse train rather than a sine: the rasp of the throat.
+        float saw = 2.0f * (phase - std::floor(phase)) - 1.0f;
+        float rasp = throat.run(saw * (1.0f + 0.6f * noise.next()), 700.0f, r);
+        float air = breath.run(noise.next(), 450.0f, r);
+        float swell = std::sin(3.14159265f * std::min(1.0f, t / length));
+        return std::tanh(2.5f * (rasp + 0.4f * air)) * swell;
+    });
+}
+
+// A heavy bare foot coming down: a deep thud with a little grit.
+std::vector<float> stomp(int rate, float length) {
+    Noise noise(47);
+    LowPass dirt;
+    float r = static_cast<float>(rate);
+    return render(length, rate, [&](float t) {
+        float grit = dirt.run(noise.next(), 500.0f, r) * decay(t, 0.05f);
+        return thump(t, 70.0f, 34.0f, 0.11f) + 1.2f * grit;
+    });
+}
+
 std::vector<float> explosion(int rate, float length) {
     Noise noise(17);
     LowPass blast, body;
@@ -243,6 +273,7 @@ struct Synth {
 constexpr Synth kSynths[] = {
     {"footstep", footstep}, {"door", door},     {"scream", scream},       {"music", music},
     {"explosion", explosion}, {"shake", shake}, {"button", button},       {"heartbeat", heartbeat},
+    {"growl", growl},         {"stomp", stomp},
 };
 
 } // namespace

@@ -31,6 +31,9 @@ const BadScene kBadScenes[] = {
     {"fraction for an integer", R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": 1.5}]}])", {"Bad.json", "sortingOrder", "integer"}},
     {"malformed clip", R"([{"id": "a", "components": [{"type": "ClipPlayer", "clips": [{"name": "x", "tracks": [{"property": "spin", "keys": []}]}]}]}])", {"Bad.json", "clips", "spin"}},
     {"binding that is not an object", R"([{"id": "a", "components": [{"type": "Button", "onClick": ["a"]}]}])", {"Bad.json", "onClick", "binding"}},
+    {"unknown binding key", R"([{"id": "a", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "Touch", "when": 1}]}]}])", {"Bad.json", "\"a\"", "onClick", "when"}},
+    {"object for a list", R"([{"id": "a", "components": [{"type": "ClipPlayer", "clips": {"name": "x"}}]}])", {"Bad.json", "\"a\"", "clips", "expected a list, found an object"}},
+    {"object for a number", R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": {"value": 1}}]}])", {"Bad.json", "\"a\"", "sortingOrder", "found an object"}},
 };
 
 class SceneLoaderErrors : public ::testing::TestWithParam<BadScene> {};

@@ -472,3 +472,78 @@ TEST(BulletPhysics, IgnoresCallsWithDeadIds) {
 
 } // namespace
 } // namespace gk::test
+
+namespace gk::test {
+namespace {
+
+// Layer masks: a body kept to its own layer (meets = only that layer) pairs with nothing else.
+struct MeetCase {
+    const char* name;
+    int layerA;
+    std::uint32_t meetsA;
+    int layerB;
+    std::uint32_t meetsB;
+    bool meet;
+};
+
+class LayerMasks : public ::testing::TestWithParam<MeetCase> {};
+
+BodyId maskedBox(PhysicsScene& s, glm::vec3 position, glm::vec3 size, Motion motion, bool trigger, int layer,
+                 std::uint32_t meets) {
+    BodyDef def;
+    def.shape.kind = ShapeKind::Box;
+    def.shape.size = size;
+    def.motion = motion;
+    def.isTrigger = trigger;
+    def.layer = layer;
+    def.meets = meets;
+    def.position = position;
+    return s.world->createBody(def);
+}
+
+TEST_P(LayerMasks, PairOnlyWhenEachMeetsTheOthersLayer) {
+    const MeetCase& c = GetParam();
+    PhysicsScene s;
+    // A static trigger and a moving trigger: the static-trigger world's path.
+    const BodyId door = maskedBox(s, {0, 0, 0}, {2, 2, 2}, Motion::Static, true, c.layerA, c.meetsA);
+    const BodyId probe = maskedBox(s, {0.5f, 0, 0}, {1, 1, 1}, Motion::Kinematic, true, c.layerB, c.meetsB);
+    // Two moving triggers: the dynamics world's pair cache.
+    const BodyId a = maskedBox(s, {10, 0, 0}, {2, 2, 2}, Motion::Kinematic, true, c.layerA, c.meetsA);
+    const BodyId b = maskedBox(s, {10.5f, 0, 0}, {1, 1, 1}, Motion::Kinematic, true, c.layerB, c.meetsB);
+    const std::vector<ContactEvent> events = s.step();
+    EXPECT_EQ(countOf(events, ContactKind::TriggerEnter, door, probe), c.meet ? 1 : 0);
+    EXPECT_EQ(countOf(events, ContactKind::TriggerEnter, a, b), c.meet ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BulletPhysics, LayerMasks,
+    ::testing::Values(MeetCase{"DefaultsMeetEverything", 0, ~0u, 8, ~0u, true},
+                      MeetCase{"BothKeptToTheirLayer", 8, 1u << 8, 8, 1u << 8, true},
+                      MeetCase{"OneSideRefuses", 0, ~0u, 8, 1u << 8, false},
+                      MeetCase{"TheOtherSideRefuses", 8, 1u << 8, 0, ~0u, false},
+                      MeetCase{"NeitherInTheOthersMask", 3, 1u << 3, 4, 1u << 4, false}),
+    [](const ::testing::TestParamInfo<MeetCase>& info) { return std::string(info.param.name); });
+
+TEST(BulletPhysics, ADynamicBodyFallsThroughAFloorItDoesNotMeet) {
+    PhysicsScene s;
+    maskedBox(s, {0, -0.5f, 0}, {100, 1, 100}, Motion::Static, false, 0, ~0u);
+    const BodyId ghost = maskedBox(s, {0, 1, 0}, {1, 1, 1}, Motion::Dynamic, false, 9, 1u << 9);
+    const BodyId solid = maskedBox(s, {5, 1, 0}, {1, 1, 1}, Motion::Dynamic, false, 0, ~0u);
+    for (int i = 0; i < 100; ++i) s.step();
+    EXPECT_LT(s.position(ghost).y, -2.0f);
+    EXPECT_NEAR(s.position(solid).y, 0.5f, 0.05f);
+}
+
+TEST(BulletPhysics, ACharacterWalksThroughAWallItDoesNotMeet) {
+    PhysicsScene s;
+    s.floor();
+    maskedBox(s, {0, 1, 2}, {4, 2, 0.2f}, Motion::Static, false, 9, 1u << 9);
+    CharacterDef def;
+    def.position = {0, 0.92f, 0};
+    const BodyId walker = s.world->createCharacter(def);
+    for (int i = 0; i < 60; ++i) s.world->moveCharacter(walker, {0, 0, 0.1f});
+    EXPECT_GT(s.position(walker).z, 4.0f);
+}
+
+} // namespace
+} // namespace gk::test

@@ -14,7 +14,7 @@ namespace {
 constexpr int kRate = 44100;
 
 TEST(Synth, MakesEveryClipShortAudibleAndInRange) {
-    ASSERT_EQ(synthClipNames().size(), 8u);
+    ASSERT_EQ(synthClipNames().size(), 10u);
     for (const std::string& name : synthClipNames()) {
         std::vector<float> s = synthesise(name, kRate);
         ASSERT_FALSE(s.empty()) << name;

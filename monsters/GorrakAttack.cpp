@@ -1,0 +1,28 @@
+#include "monsters/GorrakAttack.h"
+
+#include "engine/Registry.h"
+#include "services/AdsDemoScript.h"
+
+namespace gk {
+
+void GorrakAttack::onTriggerEnter(Collider& other) {
+    if (other.object().name != "Player") return;
+    MainGorrak1->setActive(false);
+    MainGorrak2->setActive(false);
+    GorrakAttacking->setActive(true);
+    AdsDemoScript::rev = false;
+    Playerr->setActive(false);
+    DiePanel->setActive(true);
+}
+
+void GorrakAttack::describe(Fields<GorrakAttack>& f) {
+    f.ref("MainGorrak1", &GorrakAttack::MainGorrak1);
+    f.ref("MainGorrak2", &GorrakAttack::MainGorrak2);
+    f.ref("GorrakAttacking", &GorrakAttack::GorrakAttacking);
+    f.ref("DiePanel", &GorrakAttack::DiePanel);
+    f.ref("Playerr", &GorrakAttack::Playerr);
+}
+
+} // namespace gk
+
+GK_COMPONENT(GorrakAttack)

@@ -1,0 +1,28 @@
+#pragma once
+// The capture: when the player's object (its name exactly "Player"; the tag is not looked at)
+// enters this volume, both monsters go, the monster's attack is shown, a revive earned before
+// this death is dropped, the player is hidden and the die panel is shown. Nothing is stored and
+// the time scale is left alone: the die panel's buttons decide what follows. Every entry
+// captures again, so a revived player can be caught anew.
+
+#include "engine/Collider.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/SceneObject.h"
+
+namespace gk {
+
+class GorrakAttack : public Component {
+public:
+    Ref<SceneObject> MainGorrak1;      // the first monster in the world
+    Ref<SceneObject> MainGorrak2;      // the second monster in the world
+    Ref<SceneObject> GorrakAttacking;  // the monster lunging at the camera, shown on capture
+    Ref<SceneObject> DiePanel;         // the die panel
+    Ref<SceneObject> Playerr;          // the player object
+
+    void onTriggerEnter(Collider& other) override;
+
+    static void describe(Fields<GorrakAttack>& f);
+};
+
+} // namespace gk

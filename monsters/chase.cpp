@@ -1,0 +1,52 @@
+#include "monsters/chase.h"
+
+#include "engine/Math.h"
+#include "engine/Registry.h"
+
+#include <cmath>
+
+namespace gk {
+
+namespace {
+
+// Degrees between two directions, in double precision so that the strict 40-degree boundary
+// falls where the positions put it.
+double degreesBetween(const vec3& a, const vec3& b) {
+    glm::dvec3 da(a), db(b);
+    return glm::degrees(std::atan2(glm::length(glm::cross(da, db)), glm::dot(da, db)));
+}
+
+} // namespace
+
+void chase::start() { anim = object().getRef<AnimationController>(); }
+
+void chase::update() {
+    Transform& self = transform();
+    vec3 toPlayer = player->transform().position() - self.position();
+    double angle = degreesBetween(toPlayer, self.forward());
+    float distance = glm::length(toPlayer);
+    if (!(angle < kSightAngle && distance < kSightDistance)) {
+        anim->setBool("isIdle", true);
+        anim->setBool("isWalking", false);
+        anim->setBool("isAttacking", false);
+        return;
+    }
+    toPlayer.y = 0.0f;
+    // Straight above or below there is no way to face: the monster keeps its facing.
+    if (glm::length(toPlayer) > 0.0f) self.setRotation(slerp(self.rotation(), lookRotation(toPlayer, kUp), kTurnFactor));
+    anim->setBool("isIdle", false);
+    if (glm::length(toPlayer) > kStopDistance) {
+        self.setPosition(self.position() + self.forward() * kStep);
+        anim->setBool("isWalking", true);
+        anim->setBool("isAttacking", false);
+        return;
+    }
+    anim->setBool("isAttacking", true);
+    anim->setBool("isWalking", false);
+}
+
+void chase::describe(Fields<chase>& f) { f.ref("player", &chase::player); }
+
+} // namespace gk
+
+GK_COMPONENT(chase)
