@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <unistd.h>
 
 namespace gk {
@@ -33,20 +34,24 @@ std::string defaultSaveDir() {
     return "gorrak-save";
 }
 
+LogEcho stderrEcho(LogLevel level) {
+    return LogEcho{level, [](const LogLine& l) { std::cerr << Log::levelName(l.level) << ": " << l.text << "\n"; }};
+}
+
 std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::string& saveDir, bool headless,
-                                     std::unique_ptr<AudioBackend> audio, std::string& error) {
+                                     std::unique_ptr<AudioBackend> audio, std::string& error, LogEcho echo) {
     EngineSetup setup;
     setup.dataDir = dataDir;
     setup.headless = headless;
-    std::string storeError;
-    if (!saveDir.empty()) setup.store = openSqliteStore(saveDir, storeError);
+    setup.echo = std::move(echo.sink);
+    setup.echoLevel = echo.level;
+    if (!saveDir.empty()) setup.store = openSqliteStore(saveDir);
     setup.physics = createBulletPhysics();
     setup.nav = createRecastNav();
     setup.audio = std::move(audio);
     auto engine = std::make_unique<Engine>(std::move(setup));
     Log* log = &engine->log();
     setBulletWarningSink([log](std::string_view warning) { log->warning("physics: " + std::string(warning)); });
-    if (!storeError.empty()) engine->log().error("settings store: " + storeError + "; nothing will be saved");
     engine->analytics().setBackend(std::make_unique<LocalAnalytics>(saveDir, engine->log()));
     engine->setNotices(std::make_unique<ScreenNotices>(*engine, !headless));
     engine->setSystem(std::make_unique<DesktopSystem>(engine->log()));

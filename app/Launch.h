@@ -14,9 +14,18 @@ std::string defaultDataDir();
 // $XDG_DATA_HOME/gorrak, or ~/.local/share/gorrak.
 std::string defaultSaveDir();
 
+// Where log lines go as they are written, from the engine's first line on.
+struct LogEcho {
+    LogLevel level = LogLevel::Warning;      // lines at or above it are echoed
+    std::function<void(const LogLine&)> sink; // empty: nothing is echoed
+};
+
+// Log lines on stderr as "level: text".
+LogEcho stderrEcho(LogLevel level);
+
 // An engine with the store in `saveDir` (memory only when empty), Bullet physics, Recast
 // navigation, local analytics and notices. Null with `error` when the build list is unreadable.
 std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::string& saveDir, bool headless,
-                                     std::unique_ptr<AudioBackend> audio, std::string& error);
+                                     std::unique_ptr<AudioBackend> audio, std::string& error, LogEcho echo = {});
 
 } // namespace gk

@@ -46,6 +46,40 @@ std::string pressCentre(ScenarioPlay& play, const std::string& target, vec2& cen
     return "press " + target + ": " + (top ? "\"" + top->object().path() + "\" lies on top" : "nothing there takes presses");
 }
 
+// Length of the well-formed UTF-8 sequence at `at`, or 0 when the byte there starts none.
+size_t utf8Length(const std::string& s, size_t at) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char c = byte(at);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+    if (n == 0 || at + n > s.size()) return 0;
+    for (size_t i = 1; i < n; ++i)
+        if ((byte(at + i) & 0xc0) != 0x80) return 0;
+    unsigned long cp = n == 1 ? c : c & (0x7f >> n);
+    for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (byte(at + i) & 0x3f);
+    static const unsigned long kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    bool surrogate = cp >= 0xd800 && cp <= 0xdfff;
+    return cp < kLeast[n] || cp > 0x10ffff || surrogate ? 0 : n;
+}
+
+// Store text may hold any bytes; JSON takes UTF-8 only, so other bytes are written as "\xNN".
+std::string escapedUtf8(const std::string& s) {
+    std::string out;
+    for (size_t at = 0; at < s.size();) {
+        size_t n = utf8Length(s, at);
+        if (n > 0) {
+            out.append(s, at, n);
+            at += n;
+            continue;
+        }
+        static const char* kHex = "0123456789abcdef";
+        unsigned char c = static_cast<unsigned char>(s[at++]);
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xf];
+    }
+    return out;
+}
+
 nlohmann::json state(Engine& engine) {
     using json = nlohmann::json;
     Scene* scene = engine.activeScene();
@@ -59,7 +93,8 @@ nlohmann::json state(Engine& engine) {
         if (o->activeInHierarchy()) objects.push_back(o->id().empty() ? o->path() : o->id());
     j["active"] = objects;
     json store = json::object();
-    for (const auto& [key, v] : engine.store().values()) store[key] = v.isInt ? json(v.integer) : json(v.text);
+    for (const auto& [key, v] : engine.store().values())
+        store[escapedUtf8(key)] = v.isInt ? json(v.integer) : json(escapedUtf8(v.text));
     j["store"] = store;
     json flags = json::object();
     for (const auto& [name, f] : Registry::get().sharedFlags()) flags[name] = json::parse(f.get().json());

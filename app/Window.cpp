@@ -134,12 +134,11 @@ int runWindow(const Options& o, const std::string& dataDir) {
     else audio = openSdlAudio(audioWarning);
     // A scenario keeps nothing unless told where; play keeps the player's save.
     std::string saveDir = !o.saveDir.empty() ? o.saveDir : o.script.empty() ? defaultSaveDir() : "";
-    auto engine = createEngine(dataDir, saveDir, false, std::move(audio), error);
+    // In a window, warnings and errors go to stderr as they happen (everything with --verbose),
+    // the store's findings at start included.
+    auto engine = createEngine(dataDir, saveDir, false, std::move(audio), error,
+                               stderrEcho(o.verbose ? LogLevel::Info : LogLevel::Warning));
     if (!engine) return fail(error, 2);
-    // In a window, warnings and errors go to stderr as they happen (everything with --verbose).
-    engine->log().setEcho(o.verbose ? LogLevel::Info : LogLevel::Warning, [](const LogLine& l) {
-        std::cerr << Log::levelName(l.level) << ": " << l.text << "\n";
-    });
     if (!audioWarning.empty()) engine->log().warning("audio: " + audioWarning + "; the game runs silent");
     GlRendererDef rdef;
     rdef.textureFolder = dataDir + "/textures";

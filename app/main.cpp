@@ -41,11 +41,9 @@ int runHeadless(const gk::Options& o, const std::string& dataDir) {
     if (!readScript(o.script, text, error)) return fail(error);
     std::vector<gk::ScenarioLine> lines;
     if (!gk::parseScenario(text, lines, error)) return fail(o.script + ": " + error);
-    auto engine = gk::createEngine(dataDir, o.saveDir, true, nullptr, error);
+    auto engine = gk::createEngine(dataDir, o.saveDir, true, nullptr, error,
+                                   o.verbose ? gk::stderrEcho(gk::LogLevel::Info) : gk::LogEcho{});
     if (!engine) return fail(error);
-    if (o.verbose) engine->log().setEcho(gk::LogLevel::Info, [](const gk::LogLine& l) {
-        std::cerr << gk::Log::levelName(l.level) << ": " << l.text << "\n";
-    });
     if (o.seed) gk::Random::seed(*o.seed);
     engine->input().setScreenSize(gk::vec2(o.width, o.height));
     gk::ScenarioRunner runner(*engine, o.dt, std::cout);

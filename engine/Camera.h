@@ -42,7 +42,13 @@ public:
     std::string texture;         // optional texture name
 
     MeshKind kind() const;
+    // Tells this renderer's mesh apart from every other for the renderer's batches.
+    std::uint32_t drawId() const { return drawId_; }
     static void describe(Fields<MeshRenderer>& f);
+
+private:
+    static inline std::uint32_t nextDrawId_ = 1;
+    std::uint32_t drawId_ = nextDrawId_++;
 };
 
 class Light : public Component {

@@ -18,10 +18,11 @@ namespace gk {
 Engine::Engine(EngineSetup setup)
     : dataDir_(std::move(setup.dataDir)), headless_(setup.headless) {
     Registry::get();
+    // Before anything can log: what the store finds at start must reach the player.
+    if (setup.echo) log_.setEcho(setup.echoLevel, std::move(setup.echo));
     if (!setup.store) setup.store = std::make_unique<MemoryStoreBackend>();
-    store_ = std::make_unique<SettingsStore>(std::move(setup.store), [this](const std::string& e) {
-        log_.error("settings store: " + e);
-    });
+    store_ = std::make_unique<SettingsStore>(std::move(setup.store),
+                                             [this](const StoreNews& news) { tellStoreNews(news); });
     physics_ = std::make_unique<PhysicsWorld>(*this, std::move(setup.physics));
     nav_ = std::make_unique<NavWorld>(*this, std::move(setup.nav));
     audio_ = std::make_unique<Audio>(std::move(setup.audio));
@@ -45,7 +46,33 @@ Engine::~Engine() {
         scene_->shutdown();
         scene_.reset();
     }
-    store_->flush();
+    store_->flush(true);
+}
+
+void Engine::tellStoreNews(const StoreNews& news) {
+    switch (news.kind) {
+    case StoreNews::Fault:
+        log_.error("settings store: " + news.log);
+        return;
+    case StoreNews::Unsaved:
+        if (!news.log.empty()) log_.error("settings store: " + news.log);
+        reportUnsaved(news.reason);
+        return;
+    case StoreNews::SavingAgain:
+        log_.info("settings store: progress is saved again");
+        showNotice("Progress is saved again", kStoreNoticeSeconds);
+        return;
+    case StoreNews::SetAside:
+        log_.error("settings store: " + news.log);
+        showNotice("Damaged save set aside; starting a new game", kStoreNoticeSeconds);
+        return;
+    }
+}
+
+void Engine::reportUnsaved(const std::string& reason) {
+    std::string text = "Progress cannot be saved: " + reason;
+    log_.error(text);
+    showNotice(text, kStoreNoticeSeconds);
 }
 
 std::string Engine::setting(const std::string& key) const {
@@ -175,13 +202,13 @@ void Engine::pollAsync() {
 }
 
 void Engine::setQualityLevel(int level, bool applyExpensiveChanges) {
-    quality_ = std::clamp(level, 0, 4);
+    quality_ = std::clamp(level, 0, kQualityLevels - 1);
     log_.info("quality level " + std::to_string(quality_) + (applyExpensiveChanges ? " (applied now)" : ""));
 }
 
 void Engine::quit() {
     quitRequested_ = true;
-    store_->flush();
+    store_->flush(true);
     log_.info("quit requested");
     if (!headless_ && system_) system_->quit();
 }

@@ -73,6 +73,9 @@ struct EngineSetup {
     std::unique_ptr<NoticeService> notices;           // optional: no notice without it
     std::unique_ptr<SystemServices> system;           // optional: URLs and quit are only logged
     bool headless = true;                             // log URL opens and quits instead of doing them
+    std::function<void(const LogLine&)> echo;         // optional: log lines at or above `echoLevel`,
+                                                      // from the first one (the store's start included)
+    LogLevel echoLevel = LogLevel::Warning;
 };
 
 // Scene-wide rendering switches that components change (the fog switch among them).
@@ -133,8 +136,11 @@ public:
     void frame(float realDeltaTime);
     // Thread-safe: `task` runs on the main loop at the start of the next frame.
     void post(std::function<void()> task);
-    // Persists settings now (quit, going to the background).
-    void flush() { store_->flush(); }
+    // Persists settings now (quit, going to the background), trying a store that failed at once.
+    void flush() { store_->flush(true); }
+    // Says once, in the log and on screen, that progress cannot be saved and why (the store's own
+    // failures come here too).
+    void reportUnsaved(const std::string& reason);
 
     // Calls a hook or handler inside the guard: a fault ends it, is logged, and the frame goes on.
     template <class F> void call(Component& c, const char* what, F&& f) {
@@ -167,6 +173,8 @@ public:
     template <class F> void forEachActive(F&& f);
 
 private:
+    static constexpr float kStoreNoticeSeconds = 8.0f;  // how long a store notice stays on screen
+    void tellStoreNews(const StoreNews& news);
     bool instantiate(std::shared_ptr<SceneData> data, int buildIndex, std::string& error);
     bool openData(std::shared_ptr<SceneData> data, int buildIndex, std::string& error);
     std::shared_ptr<SceneData> readScene(int buildIndex, std::string& error, std::atomic<float>* progress);
@@ -201,7 +209,7 @@ private:
     std::optional<int> pendingLoad_;
     std::shared_ptr<AsyncLoad> async_;
     double physicsClock_ = 0.0;
-    int quality_ = 2;
+    int quality_ = kDefaultQualityLevel;
     bool quitRequested_ = false;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct MeshDraw {
     MeshKind mesh = MeshKind::Box;
     glm::mat4 world{1.0f};           // object to world
     Material material;
+    // Stable for the mesh renderer's life, so the renderer can merge meshes that stay where they
+    // are into batches. 0: drawn on its own every frame.
+    std::uint32_t id = 0;
 };
 
 enum class FogMode { Linear, Exponential };
@@ -82,8 +86,34 @@ struct OverlayDraw {
     std::string texture;             // empty: a plain colour
 };
 
+// What one graphics quality level costs the renderer. The interface is always drawn at the
+// window's full resolution; only the scene is scaled.
+struct RenderQuality {
+    float renderScale = 1.0f;        // the scene's drawing size against the window, (0, 1]; default 1
+    int pointLightsPerMesh = 8;      // point lights shading one mesh or batch, 0..8; default 8
+    bool specular = true;            // highlights from the lamps and the torch; default on
+    bool fogPerPixel = true;         // fog worked out per pixel, else per vertex; default per pixel
+};
+
+constexpr int kQualityLevels = 5;
+constexpr int kDefaultQualityLevel = 2;
+
+// Levels 0..4, low to ultra; an index outside is clamped. The default level keeps the village at
+// 60 frames a second on a two-core software renderer.
+inline RenderQuality renderQuality(int level) {
+    constexpr RenderQuality levels[kQualityLevels] = {
+        {0.5f, 1, false, false},
+        {0.625f, 2, false, false},
+        {0.75f, 2, true, true},
+        {0.875f, 4, true, true},
+        {1.0f, 8, true, true},
+    };
+    return levels[level < 0 ? 0 : level >= kQualityLevels ? kQualityLevels - 1 : level];
+}
+
 struct RenderView {
     glm::ivec2 screen{1280, 720};
+    RenderQuality quality;               // default: everything at full detail
     glm::vec3 ambient{0.05f, 0.06f, 0.09f};
     std::vector<CameraView> cameras;     // sorted by depth
     std::vector<MeshDraw> meshes;

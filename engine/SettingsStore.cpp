@@ -1,17 +1,29 @@
 #include "engine/SettingsStore.h"
 
+#include <chrono>
+
 namespace gk {
 
 namespace {
+
 const std::string kEmpty;
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend,
-                             std::function<void(const std::string&)> onError)
-    : backend_(std::move(backend)), onError_(std::move(onError)) {
-    std::string error;
-    values_ = backend_->loadAll(error);
-    report(error);
+} // namespace
+
+SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend, Listener listener, Clock clock)
+    : backend_(std::move(backend)), listener_(std::move(listener)), clock_(clock ? std::move(clock) : steadySeconds) {
+    StoreReport report;
+    values_ = backend_->loadAll(report);
+    if (report.setAside) tell(StoreNews::SetAside, report.log);
+    else if (!report.log.empty() && report.unsaved.empty()) tell(StoreNews::Fault, report.log);
+    if (report.unsaved.empty()) return;
+    needsReopen_ = true;
+    failed(report);
 }
 
 const std::string& SettingsStore::getText(const std::string& key) const {
@@ -46,29 +58,77 @@ void SettingsStore::set(const std::string& key, StoredValue value) {
 void SettingsStore::eraseAll() {
     values_.clear();
     changed_.clear();
-    std::string error;
-    if (!backend_->eraseAll(error)) report(error);
+    eraseDue_ = true;
+    if (needsReopen_) return;
+    StoreReport report;
+    if (!backend_->eraseAll(report)) return failed(report);
+    eraseDue_ = false;
 }
 
-void SettingsStore::flush() {
-    if (changed_.empty()) return;
-    std::vector<std::pair<std::string, StoredValue>> batch;
-    batch.reserve(changed_.size());
-    for (const auto& key : changed_) batch.emplace_back(key, values_.at(key));
-    std::string error;
-    // Keys stay marked on failure so the next flush tries again; a failure that repeats every
-    // frame (a full disk) is reported once until a write succeeds.
-    if (!backend_->write(batch, error)) {
-        if (!failing_) report(error);
-        failing_ = true;
+void SettingsStore::flush(bool retryNow) {
+    if (unsaved_.empty()) {
+        if (dirty()) persist();
         return;
     }
-    failing_ = false;
-    changed_.clear();
+    double now = clock_();
+    if (!retryNow && now < nextRetry_) return;
+    nextRetry_ = now + kRetrySeconds;
+    if (needsReopen_ && !reconnect()) return;
+    persist();
 }
 
-void SettingsStore::report(const std::string& error) const {
-    if (!error.empty() && onError_) onError_(error);
+// Writes the waiting erase and changes; on failure everything stays waiting for the next try.
+void SettingsStore::persist() {
+    StoreReport report;
+    if (eraseDue_) {
+        if (!backend_->eraseAll(report)) return failed(report);
+        eraseDue_ = false;
+    }
+    if (!changed_.empty()) {
+        StoreBatch batch;
+        batch.reserve(changed_.size());
+        for (const auto& key : changed_) batch.emplace_back(key, values_.at(key));
+        if (!backend_->write(batch, report)) return failed(report);
+        changed_.clear();
+    }
+    if (unsaved_.empty()) return;
+    unsaved_.clear();
+    tell(StoreNews::SavingAgain, {});
+}
+
+bool SettingsStore::reconnect() {
+    StoreMap stored;
+    StoreReport report;
+    if (!backend_->reopen(stored, report)) return false;
+    needsReopen_ = false;
+    if (report.setAside) tell(StoreNews::SetAside, report.log);
+    else if (!report.log.empty()) tell(StoreNews::Fault, report.log);
+    adopt(stored);
+    return true;
+}
+
+// Storage is back with `stored` in it. What this run changed wins, and everything it holds that
+// storage lacks is written; the rest of storage is taken in, so nothing on either side is lost.
+// A waiting erase drops storage's values instead: memory holds only what came after it.
+void SettingsStore::adopt(const StoreMap& stored) {
+    if (eraseDue_) return;
+    for (const auto& [key, value] : values_)
+        if (!stored.count(key)) changed_.insert(key);
+    for (const auto& [key, value] : stored)
+        if (!changed_.count(key)) values_[key] = value;
+}
+
+// Saving has stopped (or stays stopped): said once, when it stops.
+void SettingsStore::failed(const StoreReport& report) {
+    nextRetry_ = clock_() + kRetrySeconds;
+    if (report.lost) needsReopen_ = true;
+    if (!unsaved_.empty()) return;
+    unsaved_ = report.unsaved.empty() ? std::string("the save could not be written") : report.unsaved;
+    tell(StoreNews::Unsaved, report.log, unsaved_);
+}
+
+void SettingsStore::tell(StoreNews::Kind kind, const std::string& log, const std::string& reason) const {
+    if (listener_) listener_(StoreNews{kind, log, reason});
 }
 
 } // namespace gk

@@ -1,6 +1,13 @@
 #pragma once
 // The storage behind the settings store. The store answers every read from memory; the backend
 // only loads everything once and persists batches of changes.
+//
+// Two kinds of trouble, told apart because one of them must never cost the player a save:
+// - damage: the file is not a settings file any more (SQLite calls it corrupt or not a database,
+//   or it is not ours). It is moved aside, never deleted, and a fresh store takes its place.
+// - unavailability: the disk is full, the file is read-only or someone else's, another process
+//   holds it, the disk reports an I/O error. The file is left exactly as it is; the store goes on
+//   in memory and tries again later.
 
 #include <map>
 #include <string>
@@ -18,33 +25,52 @@ struct StoredValue {
 };
 
 using StoreMap = std::map<std::string, StoredValue>;
+using StoreBatch = std::vector<std::pair<std::string, StoredValue>>;
+
+// What a backend call found besides its result.
+struct StoreReport {
+    std::string log;        // the whole story for the log (path, cause, where files went); "" when
+                            // there is nothing to tell
+    std::string unsaved;    // when changes cannot reach storage now: why, in a player's words
+                            // ("the disk is full"); "" when they can
+    bool setAside = false;  // a damaged file was moved aside; its values are not in the result
+    bool lost = false;      // the backend let go of its storage (it went bad under the game):
+                            // `reopen` before writing again
+};
 
 class StoreBackend {
 public:
     virtual ~StoreBackend() = default;
 
-    // Reads every key. A damaged file is moved aside (never deleted), `error` says what happened
-    // and where the file went, and an empty map is returned.
-    virtual StoreMap loadAll(std::string& error) = 0;
+    // Reads every key. A damaged file is moved aside and an empty map returned. Storage that
+    // cannot be written is left alone: what could be read is returned and `unsaved` says why.
+    virtual StoreMap loadAll(StoreReport& report) = 0;
 
-    // Writes the changed keys in one transaction. Returns false (and fills `error`) on failure.
-    virtual bool write(const std::vector<std::pair<std::string, StoredValue>>& changed,
-                       std::string& error) = 0;
+    // After a load that set `unsaved`: tries to reach storage again. True when changes can be
+    // written now; `stored` then holds what storage has (empty after a damaged file was set aside).
+    virtual bool reopen(StoreMap& stored, StoreReport& report) {
+        (void)report;
+        stored.clear();
+        return true;
+    }
+
+    // Writes the changed keys in one transaction. False on failure, with `report` saying why.
+    virtual bool write(const StoreBatch& changed, StoreReport& report) = 0;
 
     // Removes every key in one transaction.
-    virtual bool eraseAll(std::string& error) = 0;
+    virtual bool eraseAll(StoreReport& report) = 0;
 };
 
 // A backend that keeps nothing: for tests and for runs without a save folder.
 class MemoryStoreBackend : public StoreBackend {
 public:
-    StoreMap loadAll(std::string&) override { return saved; }
-    bool write(const std::vector<std::pair<std::string, StoredValue>>& changed, std::string&) override {
+    StoreMap loadAll(StoreReport&) override { return saved; }
+    bool write(const StoreBatch& changed, StoreReport&) override {
         for (const auto& [key, value] : changed) saved[key] = value;
         ++writes;
         return true;
     }
-    bool eraseAll(std::string&) override { saved.clear(); ++erases; return true; }
+    bool eraseAll(StoreReport&) override { saved.clear(); ++erases; return true; }
 
     StoreMap saved;  // what a real backend would have on disk
     int writes = 0;  // number of write batches received

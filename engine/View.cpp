@@ -65,6 +65,7 @@ void Engine::renderPass() {
     view_.clear();
     view_.screen = glm::ivec2(input_.screenSize());
     view_.ambient = renderSettings_.ambient;
+    view_.quality = renderQuality(quality_);
     if (!scene_) return;
     std::vector<Camera*> cameras = cameras_;  // hooks may show or hide cameras while they draw
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -93,7 +94,7 @@ void Engine::buildView() {
     for (MeshRenderer* m : scene_->findObjectsOfType<MeshRenderer>()) {
         if (!m->enabled()) continue;
         view_.meshes.push_back(MeshDraw{m->kind(), m->transform().worldMatrix(),
-                                        Material{m->color, m->emission, m->texture}});
+                                        Material{m->color, m->emission, m->texture}, m->drawId()});
     }
     for (Light* l : scene_->findObjectsOfType<Light>()) {
         if (!l->enabled()) continue;

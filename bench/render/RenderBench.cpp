@@ -2,7 +2,9 @@
 //
 // Needs a display: run it under Xvfb, where Mesa's llvmpipe draws on the CPU:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render
-// `--screenshot FILE` writes the village as a PNG first, to look at.
+// `--screenshot FILE.png` writes the village at each quality level first, as FILE-q0.png to
+// FILE-q4.png, to look at. The village frame is measured at each level (the argument). On a
+// busy machine, `--frames N --level L` draws a fixed number of frames and stops, for `perf stat`.
 
 #include "bench/render/VillageView.h"
 #include "platform/gl/GlRenderer.h"
@@ -12,7 +14,10 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,28 +28,61 @@ std::unique_ptr<gk::SdlWindow> window;
 std::unique_ptr<gk::GlRenderer> renderer;
 gk::RenderView village;
 
-void setCounters(benchmark::State& state, const gk::RenderView& view) {
+// CPU time of the whole process (llvmpipe's threads included), seconds: on a shared machine the
+// work a frame takes varies far less than its wall time.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void setCounters(benchmark::State& state, const gk::RenderView& view, double cpuSeconds = 0.0) {
+    if (cpuSeconds > 0.0)
+        state.counters["work_ms"] = cpuSeconds * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = static_cast<double>(view.meshes.size());
     state.counters["draws"] = renderer->lastFrame().drawCalls;
+    state.counters["baked"] = renderer->lastFrame().bakedMeshes;
 }
 
-// What a player's frame costs: drawing and presenting.
+gk::RenderView atQuality(const gk::RenderView& view, int level) {
+    gk::RenderView v = view;
+    v.quality = gk::renderQuality(level);
+    return v;
+}
+
+// What a player's frame costs at a quality level: drawing and presenting.
 void BM_VillageFrame(benchmark::State& state) {
+    gk::RenderView v = atQuality(village, static_cast<int>(state.range(0)));
+    renderer->render(v);  // bakes the batches, as the first frame of a scene does
+    double start = processSeconds();
     for (auto _ : state) {
-        renderer->render(village);
+        renderer->render(v);
         window->swap();
     }
-    setCounters(state, village);
+    setCounters(state, v, processSeconds() - start);
 }
 
-// Drawing alone, waited for, without the copy to the screen.
+// Drawing alone at the highest level, waited for, without the copy to the screen.
 void BM_VillageDrawOnly(benchmark::State& state) {
+    gk::RenderView v = atQuality(village, gk::kQualityLevels - 1);
     for (auto _ : state) {
-        renderer->render(village);
+        renderer->render(v);
         glFinish();
     }
-    setCounters(state, village);
+    setCounters(state, v);
+}
+
+// The village with every mesh drawn on its own, as before batching: what the batches save.
+void BM_VillageUnbatched(benchmark::State& state) {
+    gk::RenderView v = atQuality(village, static_cast<int>(state.range(0)));
+    for (gk::MeshDraw& d : v.meshes) d.id = 0;
+    double start = processSeconds();
+    for (auto _ : state) {
+        renderer->render(v);
+        window->swap();
+    }
+    setCounters(state, v, processSeconds() - start);
 }
 
 // The same frame with the UI and overlays only: what the menus cost.
@@ -78,7 +116,8 @@ void BM_Cubes2000(benchmark::State& state) {
     setCounters(state, cubes);
 }
 
-BENCHMARK(BM_VillageFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VillageFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VillageUnbatched)->Arg(gk::kDefaultQualityLevel)->Arg(gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VillageDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UiOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cubes2000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -116,12 +155,31 @@ int main(int argc, char** argv) {
     village = gk::bench::villageView(&stats);
     std::fprintf(stderr, "bench_render: %s; %d houses, %d fence posts, %d lamps, %zu meshes\n",
                  window->contextDescription().c_str(), stats.houses, stats.fencePosts, stats.lamps, village.meshes.size());
-    if (!screenshotPath.empty()) {
-        renderer->render(village);
-        if (!renderer->screenshot(screenshotPath, error)) {
+    for (int level = 0; !screenshotPath.empty() && level < gk::kQualityLevels; ++level) {
+        std::string path = screenshotPath;
+        size_t dot = path.rfind(".png");
+        path.insert(dot == std::string::npos ? path.size() : dot, "-q" + std::to_string(level));
+        renderer->render(atQuality(village, level));
+        if (!renderer->screenshot(path, error)) {
             std::fprintf(stderr, "bench_render: %s\n", error.c_str());
             return 1;
         }
+    }
+    // `--frames N --level L` draws N village frames at one level and stops: a fixed amount of
+    // work to count instructions over (perf stat -e instructions:u) when the machine is too busy
+    // for wall times to mean much.
+    std::string frames = takeOption(argc, argv, "--frames");
+    std::string level = takeOption(argc, argv, "--level");
+    if (!frames.empty()) {
+        gk::RenderView v = atQuality(village, level.empty() ? gk::kDefaultQualityLevel : std::atoi(level.c_str()));
+        for (int i = 0, n = std::atoi(frames.c_str()); i < n; ++i) {
+            renderer->render(v);
+            window->swap();
+        }
+        std::fprintf(stderr, "bench_render: %s frames, %d draws each\n", frames.c_str(), renderer->lastFrame().drawCalls);
+        renderer.reset();
+        window.reset();
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

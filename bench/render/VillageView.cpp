@@ -17,7 +17,9 @@ glm::mat4 place(glm::vec3 position, glm::vec3 size, float yawDegrees = 0.0f, flo
 
 void add(RenderView& v, MeshKind kind, const glm::mat4& world, glm::vec3 colour, const char* texture = "",
          glm::vec3 emission = glm::vec3(0.0f)) {
-    v.meshes.push_back(MeshDraw{kind, world, Material{glm::vec4(colour, 1.0f), emission, texture}});
+    // Ids as the engine gives them, so the renderer can batch what stays put.
+    auto id = static_cast<std::uint32_t>(v.meshes.size() + 1);
+    v.meshes.push_back(MeshDraw{kind, world, Material{glm::vec4(colour, 1.0f), emission, texture}, id});
 }
 
 // A pseudo-random but fixed 0..1 per house, so every run draws the same village.

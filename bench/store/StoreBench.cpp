@@ -46,15 +46,9 @@ private:
     BenchStore() {
         std::string pattern = (fs::temp_directory_path() / "gorrak-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data())) dir_ = pattern;
-        std::string error;
-        std::unique_ptr<StoreBackend> backend = openSqliteStore(dir_, error);
         // Without a file the memory figures still stand; the file ones skip on `errors`.
-        if (!backend) {
-            backend = std::make_unique<MemoryStoreBackend>();
-            ++errors;
-        }
         file_ = dir_ + "/" + kSettingsFileName;
-        store_ = std::make_unique<SettingsStore>(std::move(backend), [this](const std::string&) { ++errors; });
+        store_ = std::make_unique<SettingsStore>(openSqliteStore(dir_), [this](const StoreNews&) { ++errors; });
         for (int i = 0; i < kKeys; ++i) store_->setInt("progress.flag." + std::to_string(i), i);
         store_->setText(kKey, kValue);
         store_->flush();

@@ -62,7 +62,7 @@ void EventSystem::process(const std::vector<PointerChange>& changes) {
 
 void EventSystem::down(const PointerChange& c) {
     SceneObject* target = pressTargetAt(c.position);
-    pointers_[c.pointerId] = Press{target, c.position, c.position};
+    pointers_[c.pointerId] = Press{target ? target->ref() : Ref<SceneObject>(), c.position, c.position};
     if (!target) {
         if (!raycast(c.position)) tapWorld(c.position);
         return;
@@ -77,9 +77,9 @@ void EventSystem::move(const PointerChange& c) {
     Press& p = it->second;
     PointerEvent e{c.pointerId, c.position, p.pressPosition, c.position - p.last};
     p.last = c.position;
-    if (!p.target || p.target->destroyed()) return;
-    SceneObject& target = *p.target;
-    send(target, "onDrag", [&](Component& comp) { comp.onDrag(e); });
+    SceneObject* target = p.target.get();
+    if (!target || target->destroyed()) return;
+    send(*target, "onDrag", [&](Component& comp) { comp.onDrag(e); });
 }
 
 void EventSystem::up(const PointerChange& c) {
@@ -87,9 +87,10 @@ void EventSystem::up(const PointerChange& c) {
     if (it == pointers_.end()) return;
     Press p = it->second;
     pointers_.erase(it);
-    if (!p.target || p.target->destroyed()) return;
+    SceneObject* held = p.target.get();
+    if (!held || held->destroyed()) return;
     PointerEvent e{c.pointerId, c.position, p.pressPosition, c.position - p.last};
-    SceneObject& target = *p.target;
+    SceneObject& target = *held;
     send(target, "onPointerUp", [&](Component& comp) { comp.onPointerUp(e); });
     // A click needs the release over the same element, and the element still shown.
     if (target.destroyed() || !target.activeInHierarchy() || pressTargetAt(c.position) != &target) return;

@@ -4,6 +4,7 @@
 // events. A press ending on the element it began on is a click. A press on no UI element taps
 // the collider under it in the main camera's view.
 
+#include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
 
@@ -38,7 +39,9 @@ public:
 
 private:
     struct Press {
-        SceneObject* target = nullptr;   // may be null: a press on nothing
+        // Null for a press on nothing; reads as null once the object is destroyed under the finger
+        // (doors and puzzles remove objects while a press is held).
+        Ref<SceneObject> target;
         vec2 pressPosition{0.0f};
         vec2 last{0.0f};
     };

@@ -31,6 +31,16 @@ glm::vec3 eyePosition(const glm::mat4& view) {
     return glm::vec3(glm::inverse(view)[3]);
 }
 
+glm::mat3 normalMatrix(const glm::mat4& world) {
+    glm::vec3 c0(world[0]), c1(world[1]), c2(world[2]);
+    glm::mat3 cofactor(glm::cross(c1, c2), glm::cross(c2, c0), glm::cross(c0, c1));
+    return glm::dot(c0, glm::cross(c1, c2)) < 0.0f ? -cofactor : cofactor;
+}
+
+bool mirrored(const glm::mat4& world) {
+    return glm::determinant(glm::mat3(world)) < 0.0f;
+}
+
 glm::vec3 encodeForDisplay(glm::vec3 linear) {
     return glm::pow(glm::max(linear, glm::vec3(0.0f)), glm::vec3(1.0f / 2.2f));
 }
@@ -44,16 +54,23 @@ float reachGap(const LightView& light, glm::vec3 eye) {
 
 } // namespace
 
-void gatherLights(const std::vector<LightView>& lights, glm::vec3 eye, std::vector<int>& scratch, FrameLights& out) {
-    out = FrameLights{};
-    scratch.clear();
+void gatherLights(const std::vector<LightView>& lights, glm::vec3 eye, const Frustum& frustum, FrameLights& out) {
+    out.sunDirection = glm::vec3(0.0f, -1.0f, 0.0f);
+    out.sunColor = glm::vec3(0.0f);
+    out.pointPositionRange.clear();
+    out.pointColor.clear();
+    out.spotPositionRange = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    out.spotDirectionCos = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    out.spotColor = glm::vec3(0.0f);
     bool haveSun = false;
     float spotGap = 0.0f;
     const LightView* spot = nullptr;
-    for (size_t i = 0; i < lights.size(); ++i) {
-        const LightView& l = lights[i];
+    for (const LightView& l : lights) {
         if (l.kind == LightKind::Point) {
-            scratch.push_back(static_cast<int>(i));
+            // A dark lamp, or one whose reach lies out of sight, costs nothing.
+            if (l.color == glm::vec3(0.0f) || l.range <= 0.0f || !sphereVisible(frustum, l.position, l.range)) continue;
+            out.pointPositionRange.emplace_back(l.position, l.range);
+            out.pointColor.push_back(l.color);
         } else if (l.kind == LightKind::Directional && !haveSun) {
             haveSun = true;
             out.sunDirection = glm::length(l.direction) > 0.0f ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
@@ -63,31 +80,53 @@ void gatherLights(const std::vector<LightView>& lights, glm::vec3 eye, std::vect
             spotGap = reachGap(l, eye);
         }
     }
-    if (spot) {
-        glm::vec3 d = glm::length(spot->direction) > 0.0f ? glm::normalize(spot->direction) : glm::vec3(0, 0, 1);
-        float half = glm::radians(std::clamp(spot->spotAngle, 1.0f, 179.0f) * 0.5f);
-        out.spotPositionRange = glm::vec4(spot->position, spot->range);
-        out.spotDirectionCos = glm::vec4(d, std::cos(half));
-        out.spotColor = spot->color;
-    }
-    auto nearer = [&](int a, int b) { return reachGap(lights[static_cast<size_t>(a)], eye) < reachGap(lights[static_cast<size_t>(b)], eye); };
-    size_t keep = std::min<size_t>(scratch.size(), kMaxPointLights);
-    std::partial_sort(scratch.begin(), scratch.begin() + static_cast<long>(keep), scratch.end(), nearer);
-    for (size_t k = 0; k < keep; ++k) {
-        const LightView& l = lights[static_cast<size_t>(scratch[k])];
-        out.pointPositionRange[k] = glm::vec4(l.position, l.range);
-        out.pointColor[k] = l.color;
-    }
-    out.pointCount = static_cast<int>(keep);
+    if (!spot) return;
+    glm::vec3 d = glm::length(spot->direction) > 0.0f ? glm::normalize(spot->direction) : glm::vec3(0, 0, 1);
+    float half = glm::radians(std::clamp(spot->spotAngle, 1.0f, 179.0f) * 0.5f);
+    out.spotPositionRange = glm::vec4(spot->position, spot->range);
+    out.spotDirectionCos = glm::vec4(d, std::cos(half));
+    out.spotColor = spot->color;
 }
 
-int pointLightMask(const FrameLights& lights, glm::vec3 centre, float radius) {
-    int mask = 0;
-    for (int i = 0; i < lights.pointCount; ++i) {
-        const glm::vec4& l = lights.pointPositionRange[static_cast<size_t>(i)];
-        if (glm::length(glm::vec3(l) - centre) < l.w + radius) mask |= 1 << i;
+void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, int cap, DrawLights& out) {
+    out.count = 0;
+    out.spot = spotReaches(lights, centre, radius);
+    cap = std::clamp(cap, 0, kMaxPointLights);
+    // Kept in order of how deep the centre sits in each light's reach, by insertion: the list
+    // is at most eight long.
+    std::array<float, kMaxPointLights> depth{};
+    for (size_t i = 0; i < lights.pointPositionRange.size() && cap > 0; ++i) {
+        const glm::vec4& l = lights.pointPositionRange[i];
+        float distance = glm::length(glm::vec3(l) - centre);
+        if (distance >= l.w + radius) continue;
+        float key = distance / l.w;
+        int at = out.count;
+        while (at > 0 && depth[static_cast<size_t>(at - 1)] > key) --at;
+        if (at >= cap) continue;
+        for (int k = std::min(out.count, cap - 1); k > at; --k) {
+            auto to = static_cast<size_t>(k), from = static_cast<size_t>(k - 1);
+            depth[to] = depth[from];
+            out.positionRange[to] = out.positionRange[from];
+            out.color[to] = out.color[from];
+        }
+        auto slot = static_cast<size_t>(at);
+        depth[slot] = key;
+        out.positionRange[slot] = l;
+        out.color[slot] = lights.pointColor[i];
+        out.count = std::min(out.count + 1, cap);
     }
-    return mask;
+}
+
+bool spotReaches(const FrameLights& lights, glm::vec3 centre, float radius) {
+    if (lights.spotColor == glm::vec3(0.0f)) return false;
+    glm::vec3 toCentre = centre - glm::vec3(lights.spotPositionRange);
+    float distance = glm::length(toCentre);
+    if (distance >= lights.spotPositionRange.w + radius) return false;
+    if (distance <= radius) return true;
+    // The cone widened by the angle the sphere takes up as seen from the apex.
+    float offAxis = std::acos(std::clamp(glm::dot(toCentre / distance, glm::vec3(lights.spotDirectionCos)), -1.0f, 1.0f));
+    float cone = std::acos(std::clamp(lights.spotDirectionCos.w, -1.0f, 1.0f));
+    return offAxis <= cone + std::asin(std::clamp(radius / distance, 0.0f, 1.0f));
 }
 
 glm::vec3 boundsCentre(const glm::mat4& world) {
@@ -129,12 +168,14 @@ bool sphereVisible(const Frustum& frustum, glm::vec3 centre, float radius) {
 }
 
 size_t orderMeshes(const std::vector<MeshDraw>& meshes, const glm::mat4& viewProjection, glm::vec3 eye,
-                   std::vector<int>& order, std::vector<float>& keys) {
+                   std::vector<int>& order, std::vector<float>& keys, const std::vector<int>* candidates) {
     Frustum frustum = frustumOf(viewProjection);
     order.clear();
     keys.resize(meshes.size());
     size_t solid = 0;
-    for (size_t i = 0; i < meshes.size(); ++i) {
+    size_t count = candidates ? candidates->size() : meshes.size();
+    for (size_t k = 0; k < count; ++k) {
+        size_t i = candidates ? static_cast<size_t>((*candidates)[k]) : k;
         glm::vec3 centre = boundsCentre(meshes[i].world);
         if (!sphereVisible(frustum, centre, boundsRadius(meshes[i]))) continue;
         bool seeThrough = meshes[i].material.color.a < 0.999f;

@@ -3,6 +3,7 @@
 #include "platform/gl/Frame.h"
 #include "platform/gl/Meshes.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/StaticBatches.h"
 #include "platform/gl/TextCache.h"
 #include "platform/gl/Textures.h"
 
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace gk {
 
@@ -32,30 +34,34 @@ void sortIndices(std::vector<int>& order, size_t count, Less less) {
     }
 }
 
-// Normals through the cofactor matrix: equal to the inverse transpose up to scale, and still
-// defined when a scale of zero flattens the object.
-glm::mat3 normalMatrix(const glm::mat4& world) {
-    glm::vec3 c0(world[0]), c1(world[1]), c2(world[2]);
-    glm::mat3 cofactor(glm::cross(c1, c2), glm::cross(c2, c0), glm::cross(c0, c1));
-    return glm::dot(c0, glm::cross(c1, c2)) < 0.0f ? -cofactor : cofactor;
-}
-
-bool mirrored(const glm::mat4& world) {
-    return glm::determinant(glm::mat3(world)) < 0.0f;
-}
-
 void logToStderr(const std::string& message) {
     std::fprintf(stderr, "gorrak: warning: %s\n", message.c_str());
 }
 
 } // namespace
 
+// One batch as the GPU holds it.
+struct GpuBatch {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    std::uint64_t version = 0;
+};
+
 struct GlRenderer::Impl {
     GlRendererDef def;
     RenderLog log;
     bool es = false;
-    MeshProgram mesh;
+    std::array<MeshProgram, 4> programs;  // by variant: specular, fog per pixel
+    MeshProgram mesh;                     // the one this frame draws with
     UiProgram ui;
+    StaticBatches statics;
+    std::unordered_map<std::int64_t, GpuBatch> gpuBatches;
+    std::vector<int> loose;
+    std::vector<std::pair<float, std::int64_t>> batchOrder;
+    DrawLights drawLights;
+    RenderQuality quality;
+    // The scene's own target when it is drawn smaller than the window.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    glm::ivec2 sceneTargetSize{0};
     MeshCache meshes;
     TextureCache textures;
     TextCache texts;
@@ -63,7 +69,6 @@ struct GlRenderer::Impl {
     GLuint uiVbo = 0;
     std::vector<int> cameraOrder;
     std::vector<int> overlayOrder;
-    std::vector<int> lightScratch;
     std::vector<int> meshOrder;
     std::vector<float> meshKeys;
     FrameLights lights;
@@ -77,7 +82,12 @@ struct GlRenderer::Impl {
     GLenum frontFace = GL_CW;
 
     ~Impl() {
-        if (mesh.id) glDeleteProgram(mesh.id);
+        for (MeshProgram& p : programs)
+            if (p.id) glDeleteProgram(p.id);
+        for (auto& [key, b] : gpuBatches) deleteBatch(b);
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         if (ui.id) glDeleteProgram(ui.id);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
@@ -86,9 +96,8 @@ struct GlRenderer::Impl {
     bool init(std::string& error) {
         log = def.log ? def.log : RenderLog(logToStderr);
         es = !epoxy_is_desktop_gl();
-        if (!buildMeshProgram(es, mesh, error) || !buildUiProgram(es, ui, error)) return false;
-        glUseProgram(mesh.id);
-        glUniform1i(mesh.texture, 0);
+        if (!meshProgram(MeshVariant{}, error) || !buildUiProgram(es, ui, error)) return false;
+        mesh = programs[variantIndex(MeshVariant{})];
         glUseProgram(ui.id);
         glUniform1i(ui.texture, 0);
         glUseProgram(0);
@@ -113,6 +122,109 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
+    static size_t variantIndex(const MeshVariant& v) { return (v.specular ? 2u : 0u) + (v.fogPerPixel ? 1u : 0u); }
+
+    // The program of a quality level's variant, built the first time it is asked for.
+    bool meshProgram(const MeshVariant& variant, std::string& error) {
+        MeshProgram& p = programs[variantIndex(variant)];
+        if (p.id) return true;
+        if (!buildMeshProgram(es, variant, p, error)) return false;
+        glUseProgram(p.id);
+        glUniform1i(p.texture, 0);
+        return true;
+    }
+
+    void useQuality(const RenderQuality& q) {
+        quality = q;
+        MeshVariant variant{q.specular, q.fogPerPixel};
+        std::string error;
+        if (!meshProgram(variant, error)) {
+            // Cannot happen with shaders that built once; the full program still draws.
+            log("quality level shaders: " + error);
+            variant = MeshVariant{};
+        }
+        mesh = programs[variantIndex(variant)];
+    }
+
+    static void deleteBatch(GpuBatch& b) {
+        if (b.ebo) glDeleteBuffers(1, &b.ebo);
+        if (b.vbo) glDeleteBuffers(1, &b.vbo);
+        if (b.vao) glDeleteVertexArrays(1, &b.vao);
+        b = GpuBatch{};
+    }
+
+    void uploadBatches() {
+        for (const auto& [key, batch] : statics.batches()) {
+            GpuBatch& gpu = gpuBatches[key];
+            if (gpu.version == batch.version) continue;
+            gpu.version = batch.version;
+            if (!gpu.vao) {
+                glGenVertexArrays(1, &gpu.vao);
+                glGenBuffers(1, &gpu.vbo);
+                glGenBuffers(1, &gpu.ebo);
+                glBindVertexArray(gpu.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+                const GLsizei stride = kBatchVertexFloats * sizeof(float);
+                const int sizes[5] = {3, 3, 2, 4, 4};
+                size_t offset = 0;
+                for (GLuint a = 0; a < 5; ++a) {
+                    glEnableVertexAttribArray(a);
+                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+                    offset += static_cast<size_t>(sizes[a]);
+                }
+            }
+            glBindVertexArray(gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(float)), batch.vertices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)), batch.indices.data(), GL_STATIC_DRAW);
+        }
+        glBindVertexArray(0);
+        boundMesh = -1;
+    }
+
+    // The offscreen target the scene is drawn into at a render scale below one.
+    void bindSceneTarget(glm::ivec2 size) {
+        if (size != sceneTargetSize) {
+            if (!sceneFbo) {
+                glGenFramebuffers(1, &sceneFbo);
+                glGenTextures(1, &sceneColor);
+                glGenRenderbuffers(1, &sceneDepth);
+            }
+            glBindTexture(GL_TEXTURE_2D, sceneColor);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            boundTexture = 0;
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+            sceneTargetSize = size;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        // Outside the cameras' viewports the picture is black, as on the window.
+        glViewport(0, 0, size.x, size.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Scaled up as a textured quad rather than blitted: the software rasteriser spreads a quad
+    // over its threads, where a scaled blit may run on the calling one.
+    void presentSceneTarget(glm::ivec2 screen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        beginUi(screen);
+        glDisable(GL_BLEND);
+        glm::vec4 full(0.0f, 0.0f, static_cast<float>(screen.x), static_cast<float>(screen.y));
+        drawQuad(full, glm::vec2(0.0f), 0.0f, glm::vec4(1.0f), sceneColor, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+        glEnable(GL_BLEND);
+    }
+
     void bindTexture(GLuint texture) {
         if (texture == boundTexture) return;
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -124,6 +236,13 @@ struct GlRenderer::Impl {
         stats = Stats{};
         glm::ivec2 screen = glm::max(view.screen, glm::ivec2(1));
         lastScreen = screen;
+        useQuality(view.quality);
+        statics.update(view.meshes, loose);
+        uploadBatches();
+        stats.bakedMeshes = statics.bakedMeshes();
+        float scale = std::clamp(quality.renderScale, 0.1f, 1.0f);
+        glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
+        bool offscreen = sceneSize != screen && !view.cameras.empty();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glActiveTexture(GL_TEXTURE0);
         boundTexture = 0;
@@ -138,7 +257,9 @@ struct GlRenderer::Impl {
         sortIndices(cameraOrder, view.cameras.size(), [&](int a, int b) {
             return view.cameras[static_cast<size_t>(a)].depth < view.cameras[static_cast<size_t>(b)].depth;
         });
-        for (int i : cameraOrder) drawCamera(view, view.cameras[static_cast<size_t>(i)], screen);
+        if (offscreen) bindSceneTarget(sceneSize);
+        for (int i : cameraOrder) drawCamera(view, view.cameras[static_cast<size_t>(i)], offscreen ? sceneSize : screen);
+        if (offscreen) presentSceneTarget(screen);
         beginUi(screen);
         drawUi(view);
         drawOverlays(view, screen);
@@ -168,11 +289,13 @@ struct GlRenderer::Impl {
         }
         glDisable(GL_SCISSOR_TEST);
         CameraView shaken = camera;
-        shaken.shake += screenShake;
+        // Shakes are in window pixels; a smaller scene target moves by fewer of its own.
+        shaken.shake = (shaken.shake + screenShake) * (static_cast<float>(screen.x) / static_cast<float>(std::max(lastScreen.x, 1)));
         glm::mat4 viewProjection = cameraProjection(shaken, {vp.z, vp.w}) * camera.view;
         glm::vec3 eye = eyePosition(camera.view);
-        setCameraUniforms(view, camera, viewProjection, eye);
-        size_t solid = orderMeshes(view.meshes, viewProjection, eye, meshOrder, meshKeys);
+        Frustum frustum = frustumOf(viewProjection);
+        setCameraUniforms(view, camera, viewProjection, eye, frustum);
+        size_t solid = orderMeshes(view.meshes, viewProjection, eye, meshOrder, meshKeys, &loose);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
@@ -181,6 +304,7 @@ struct GlRenderer::Impl {
         glFrontFace(frontFace);
         glDisable(GL_BLEND);
         boundMesh = -1;
+        drawBatches(frustum, eye);
         for (size_t k = 0; k < solid; ++k) drawMesh(view.meshes[static_cast<size_t>(meshOrder[k])]);
         // See-through materials after the solid ones, reading depth without writing it.
         glEnable(GL_BLEND);
@@ -191,17 +315,15 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
     }
 
-    void setCameraUniforms(const RenderView& view, const CameraView& camera, const glm::mat4& viewProjection, glm::vec3 eye) {
-        gatherLights(view.lights, eye, lightScratch, lights);
+    void setCameraUniforms(const RenderView& view, const CameraView& camera, const glm::mat4& viewProjection, glm::vec3 eye,
+                           const Frustum& frustum) {
+        gatherLights(view.lights, eye, frustum, lights);
         glUseProgram(mesh.id);
         glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv(mesh.cameraPosition, 1, glm::value_ptr(eye));
         glUniform3fv(mesh.ambient, 1, glm::value_ptr(view.ambient));
         glUniform3fv(mesh.sunDirection, 1, glm::value_ptr(lights.sunDirection));
         glUniform3fv(mesh.sunColor, 1, glm::value_ptr(lights.sunColor));
-        glUniform1i(mesh.pointCount, lights.pointCount);
-        glUniform4fv(mesh.pointPositionRange, kMaxPointLights, glm::value_ptr(lights.pointPositionRange[0]));
-        glUniform3fv(mesh.pointColor, kMaxPointLights, glm::value_ptr(lights.pointColor[0]));
         glUniform4fv(mesh.spotPositionRange, 1, glm::value_ptr(lights.spotPositionRange));
         glUniform4fv(mesh.spotDirectionCos, 1, glm::value_ptr(lights.spotDirectionCos));
         glUniform3fv(mesh.spotColor, 1, glm::value_ptr(lights.spotColor));
@@ -209,6 +331,49 @@ struct GlRenderer::Impl {
         glUniform1i(mesh.fogMode, !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : 2);
         glUniform3fv(mesh.fogColor, 1, glm::value_ptr(fog.color));
         glUniform3f(mesh.fogParams, fog.density, fog.start, fog.end);
+    }
+
+    // Up to the quality level's number of lamps, those reaching the sphere, and the torch if it can.
+    void setDrawLights(glm::vec3 centre, float radius) {
+        chooseLights(lights, centre, radius, quality.pointLightsPerMesh, drawLights);
+        glUniform1i(mesh.pointCount, drawLights.count);
+        if (drawLights.count > 0) {
+            glUniform4fv(mesh.pointPositionRange, drawLights.count, glm::value_ptr(drawLights.positionRange[0]));
+            glUniform3fv(mesh.pointColor, drawLights.count, glm::value_ptr(drawLights.color[0]));
+        }
+        glUniform1i(mesh.spotOn, drawLights.spot ? 1 : 0);
+    }
+
+    // The baked cells in sight, nearest first, one draw per texture in each.
+    void drawBatches(const Frustum& frustum, glm::vec3 eye) {
+        batchOrder.clear();
+        for (const auto& [key, batch] : statics.batches()) {
+            if (batch.indices.empty() || !sphereVisible(frustum, batch.centre, batch.radius)) continue;
+            batchOrder.emplace_back(glm::length(batch.centre - eye), key);
+        }
+        std::sort(batchOrder.begin(), batchOrder.end());
+        if (batchOrder.empty()) return;
+        const glm::mat4 identity(1.0f);
+        const glm::mat3 identityNormals(1.0f);
+        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(identityNormals));
+        if (frontFace != GL_CW) {
+            glFrontFace(GL_CW);
+            frontFace = GL_CW;
+        }
+        for (const auto& [distance, key] : batchOrder) {
+            const StaticBatches::Batch& batch = statics.batches().at(key);
+            setDrawLights(batch.centre, batch.radius);
+            glBindVertexArray(gpuBatches.at(key).vao);
+            for (const StaticBatches::Range& r : batch.ranges) {
+                bindTexture(textures.surface(r.texture));
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(std::uint32_t)));
+                ++stats.drawCalls;
+                ++stats.batchDraws;
+            }
+        }
+        boundMesh = -1;
     }
 
     void drawMesh(const MeshDraw& draw) {
@@ -227,10 +392,10 @@ struct GlRenderer::Impl {
         glm::mat3 normals = normalMatrix(draw.world);
         glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(draw.world));
         glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4fv(mesh.color, 1, glm::value_ptr(draw.material.color));
-        glUniform3fv(mesh.emission, 1, glm::value_ptr(draw.material.emission));
-        glUniform1i(mesh.worldUv, draw.mesh == MeshKind::Quad ? 0 : 1);
-        glUniform1i(mesh.pointMask, pointLightMask(lights, boundsCentre(draw.world), boundsRadius(draw)));
+        const glm::vec3& e = draw.material.emission;
+        glVertexAttrib4fv(kColorAttribute, glm::value_ptr(draw.material.color));
+        glVertexAttrib4f(kEmissionAttribute, e.r, e.g, e.b, draw.mesh == MeshKind::Quad ? 0.0f : 1.0f);
+        setDrawLights(boundsCentre(draw.world), boundsRadius(draw));
         bindTexture(textures.surface(draw.material.texture));
         glDrawElements(GL_TRIANGLES, meshes.indexCount(draw.mesh), GL_UNSIGNED_SHORT, nullptr);
         ++stats.drawCalls;
@@ -250,13 +415,14 @@ struct GlRenderer::Impl {
         glBindVertexArray(uiVao);
     }
 
-    void drawQuad(const glm::vec4& rect, glm::vec2 pivot, float degrees, const glm::vec4& color, GLuint texture) {
+    // Images are stored top row first, so by default v = 0 belongs at the top edge.
+    void drawQuad(const glm::vec4& rect, glm::vec2 pivot, float degrees, const glm::vec4& color, GLuint texture,
+                  const glm::vec4& uvRect = glm::vec4(0.0f, 1.0f, 1.0f, 0.0f)) {
         float radians = glm::radians(degrees);
         glUniform4fv(ui.rect, 1, glm::value_ptr(rect));
         glUniform2f(ui.pivot, pivot.x, pivot.y);
         glUniform2f(ui.rotation, std::cos(radians), std::sin(radians));
-        // Images are stored top row first: v = 0 belongs at the top edge.
-        glUniform4f(ui.uvRect, 0.0f, 1.0f, 1.0f, 0.0f);
+        glUniform4fv(ui.uvRect, 1, glm::value_ptr(uvRect));
         glUniform4fv(ui.color, 1, glm::value_ptr(color));
         bindTexture(texture);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

@@ -7,8 +7,11 @@
 //   renderer->render(view);                  // then the window swaps
 //
 // Meshes are the primitives described in Meshes.h, lit by the first directional light (the
-// moon), the ambient colour, up to 8 point lights reaching nearest to the eye and the spot light
-// nearest to it (the torch), with each camera's fog. Scene colours are linear and encoded for
+// moon), the ambient colour, the point lights that reach each mesh (as many as the quality level
+// allows, up to 8) and the spot light nearest to the eye (the torch), with each camera's fog.
+// Meshes that stay put are merged into batches by cell (StaticBatches.h). The quality level sets
+// the scene's render scale (drawn offscreen and scaled to the window), the lamps per mesh,
+// highlights and per-pixel fog; the interface is always drawn at the window's resolution. Scene colours are linear and encoded for
 // the display at the end; UI and overlay colours are display colours, drawn as given. Textures
 // by name: see Textures.h; on meshes they tile every 2 m in world space (a quad shows its texture
 // once). UI draws in screen pixels, y up, in order; then overlays, the highest depth first.
@@ -51,7 +54,9 @@ public:
 
     struct Stats {
         int cameras = 0;       // cameras drawn
-        int drawCalls = 0;     // meshes, UI quads and overlays
+        int drawCalls = 0;     // meshes, batches, UI quads and overlays
+        int batchDraws = 0;    // of which draws of baked cells, one per texture in each
+        int bakedMeshes = 0;   // meshes drawn by the batches instead of on their own
         int textsRendered = 0; // texts rendered anew (cache misses)
         int textsCached = 0;   // texts kept for later frames
     };

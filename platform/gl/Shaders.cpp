@@ -7,21 +7,44 @@ namespace gk {
 
 namespace {
 
+// Colour and emission come per vertex in a batch; a mesh drawn on its own leaves those arrays
+// off and sets them as the attributes' current values. The quality level's choices arrive as
+// defines: SPECULAR and FOG_PER_PIXEL.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aEmissionWorldUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform int uFogMode;
+uniform vec3 uFogParams;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+flat out int vWorldUv;
+#ifndef FOG_PER_PIXEL
+out float vFog;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+    vColor = aColor;
+    vEmission = aEmissionWorldUv.xyz;
+    vWorldUv = aEmissionWorldUv.w > 0.5 ? 1 : 0;
+#ifndef FOG_PER_PIXEL
+    float distanceToEye = length(uCameraPosition - world.xyz);
+    vFog = 1.0;
+    if (uFogMode == 1) vFog = clamp((uFogParams.z - distanceToEye) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+    else if (uFogMode == 2) vFog = exp(-uFogParams.x * distanceToEye);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -31,18 +54,21 @@ const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+in vec4 vColor;
+in vec3 vEmission;
+flat in int vWorldUv;
+#ifndef FOG_PER_PIXEL
+in float vFog;
+#endif
 uniform sampler2D uTexture;
-uniform int uWorldUv;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform int uPointCount;
-uniform int uPointMask;
 uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
+uniform int uSpotOn;
 uniform vec4 uSpotPositionRange;
 uniform vec4 uSpotDirectionCos;
 uniform vec3 uSpotColor;
@@ -59,17 +85,21 @@ float falloff(float distance, float range) {
 
 vec3 shine(vec3 n, vec3 toLight, vec3 toEye, vec3 color) {
     float diffuse = max(dot(n, toLight), 0.0);
+#ifdef SPECULAR
     // A power of 32 by squaring: pow() is costly on software rasterisers.
     float h = max(dot(n, normalize(toLight + toEye)), 0.0);
     h *= h; h *= h; h *= h; h *= h; h *= h;
     float specular = diffuse > 0.0 ? h * 0.2 : 0.0;
     return color * (diffuse + specular);
+#else
+    return color * diffuse;
+#endif
 }
 
 void main() {
     vec3 n = normalize(vNormal);
     vec2 uv = vUv;
-    if (uWorldUv == 1) {
+    if (vWorldUv == 1) {
         // Textures tile every two metres whatever the object's scale.
         vec3 a = abs(n);
         uv = (a.y >= a.x && a.y >= a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
@@ -79,22 +109,26 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
 
     vec3 light = uAmbient + shine(n, -uSunDirection, toEye, uSunColor);
+    // Only the lamps that reach this mesh or batch were passed, nearest first.
     for (int i = 0; i < uPointCount; ++i) {
-        // Lights that cannot reach this object were masked out on the CPU.
-        if ((uPointMask & (1 << i)) == 0) continue;
         vec3 d = uPointPositionRange[i].xyz - vWorld;
         float distance = length(d);
         if (distance >= uPointPositionRange[i].w) continue;
         vec3 toLight = d / max(distance, 0.0001);
         light += shine(n, toLight, toEye, uPointColor[i]) * falloff(distance, uPointPositionRange[i].w);
     }
-    vec3 s = uSpotPositionRange.xyz - vWorld;
-    float spotDistance = length(s);
-    vec3 toSpot = s / max(spotDistance, 0.0001);
-    float cone = smoothstep(uSpotDirectionCos.w, mix(uSpotDirectionCos.w, 1.0, 0.25), dot(-toSpot, uSpotDirectionCos.xyz));
-    light += shine(n, toSpot, toEye, uSpotColor) * cone * falloff(spotDistance, uSpotPositionRange.w);
+    // The torch, where it is lit and can reach.
+    if (uSpotOn == 1) {
+        vec3 s = uSpotPositionRange.xyz - vWorld;
+        float spotDistance = length(s);
+        vec3 toSpot = s / max(spotDistance, 0.0001);
+        float cone = smoothstep(uSpotDirectionCos.w, mix(uSpotDirectionCos.w, 1.0, 0.25), dot(-toSpot, uSpotDirectionCos.xyz));
+        if (cone > 0.0 && spotDistance < uSpotPositionRange.w)
+            light += shine(n, toSpot, toEye, uSpotColor) * cone * falloff(spotDistance, uSpotPositionRange.w);
+    }
 
-    vec3 color = uColor.rgb * texel.rgb * light + uEmission;
+    vec3 color = vColor.rgb * texel.rgb * light + vEmission;
+#ifdef FOG_PER_PIXEL
     float distanceToEye = length(uCameraPosition - vWorld);
     if (uFogMode == 1) {
         float f = clamp((uFogParams.z - distanceToEye) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
@@ -102,7 +136,10 @@ void main() {
     } else if (uFogMode == 2) {
         color = mix(uFogColor, color, exp(-uFogParams.x * distanceToEye));
     }
-    oColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), uColor.a * texel.a);
+#else
+    color = mix(uFogColor, color, vFog);
+#endif
+    oColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), vColor.a * texel.a);
 }
 )";
 
@@ -149,10 +186,10 @@ GLuint compile(GLenum stage, const std::string& source, std::string& error) {
     return 0;
 }
 
-GLuint link(const char* vertex, const char* fragment, bool es, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, shaderSource(vertex, es), error);
+GLuint link(const char* vertex, const char* fragment, bool es, const std::string& defines, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, shaderSource(vertex, es, defines), error);
     if (!vs) return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, shaderSource(fragment, es), error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, shaderSource(fragment, es, defines), error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -175,28 +212,28 @@ GLuint link(const char* vertex, const char* fragment, bool es, std::string& erro
 
 } // namespace
 
-std::string shaderSource(const char* body, bool es) {
+std::string shaderSource(const char* body, bool es, const std::string& defines) {
     std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    return head + body;
+    return head + defines + body;
 }
 
-bool buildMeshProgram(bool es, MeshProgram& p, std::string& error) {
-    p.id = link(kMeshVertex, kMeshFragment, es, error);
+bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::string& error) {
+    std::string defines;
+    if (variant.specular) defines += "#define SPECULAR\n";
+    if (variant.fogPerPixel) defines += "#define FOG_PER_PIXEL\n";
+    p.id = link(kMeshVertex, kMeshFragment, es, defines, error);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.model = at("uModel");
     p.normalMatrix = at("uNormalMatrix");
     p.viewProjection = at("uViewProjection");
-    p.color = at("uColor");
-    p.emission = at("uEmission");
     p.texture = at("uTexture");
-    p.worldUv = at("uWorldUv");
     p.ambient = at("uAmbient");
     p.cameraPosition = at("uCameraPosition");
     p.sunDirection = at("uSunDirection");
     p.sunColor = at("uSunColor");
     p.pointCount = at("uPointCount");
-    p.pointMask = at("uPointMask");
+    p.spotOn = at("uSpotOn");
     p.pointPositionRange = at("uPointPositionRange");
     p.pointColor = at("uPointColor");
     p.spotPositionRange = at("uSpotPositionRange");
@@ -209,7 +246,7 @@ bool buildMeshProgram(bool es, MeshProgram& p, std::string& error) {
 }
 
 bool buildUiProgram(bool es, UiProgram& p, std::string& error) {
-    p.id = link(kUiVertex, kUiFragment, es, error);
+    p.id = link(kUiVertex, kUiFragment, es, "", error);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.screen = at("uScreen");

@@ -10,12 +10,23 @@ namespace gk {
 
 constexpr int kMaxPointLights = 8;
 
+// Where a mesh's colour and emission (xyz) with its world-uv flag (w) come in: per vertex in a
+// batch, as the attributes' current values for a mesh drawn on its own.
+constexpr GLuint kColorAttribute = 3;
+constexpr GLuint kEmissionAttribute = 4;
+
+// What a quality level changes in the mesh program; each variant is built when first needed.
+struct MeshVariant {
+    bool specular = true;
+    bool fogPerPixel = true;
+};
+
 struct MeshProgram {
     GLuint id = 0;
     GLint model = -1, normalMatrix = -1, viewProjection = -1;
-    GLint color = -1, emission = -1, texture = -1, worldUv = -1;
+    GLint texture = -1;
     GLint ambient = -1, cameraPosition = -1, sunDirection = -1, sunColor = -1;
-    GLint pointCount = -1, pointMask = -1, pointPositionRange = -1, pointColor = -1;
+    GLint pointCount = -1, pointPositionRange = -1, pointColor = -1, spotOn = -1;
     GLint spotPositionRange = -1, spotDirectionCos = -1, spotColor = -1;
     GLint fogMode = -1, fogColor = -1, fogParams = -1;
 };
@@ -25,11 +36,11 @@ struct UiProgram {
     GLint screen = -1, rect = -1, pivot = -1, rotation = -1, uvRect = -1, color = -1, texture = -1;
 };
 
-// The full source of one stage: the version line (and precision for ES) before `body`.
-std::string shaderSource(const char* body, bool es);
+// The full source of one stage: the version line (and precision for ES) and `defines` before `body`.
+std::string shaderSource(const char* body, bool es, const std::string& defines = "");
 
 // False with the compiler's log in `error` when a program does not build.
-bool buildMeshProgram(bool es, MeshProgram& program, std::string& error);
+bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& program, std::string& error);
 bool buildUiProgram(bool es, UiProgram& program, std::string& error);
 
 } // namespace gk

@@ -65,6 +65,22 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool isLink(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string reasonFor(int err, const std::string& fallback) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EROFS: return "the disk is read-only";
+    case EACCES:
+    case EPERM: return "no permission to write the save folder";
+    default: return fallback;
+    }
+}
+
 bool makeFolders(const std::string& dir, std::string& error) {
     if (dir.empty()) { error = "no save folder given"; return false; }
     for (size_t at = 1; at <= dir.size(); ++at) {
@@ -78,6 +94,7 @@ bool makeFolders(const std::string& dir, std::string& error) {
     }
     struct stat st;
     if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
     error = "save folder " + dir + " is not a folder";
     return false;
 }
@@ -93,7 +110,9 @@ bool createPrivateFile(const std::string& path, std::string& error) {
 bool makePrivate(const std::string& path, std::string& error) {
     bool ok = true;
     auto chmodOne = [&](const std::string& file) {
-        if (!exists(file) || ::chmod(file.c_str(), 0600) == 0) return;
+        // A link is refused when the file is opened; its target is none of the game's business.
+        if (!exists(file) || isLink(file)) return;
+        if (::fchmodat(AT_FDCWD, file.c_str(), 0600, AT_SYMLINK_NOFOLLOW) == 0) return;
         if (ok) error = systemError("could not set mode 0600 on", file);
         ok = false;
     };

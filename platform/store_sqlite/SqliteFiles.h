@@ -9,6 +9,12 @@ namespace gk::sqlite_files {
 inline constexpr const char* kCompanions[] = {"-wal", "-shm"};
 
 bool exists(const std::string& path);
+// Whether `path` itself is a symbolic link (it is not followed).
+bool isLink(const std::string& path);
+
+// What a failed system call on the save means to a player ("the disk is full"); `fallback` for
+// errors a player can do nothing about.
+std::string reasonFor(int err, const std::string& fallback);
 
 // Creates every missing folder of `dir` with mode 0700. Returns false with `error` on failure.
 bool makeFolders(const std::string& dir, std::string& error);
@@ -17,7 +23,8 @@ bool makeFolders(const std::string& dir, std::string& error);
 // not even between its creation and the first chmod.
 bool createPrivateFile(const std::string& path, std::string& error);
 
-// Sets mode 0600 on the file and on its companions that exist; the first failure goes to `error`.
+// Sets mode 0600 on the file and on its companions that exist, never through a symbolic link; the
+// first failure goes to `error`.
 bool makePrivate(const std::string& path, std::string& error);
 
 // "20240131T235959Z": the current UTC time, safe in a file name.

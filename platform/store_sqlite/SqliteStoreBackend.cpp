@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace gk {
 
@@ -16,7 +18,6 @@ namespace {
 constexpr int kApplicationId = 0x476B5331;
 // Bumped whenever the table changes; a file of another version is set aside, not guessed at.
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 1000;
 
 constexpr const char* kKindText = "text";
 constexpr const char* kKindInteger = "integer";
@@ -42,34 +43,68 @@ constexpr std::array<Column, 3> kColumns{{
 }};
 
 // How a step of opening went.
-enum class Outcome { Ok, Damaged, Failed };
+enum class Outcome {
+    Ok,
+    Damaged,  // the file is not a settings file of ours: move it aside
+    Failed,   // the file could not be used now: leave it exactly as it is
+};
 
 struct Result {
     Outcome outcome = Outcome::Ok;
-    std::string what;  // why, when not Ok
+    std::string what;    // why, when not Ok, for the log
+    std::string reason;  // Failed: why, in a player's words
 };
 
 Result ok() { return {}; }
 
-// Faults that say nothing about the file itself: another process holds it, or the device is out
-// of memory or space. Anything else met while checking means the file cannot be trusted.
-bool isPassing(int code) {
+// Only SQLite's own verdict on the bytes makes a file damaged. A full disk, a read-only file, a
+// missing permission, a lock or an I/O error says nothing about the file, which stays as it is.
+bool isDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// What stops the game from saving, in words a player can act on.
+std::string playerReason(int code, int systemErrno) {
     switch (code & 0xff) {
+    case SQLITE_FULL: return "the disk is full";
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-        return true;
-    default:
-        return false;
+    case SQLITE_LOCKED: return "the save file is in use by another program";
+    case SQLITE_NOMEM: return "the device is out of memory";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return "the save file is damaged";
+    default: break;
+    }
+    switch (systemErrno) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EROFS: return "the disk is read-only";
+    case EACCES:
+    case EPERM: return "no permission to write the save file";
+    default: break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_READONLY: return "the save file is read-only";
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "no permission to write the save file";
+    case SQLITE_CANTOPEN: return "the save file cannot be opened";
+    case SQLITE_IOERR: return "the disk reported an error";
+    default: return sqlite3_errstr(code);
     }
 }
 
-Result fault(sqlite3* db, int code) {
-    Outcome outcome = isPassing(code) ? Outcome::Failed : Outcome::Damaged;
+// SQLite's message, with the system's when a system call is behind it ("unable to open database
+// file: Permission denied").
+std::string describe(sqlite3* db, int code) {
     std::string what = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return {outcome, what};
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    if (sys != 0 && !isDamage(code)) what += std::string(": ") + std::strerror(sys);
+    return what;
+}
+
+Result fault(sqlite3* db, int code) {
+    if (isDamage(code)) return {Outcome::Damaged, describe(db, code), {}};
+    return {Outcome::Failed, describe(db, code), playerReason(code, db ? sqlite3_system_errno(db) : 0)};
 }
 
 Result damaged(std::string what) { return {Outcome::Damaged, std::move(what)}; }
@@ -197,15 +232,18 @@ Result useWal(sqlite3* db) {
     return exec(db, wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
 }
 
-Result openHandle(const std::string& path, sqlite3*& db) {
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+// Opens `path` without following a symbolic link, through the options' VFS.
+Result openHandle(const std::string& path, const SqliteStoreOptions& options, int flags, sqlite3*& db) {
+    const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, vfs);
+    if (db) sqlite3_extended_result_codes(db, 1);
     if (rc != SQLITE_OK) return fault(db, rc);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, options.busyTimeoutMs);
     // Until the file has passed its checks, closing must not fold the journal into it: a file set
     // aside keeps the bytes it had.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(db, "main") == 1) return {Outcome::Failed, "the file is read-only"};
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db, "main") == 1)
+        return {Outcome::Failed, "the file can only be opened read-only", "the save file is read-only"};
     return ok();
 }
 
@@ -240,8 +278,8 @@ struct SqliteStoreBackend::Db {
     }
 
     // Opens, checks and readies the file; on failure the handle stays for the destructor to close.
-    Result open(const std::string& path) {
-        Result r = openHandle(path, handle);
+    Result open(const std::string& path, const SqliteStoreOptions& options) {
+        Result r = openHandle(path, options, SQLITE_OPEN_READWRITE, handle);
         if (r.outcome == Outcome::Ok) r = prepareFile(handle);
         if (r.outcome == Outcome::Ok) r = prepareStatements();
         return r;
@@ -264,13 +302,19 @@ struct SqliteStoreBackend::Db {
         return ok();
     }
 
-    // Steps a statement that returns no rows.
+    // Steps a statement that returns no rows; on failure `code` keeps SQLite's result.
     bool run(sqlite3_stmt* stmt) {
         ResetOnExit reset{stmt};
-        return sqlite3_step(stmt) == SQLITE_DONE;
+        errno = 0;
+        code = sqlite3_step(stmt);
+        // SQLite keeps the system's word only for some failures; the last failing call's errno
+        // tells a full or read-only disk from a broken one for the rest.
+        systemErrno = code == SQLITE_DONE ? 0 : sqlite3_system_errno(handle) ? sqlite3_system_errno(handle) : errno;
+        return code == SQLITE_DONE;
     }
 
-    std::string lastError() const { return sqlite3_errmsg(handle); }
+    int code = SQLITE_OK;  // result of the last `run`
+    int systemErrno = 0;   // errno behind the last failed `run`, 0 when unknown
 
     void rollbackIfOpen() {
         if (!sqlite3_get_autocommit(handle)) run(rollback);
@@ -279,14 +323,14 @@ struct SqliteStoreBackend::Db {
 
 namespace {
 
-bool bindValue(sqlite3_stmt* upsert, const std::string& key, const StoredValue& value) {
+// Returns SQLite's result: SQLITE_OK when all three values are bound.
+int bindValue(sqlite3_stmt* upsert, const std::string& key, const StoredValue& value) {
     const char* kind = value.isInt ? kKindInteger : kKindText;
     int rc = sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert, 2, kind, -1, SQLITE_STATIC);
-    if (rc != SQLITE_OK) return false;
-    if (value.isInt) return sqlite3_bind_int64(upsert, 3, value.integer) == SQLITE_OK;
-    return sqlite3_bind_text64(upsert, 3, value.text.data(), value.text.size(), SQLITE_STATIC,
-                               SQLITE_UTF8) == SQLITE_OK;
+    if (rc != SQLITE_OK) return rc;
+    if (value.isInt) return sqlite3_bind_int64(upsert, 3, value.integer);
+    return sqlite3_bind_text64(upsert, 3, value.text.data(), value.text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 // Reads one row into `out`; returns what is wrong with the row, or "" when it is sound.
@@ -323,138 +367,233 @@ Result readRows(sqlite3* db, sqlite3_stmt* select, StoreMap& out) {
     return rc == SQLITE_DONE ? ok() : fault(db, rc);
 }
 
+// Reads a settings file through a connection opened only for reading.
+Result readSettings(sqlite3* db, StoreMap& out) {
+    bool fresh = false;
+    Result r = checkSchema(db, fresh);
+    if (r.outcome != Outcome::Ok || fresh) return r;
+    OneShot select;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings", -1, &select.stmt, nullptr);
+    if (rc != SQLITE_OK) return fault(db, rc);
+    return readRows(db, select.stmt, out);
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 } // namespace
 
-SqliteStoreBackend::SqliteStoreBackend(std::string path) : path_(std::move(path)) {}
+SqliteStoreBackend::SqliteStoreBackend(std::string path, SqliteStoreOptions options)
+    : path_(std::move(path)), options_(std::move(options)) {}
 
 SqliteStoreBackend::~SqliteStoreBackend() = default;
 
 bool SqliteStoreBackend::isOpen() const { return db_ != nullptr; }
 
-StoreMap SqliteStoreBackend::loadAll(std::string& error) {
+StoreMap SqliteStoreBackend::loadAll(StoreReport& report) {
     StoreMap values;
-    if (!db_ && !open(error, true)) return values;
-    if (readAll(values, error)) return values;
-    return {};
+    if (!db_) open(report, true);
+    if (db_ && readAll(values, report)) return values;
+    values.clear();
+    // The file stays as it is; the player still gets the progress it holds for this run.
+    if (!report.unsaved.empty() && !report.setAside) readWhatCan(values, report);
+    return values;
 }
 
-bool SqliteStoreBackend::readAll(StoreMap& out, std::string& error) {
+bool SqliteStoreBackend::reopen(StoreMap& stored, StoreReport& report) {
+    stored.clear();
+    if (!db_ && !open(report, true)) return false;
+    if (!readAll(stored, report)) return false;
+    return report.unsaved.empty();
+}
+
+bool SqliteStoreBackend::readAll(StoreMap& out, StoreReport& report) {
     Result r = readRows(db_->handle, db_->selectAll, out);
     if (r.outcome == Outcome::Ok) return true;
-    if (r.outcome == Outcome::Damaged) setAside(r.what, error);
-    else error = "settings store " + path_ + ": could not read (" + r.what + ")";
+    out.clear();
+    if (r.outcome == Outcome::Damaged) {
+        setAside(r.what, report);
+        return db_ != nullptr;
+    }
+    // Writing into a file that could not be read would mix two saves; try the whole open later.
+    db_->keepJournal = true;
+    db_.reset();
+    unavailable("could not read (" + r.what + ")", r.reason, report);
     return false;
 }
 
+// Reads the rows of a file that cannot be opened for writing, touching nothing. What cannot be
+// read this way is only told: the file is dealt with when it can be opened properly.
+void SqliteStoreBackend::readWhatCan(StoreMap& out, StoreReport& report) {
+    if (!files::exists(path_) || !linkAmongFiles().empty()) return;
+    sqlite3* handle = nullptr;
+    Result r = openHandle(path_, options_, SQLITE_OPEN_READONLY, handle);
+    if (r.outcome == Outcome::Ok) r = readSettings(handle, out);
+    sqlite3_close(handle);
+    if (r.outcome == Outcome::Ok) {
+        report.log += "; read " + std::to_string(out.size()) + " settings from it for this run";
+        return;
+    }
+    out.clear();
+    report.log += "; could not read it either (" + r.what + ")";
+}
+
 // Opens the file, moving it aside when damaged and `mayMoveAside`. False leaves the backend closed
-// with `error` set; a note on a good open (stray journals, modes) also goes to `error`.
-bool SqliteStoreBackend::open(std::string& error, bool mayMoveAside) {
+// with `report.unsaved` set; a note on a good open (stray journals, modes) goes to `report.log`.
+bool SqliteStoreBackend::open(StoreReport& report, bool mayMoveAside) {
+    std::string folderError;
+    if (!files::makeFolders(folderOf(path_), folderError)) {
+        int err = errno;
+        unavailable(folderError, files::reasonFor(err, "the save folder cannot be made"), report);
+        return false;
+    }
+    if (!refuseLinks(report)) return false;
     std::string note;
-    if (!files::exists(path_) && !createFile(note, error)) return false;
+    if (!files::exists(path_) && !createFile(note, report)) return false;
     // Set before opening too: SQLite would quietly open a write-protected file read-only.
     std::string modeError;
     if (!files::makePrivate(path_, modeError)) addNote(note, modeError);
     auto db = std::make_unique<Db>();
-    Result r = db->open(path_);
+    Result r = db->open(path_, options_);
     if (r.outcome == Outcome::Ok) {
-        adopt(std::move(db), note, error);
+        adopt(std::move(db), note, report);
         return true;
     }
     db.reset();
     if (r.outcome == Outcome::Damaged && mayMoveAside) {
-        setAside(r.what, error);
+        setAside(r.what, report);
         return db_ != nullptr;
     }
-    error = "settings store " + path_ + ": could not open (" + r.what + "); settings will not be saved";
+    if (r.outcome == Outcome::Damaged) r.reason = "the save file is damaged";
+    unavailable("could not open (" + r.what + ")", r.reason, report);
     return false;
+}
+
+// A link in place of the file or a journal would send the game's writes, and its chmod, to
+// whatever the link names.
+bool SqliteStoreBackend::refuseLinks(StoreReport& report) {
+    std::string link = linkAmongFiles();
+    if (link.empty()) return true;
+    unavailable(link + " is a symbolic link; not following it", "the save file is a link to another file", report);
+    return false;
+}
+
+std::string SqliteStoreBackend::linkAmongFiles() const {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (files::isLink(path_ + suffix)) return path_ + suffix;
+    return {};
 }
 
 // A new file, after moving aside journals that lost their file: SQLite would replay them into it.
-bool SqliteStoreBackend::createFile(std::string& note, std::string& error) {
+bool SqliteStoreBackend::createFile(std::string& note, StoreReport& report) {
     std::string stray = files::moveOrphanCompanions(path_, note);
     if (!stray.empty()) note = "journal files without their settings file were moved to " + stray + "-*";
+    std::string error;
     if (files::createPrivateFile(path_, error)) return true;
-    error = "settings store: " + error;
+    int err = errno;
+    unavailable(error, files::reasonFor(err, "the save file cannot be made"), report);
     return false;
 }
 
-void SqliteStoreBackend::adopt(std::unique_ptr<Db> db, std::string& note, std::string& error) {
+void SqliteStoreBackend::adopt(std::unique_ptr<Db> db, std::string& note, StoreReport& report) {
     db->keepJournal = false;
     db_ = std::move(db);
     // Opening in WAL mode may have created the -wal and -shm files.
     std::string modeError;
     if (!files::makePrivate(path_, modeError)) addNote(note, modeError);
-    if (!note.empty()) error = "settings store " + path_ + ": " + note;
+    if (!note.empty()) addNote(report.log, "settings store " + path_ + ": " + note);
 }
 
-// Moves a damaged file away and starts a fresh one in its place; `error` tells the whole story.
-void SqliteStoreBackend::setAside(const std::string& fault, std::string& error) {
+// The file cannot be used now and is left exactly as it is.
+void SqliteStoreBackend::unavailable(const std::string& what, const std::string& reason, StoreReport& report) {
+    addNote(report.log, "settings store " + path_ + ": " + what +
+                            "; the file is left as it is and progress is kept in memory until it can be written");
+    if (report.unsaved.empty()) report.unsaved = reason;
+}
+
+// Moves a damaged file away and starts a fresh one in its place; `report` tells the whole story.
+void SqliteStoreBackend::setAside(const std::string& fault, StoreReport& report) {
     if (db_) db_->keepJournal = true;
     db_.reset();
     std::string moveError;
     std::string movedTo = files::moveAside(path_, moveError);
     std::string story = "settings store " + path_ + " was damaged (" + fault + ")";
-    if (movedTo.empty() || !moveError.empty()) {
-        if (!movedTo.empty()) story += "; moved it to " + movedTo;
-        error = story + "; " + moveError + "; settings will not be saved";
+    if (movedTo.empty()) {
+        addNote(report.log, story + "; " + moveError + "; it is left as it is");
+        report.unsaved = "the save file is damaged and cannot be moved aside";
         return;
     }
-    story += "; moved it to " + movedTo + "; starting with empty settings";
-    std::string freshError;
+    report.setAside = true;
+    story += "; moved it to " + movedTo;
+    if (!moveError.empty()) {
+        // A journal left behind would be replayed into a fresh file: leave it all alone.
+        addNote(report.log, story + "; " + moveError);
+        report.unsaved = "the damaged save's journal cannot be moved aside";
+        return;
+    }
+    addNote(report.log, story + "; starting with empty settings");
     // Only once: a fresh file that fails too points at the folder, and moving again would not help.
-    if (!open(freshError, false)) story += "; " + freshError;
-    error = story;
+    open(report, false);
 }
 
-bool SqliteStoreBackend::write(const std::vector<std::pair<std::string, StoredValue>>& changed,
-                               std::string& error) {
+bool SqliteStoreBackend::failWrite(const std::string& what, const std::string& during, StoreReport& report) {
+    int code = db_->code;
+    if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW) code = SQLITE_ERROR;
+    std::string cause = sqlite3_errmsg(db_->handle);
+    if (db_->systemErrno) cause += std::string(": ") + std::strerror(db_->systemErrno);
+    report.unsaved = playerReason(code, db_->systemErrno);
+    db_->rollbackIfOpen();
+    addNote(report.log, "settings store " + path_ + ": " + what + " (" + during + ": " + cause + ")");
+    // A file that went bad under the running game: let go of it, so the next try sets it aside and
+    // writes everything the game holds into a fresh one.
+    if (isDamage(code)) {
+        db_->keepJournal = true;
+        db_.reset();
+        report.lost = true;
+    }
+    return false;
+}
+
+bool SqliteStoreBackend::write(const StoreBatch& changed, StoreReport& report) {
     if (changed.empty()) return true;
+    std::string what = std::to_string(changed.size()) + " changed settings not saved";
     if (!db_) {
-        error = "settings store " + path_ + " is not open; " + std::to_string(changed.size()) +
-                " changed settings not saved";
+        addNote(report.log, "settings store " + path_ + " is not open; " + what);
+        report.unsaved = "the save file is not open";
         return false;
     }
-    auto fail = [&](const std::string& during) {
-        error = "settings store " + path_ + ": " + std::to_string(changed.size()) +
-                " changed settings not saved (" + during + ": " + db_->lastError() + ")";
-        db_->rollbackIfOpen();
-        return false;
-    };
-    if (!db_->run(db_->begin)) return fail("begin");
+    if (!db_->run(db_->begin)) return failWrite(what, "begin", report);
     for (const auto& [key, value] : changed) {
-        if (!bindValue(db_->upsert, key, value)) return fail("binding '" + printable(key) + "'");
-        if (!db_->run(db_->upsert)) return fail("writing '" + printable(key) + "'");
+        if ((db_->code = bindValue(db_->upsert, key, value)) != SQLITE_OK)
+            return failWrite(what, "binding '" + printable(key) + "'", report);
+        if (!db_->run(db_->upsert)) return failWrite(what, "writing '" + printable(key) + "'", report);
     }
-    if (!db_->run(db_->commit)) return fail("commit");
+    if (!db_->run(db_->commit)) return failWrite(what, "commit", report);
     // The first commit may have created the journal files.
     std::string modeError;
     if (!db_->madePrivate) db_->madePrivate = files::makePrivate(path_, modeError);
     return true;
 }
 
-bool SqliteStoreBackend::eraseAll(std::string& error) {
+bool SqliteStoreBackend::eraseAll(StoreReport& report) {
+    const std::string what = "erase all failed";
     if (!db_) {
-        error = "settings store " + path_ + " is not open; nothing erased";
+        addNote(report.log, "settings store " + path_ + " is not open; nothing erased");
+        report.unsaved = "the save file is not open";
         return false;
     }
-    auto fail = [&](const char* during) {
-        error = "settings store " + path_ + ": erase all failed (" + during + ": " + db_->lastError() + ")";
-        db_->rollbackIfOpen();
-        return false;
-    };
-    if (!db_->run(db_->begin)) return fail("begin");
-    if (!db_->run(db_->clear)) return fail("delete");
-    if (!db_->run(db_->commit)) return fail("commit");
+    if (!db_->run(db_->begin)) return failWrite(what, "begin", report);
+    if (!db_->run(db_->clear)) return failWrite(what, "delete", report);
+    if (!db_->run(db_->commit)) return failWrite(what, "commit", report);
     return true;
 }
 
-std::unique_ptr<SqliteStoreBackend> openSqliteStore(const std::string& saveDir, std::string& error) {
-    if (!sqlite_files::makeFolders(saveDir, error)) {
-        error = "settings store: " + error;
-        return nullptr;
-    }
-    std::string dir = saveDir.back() == '/' ? saveDir : saveDir + "/";
-    return std::make_unique<SqliteStoreBackend>(dir + kSettingsFileName);
+std::unique_ptr<SqliteStoreBackend> openSqliteStore(const std::string& saveDir, SqliteStoreOptions options) {
+    std::string dir = saveDir.empty() || saveDir.back() == '/' ? saveDir : saveDir + "/";
+    return std::make_unique<SqliteStoreBackend>(dir + kSettingsFileName, std::move(options));
 }
 
 } // namespace gk

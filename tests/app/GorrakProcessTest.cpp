@@ -141,6 +141,13 @@ TEST_F(Gorrak, PassingScenarioExitsZeroAndDumpsState) {
     EXPECT_NE(r.out.find("\"DoorScript.doorKey\": false"), std::string::npos) << r.out;
 }
 
+TEST_F(Gorrak, DumpEscapesStoreTextThatIsNotUtf8) {
+    Outcome r = run({"--headless", "--script", script("store text \"bad\xff\" \"half \xc3\"\nstore text ok \"sch\xc3\xb6n\"\ndump\n").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("bad\\xff": "half \\xc3")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"ok\": \"sch\xc3\xb6n\""), std::string::npos) << "valid text stays as it is: " << r.out;
+}
+
 TEST_F(Gorrak, MalformedSceneFileIsOneLoadErrorNamingFileObjectAndField) {
     fs::path data = dir / "data";
     fs::copy(GORRAK_DATA, data, fs::copy_options::recursive);
@@ -184,11 +191,10 @@ TEST_F(Gorrak, StoreSurvivesSigkillAfterACompletedFrame) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << slurp(dir / "e");
     ASSERT_TRUE(written) << slurp(dir / "e");
-    std::string error;
-    auto backend = gk::openSqliteStore(save.string(), error);
-    ASSERT_TRUE(backend);
-    gk::StoreMap m = backend->loadAll(error);
-    EXPECT_TRUE(error.empty()) << error;
+    auto backend = gk::openSqliteStore(save.string());
+    gk::StoreReport report;
+    gk::StoreMap m = backend->loadAll(report);
+    EXPECT_TRUE(report.log.empty()) << report.log;
     EXPECT_EQ(m["played"].integer, 1);
     EXPECT_EQ(m["Music"].text, "no");
     for (const auto& e : fs::directory_iterator(save))

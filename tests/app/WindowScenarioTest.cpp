@@ -98,3 +98,24 @@ TEST(Window, ShowsTheMenuAndTheVillage) {
     EXPECT_GT(village.differing(70, 410, 240, 240, village.at(640, 700)), 0.3) << "the joystick";
     fs::remove_all(dir);
 }
+
+TEST(Window, ADamagedSaveIsToldOnStderrFromTheStart) {
+    gk::test::XvfbServer xvfb;
+    std::string error;
+    ASSERT_TRUE(xvfb.start(error)) << error;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::random_device rd;
+    fs::path dir = fs::temp_directory_path() / ("gorrak-window-" + std::to_string(rd()));
+    fs::create_directories(dir / "save");
+    std::ofstream(dir / "save" / "settings.db") << "words, not a database";
+    fs::path script = dir / "damaged.scn";
+    std::ofstream(script) << "start Menu\nframes 3\nscreenshot " << (dir / "notice.png").string() << "\n";
+    int code = run({GORRAK_EXE, "--window", "--save", (dir / "save").string(), "--script", script.string()},
+                   dir / "log.txt");
+    std::ifstream logFile(dir / "log.txt");
+    std::string log(std::istreambuf_iterator<char>(logFile), {});
+    ASSERT_EQ(code, 0) << log;
+    EXPECT_NE(log.find("was damaged"), std::string::npos) << log;
+    EXPECT_NE(log.find("moved it to"), std::string::npos) << log;
+    fs::remove_all(dir);
+}

@@ -132,3 +132,22 @@ TEST_F(Ui, SliderFollowsThePointerInWholeStepsAndPassesItsValue) {
     world.frames(1);
     EXPECT_EQ(Probe::count("t:level 10"), 1);
 }
+
+TEST_F(Ui, AHeldPressOutlivesTheObjectUnderIt) {
+    gk::Engine& engine = world.open(kUi);
+    world.frames(1);
+    gk::vec2 centre = world.component<gk::RectTransform>("button").screenRect().center();
+    engine.input().touchDown(3, centre);
+    world.frames(1);
+    ASSERT_TRUE(engine.events().pressed(3));
+    // A door or a puzzle removes the object while the finger is still down.
+    engine.activeScene()->destroy(world.object("button"));
+    world.frames(1);
+    ASSERT_EQ(engine.activeScene()->findById("button"), nullptr);
+    engine.input().touchMove(3, centre + gk::vec2(30, 0));
+    world.frames(1);
+    engine.input().touchUp(3);
+    world.frames(1);
+    EXPECT_FALSE(engine.events().pressed(3));
+    EXPECT_EQ(Probe::count("t:touched"), 0) << "a removed button does not click";
+}

@@ -76,24 +76,68 @@ LightView point(glm::vec3 at, float range) {
     return l;
 }
 
-TEST(Frame, KeepsThePointLightsThatReachNearestTheEye) {
+Frustum everywhere() {
+    return frustumOf(glm::mat4(0.0f));  // every plane passes every point
+}
+
+TEST(Frame, GathersTheMoonAndThePointLightsInSight) {
     std::vector<LightView> lights;
     for (int i = 0; i < 12; ++i) lights.push_back(point({static_cast<float>(i) * 10.0f, 0, 0}, 5.0f));
-    lights.push_back(point({500, 0, 0}, 600.0f));  // far away but reaching past the eye
+    LightView dark = point({1, 1, 1}, 5.0f);
+    dark.color = glm::vec3(0.0f);
+    lights.push_back(dark);
     LightView moon;
     moon.kind = LightKind::Directional;
     moon.direction = {0, -2, 0};
     moon.color = {0.1f, 0.2f, 0.3f};
     lights.push_back(moon);
-    std::vector<int> scratch;
     FrameLights out;
-    gatherLights(lights, {0, 0, 0}, scratch, out);
-    ASSERT_EQ(out.pointCount, kMaxPointLights);
-    EXPECT_EQ(out.pointPositionRange[0], glm::vec4(500, 0, 0, 600));
-    for (int k = 1; k < kMaxPointLights; ++k) EXPECT_EQ(out.pointPositionRange[static_cast<size_t>(k)].x, static_cast<float>(k - 1) * 10.0f);
+    gatherLights(lights, {0, 0, 0}, everywhere(), out);
+    EXPECT_EQ(out.pointPositionRange.size(), 11u);  // the first is black (its colour is its x) and so is the dark one
     EXPECT_EQ(out.sunDirection, glm::vec3(0, -1, 0));
     EXPECT_EQ(out.sunColor, glm::vec3(0.1f, 0.2f, 0.3f));
     EXPECT_EQ(out.spotColor, glm::vec3(0.0f));
+
+    // A camera at the origin looking along +z sees none of the lamps behind it.
+    glm::mat4 viewProjection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.1f, 100.0f) *
+                               glm::lookAtLH(glm::vec3(0, 0, 30), glm::vec3(0, 0, 31), glm::vec3(0, 1, 0));
+    gatherLights(lights, {0, 0, 30}, frustumOf(viewProjection), out);
+    EXPECT_TRUE(out.pointPositionRange.empty());
+}
+
+TEST(Frame, ChoosesTheLampsThatReachAMeshDeepestFirstUpToTheCap) {
+    FrameLights lights;
+    lights.pointPositionRange = {{0, 0, 0, 5}, {20, 0, 0, 5}, {9, 0, 0, 5}, {6, 0, 0, 20}};
+    lights.pointColor = {glm::vec3(1), glm::vec3(21), glm::vec3(10), glm::vec3(7)};  // x + 1
+    DrawLights out;
+    struct Case { glm::vec3 centre; float radius; int cap; std::vector<float> xs; };
+    const Case cases[] = {
+        {{0, 0, 0}, 1.0f, 8, {0, 6}},
+        {{4.5f, 0, 0}, 1.0f, 8, {6, 0, 9}},  // all three reach past its surface
+        {{4.5f, 0, 0}, 1.0f, 2, {6, 0}},
+        {{4.5f, 0, 0}, 1.0f, 0, {}},
+        {{40.0f, 0, 0}, 0.4f, 8, {}},
+    };
+    for (const Case& c : cases) {
+        chooseLights(lights, c.centre, c.radius, c.cap, out);
+        ASSERT_EQ(out.count, static_cast<int>(c.xs.size())) << c.centre.x << " cap " << c.cap;
+        for (size_t k = 0; k < c.xs.size(); ++k) EXPECT_EQ(out.positionRange[k].x, c.xs[k]) << c.centre.x;
+        for (size_t k = 0; k < c.xs.size(); ++k) EXPECT_EQ(out.color[k], glm::vec3(c.xs[k] + 1.0f));
+    }
+}
+
+TEST(Frame, LetsTheTorchReachOnlyWhatLiesInItsConeAndRange) {
+    FrameLights lights;
+    EXPECT_FALSE(spotReaches(lights, {0, 0, 5}, 1.0f));  // no torch at all
+    lights.spotColor = glm::vec3(1.0f);
+    lights.spotPositionRange = {0, 0, 0, 20};
+    lights.spotDirectionCos = {0, 0, 1, std::cos(glm::radians(20.0f))};
+    EXPECT_TRUE(spotReaches(lights, {0, 0, 10}, 0.5f));
+    EXPECT_TRUE(spotReaches(lights, {0, 0, 0.2f}, 0.5f));     // round the bulb
+    EXPECT_FALSE(spotReaches(lights, {0, 0, -10}, 0.5f));     // behind it
+    EXPECT_FALSE(spotReaches(lights, {10, 0, 10}, 0.5f));     // 45 degrees off
+    EXPECT_TRUE(spotReaches(lights, {10, 0, 10}, 6.0f));      // but large enough to reach into it
+    EXPECT_FALSE(spotReaches(lights, {0, 0, 25}, 1.0f));      // beyond its range
 }
 
 TEST(Frame, TakesTheSpotNearestTheEyeAsTheTorch) {
@@ -104,13 +148,12 @@ TEST(Frame, TakesTheSpotNearestTheEyeAsTheTorch) {
     near.direction = {0, 0, 3};
     near.spotAngle = 60.0f;
     near.color = {1, 0.9f, 0.8f};
-    std::vector<int> scratch;
     FrameLights out;
-    gatherLights({far, near}, {0, 0, 0}, scratch, out);
+    gatherLights({far, near}, {0, 0, 0}, everywhere(), out);
     EXPECT_EQ(out.spotColor, near.color);
     EXPECT_EQ(glm::vec3(out.spotDirectionCos), glm::vec3(0, 0, 1));
     EXPECT_NEAR(out.spotDirectionCos.w, std::cos(glm::radians(30.0f)), 1e-6f);
-    EXPECT_EQ(out.pointCount, 0);
+    EXPECT_TRUE(out.pointPositionRange.empty());
 }
 
 TEST(Frame, PlacesTextOnTheNineAlignmentsOfItsRect) {
@@ -169,17 +212,6 @@ TEST(Frame, DrawsSolidMeshesNearestFirstAndSeeThroughOnesFarthestFirst) {
     size_t solid = orderMeshes(meshes, vp, {0, 0, 0}, order, keys);
     EXPECT_EQ(solid, 3u);
     EXPECT_EQ(order, (std::vector<int>{2, 4, 0, 3, 1}));
-}
-
-TEST(Frame, MasksOutPointLightsThatCannotReachAMesh) {
-    FrameLights lights;
-    lights.pointCount = 3;
-    lights.pointPositionRange[0] = {0, 0, 0, 5};
-    lights.pointPositionRange[1] = {20, 0, 0, 5};
-    lights.pointPositionRange[2] = {9, 0, 0, 5};
-    EXPECT_EQ(pointLightMask(lights, {0, 0, 0}, 1.0f), 0b001);
-    EXPECT_EQ(pointLightMask(lights, {4.5f, 0, 0}, 1.0f), 0b101);  // both reach past its surface
-    EXPECT_EQ(pointLightMask(lights, {14.5f, 0, 0}, 0.4f), 0b000);
 }
 
 } // namespace

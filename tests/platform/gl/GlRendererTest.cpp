@@ -410,6 +410,65 @@ TEST_F(GlRendererTest, WritesScreenshotsUprightOrReportsWhyNot) {
     EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
 }
 
+std::vector<unsigned char> readFrame() {
+    std::vector<unsigned char> p(1280u * 720u * 4u);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+TEST_F(GlRendererTest, DrawsBatchedMeshesAsItDrawsThemOnTheirOwn) {
+    RenderView loose = scene();
+    renderer_->render(loose);
+    EXPECT_EQ(renderer_->lastFrame().bakedMeshes, 0);
+    std::vector<unsigned char> expected = readFrame();
+
+    RenderView baked = scene();
+    for (size_t i = 0; i < baked.meshes.size(); ++i) baked.meshes[i].id = static_cast<std::uint32_t>(1000 + i);
+    renderer_->render(baked);
+    EXPECT_EQ(renderer_->lastFrame().bakedMeshes, 4);
+    EXPECT_GT(renderer_->lastFrame().batchDraws, 0);
+    std::vector<unsigned char> got = readFrame();
+    int worst = 0;
+    for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - expected[i]));
+    EXPECT_LE(worst, 2);
+}
+
+TEST_F(GlRendererTest, DrawsTheSceneSmallerAndTheInterfaceAtFullResolution) {
+    RenderView v = scene();
+    v.quality = renderQuality(0);
+    ASSERT_LT(v.quality.renderScale, 1.0f);
+    v.ui.push_back(uiRect({301, 400, 1, 40}, {1, 1, 0, 1}));  // one pixel wide
+    renderer_->render(v);
+    EXPECT_GT(pixel(kBoxX, kBoxY).r, 120);
+    EXPECT_TRUE(near(pixel(640, 700), kSkyPixel, 2));
+    EXPECT_TRUE(near(pixel(301, 420), {255, 255, 0}, 0));
+    EXPECT_FALSE(near(pixel(302, 420), {255, 255, 0}, 60));
+}
+
+TEST_F(GlRendererTest, DrawsTheNightSceneAtEveryQualityLevel) {
+    for (int level = 0; level < kQualityLevels; ++level) {
+        RenderView v = scene();
+        v.quality = renderQuality(level);
+        renderer_->render(v);
+        EXPECT_GT(pixel(kBoxX, kBoxY).r, 120) << "level " << level;
+        EXPECT_FALSE(near(pixel(640, 40), kSkyPixel, 6)) << "level " << level;
+    }
+    EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(GlRendererTest, LightsOnlyWhatTheLampReaches) {
+    // A lamp beside the far right box: the left box, out of its reach, keeps the ambient look.
+    RenderView v = scene();
+    v.lights.clear();
+    v.lights.push_back(pointLight({4, 1, 3}, 4.0f, {6, 6, 6}));
+    for (size_t i = 0; i < v.meshes.size(); ++i) v.meshes[i].id = static_cast<std::uint32_t>(2000 + i);
+    renderer_->render(v);
+    glm::ivec3 lit = pixel(820, 330), dark = pixel(460, 330);
+    EXPECT_GT(lit.r, dark.r + 40);
+}
+
 TEST_F(GlRendererTest, AllocatesNothingInASteadyFrame) {
     RenderView v = scene();
     for (int i = 0; i < 12; ++i) v.lights.push_back(pointLight({static_cast<float>(i), 2, 0}, 5, {1, 1, 1}));
@@ -431,6 +490,12 @@ protected:
 
 TEST_F(GlRendererEsTest, DrawsTheSceneOnAnEsContext) {
     ASSERT_TRUE(window_->gles());
+    for (int level = 0; level < kQualityLevels; ++level) {
+        RenderView v = scene();
+        v.quality = renderQuality(level);
+        renderer_->render(v);
+        EXPECT_GT(pixel(kBoxX, kBoxY).r, 120) << "level " << level;
+    }
     renderer_->render(scene());
     EXPECT_TRUE(near(pixel(640, 700), kSkyPixel, 2));
     EXPECT_GT(pixel(kBoxX, kBoxY).r, 120);

@@ -16,12 +16,12 @@ using namespace store_test;
 // A healthy store with a few keys, closed so the file holds everything.
 void writeHealthyStore(const std::string& path, int keys = 3) {
     SqliteStoreBackend backend(path);
-    std::string error;
-    backend.loadAll(error);
+    StoreReport report;
+    backend.loadAll(report);
     std::vector<std::pair<std::string, StoredValue>> batch;
     for (int i = 0; i < keys; ++i)
         batch.emplace_back("key." + std::to_string(i), StoredValue{false, std::string(100, 'v'), 0});
-    ASSERT_TRUE(backend.write(batch, error)) << error;
+    ASSERT_TRUE(backend.write(batch, report)) << report.log;
 }
 
 std::string randomBytes(size_t count) {
@@ -114,10 +114,10 @@ TEST_P(SqliteStoreBackendDamage, MovesTheFileAsideAndStartsEmpty) {
     ASSERT_FALSE(fs::exists(dir.store() + "-wal")) << "the damaged file should be complete on its own";
     const std::string original = readBytes(dir.store());
 
-    std::vector<std::string> errors;
+    std::vector<StoreNews> news;
     {
         SettingsStore store(std::make_unique<SqliteStoreBackend>(dir.store()),
-                            [&](const std::string& e) { errors.push_back(e); });
+                            [&](const StoreNews& n) { news.push_back(n); });
         EXPECT_TRUE(store.values().empty());
         store.setInt("after", 1);
         store.flush();
@@ -127,15 +127,16 @@ TEST_P(SqliteStoreBackendDamage, MovesTheFileAsideAndStartsEmpty) {
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_TRUE(std::regex_match(moved[0], std::regex(R"(settings\.db\.damaged-\d{8}T\d{6}Z)"))) << moved[0];
     EXPECT_TRUE(holdsBytes(dir.file(moved[0]), original));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(GetParam().reported), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(dir.file(moved[0])), std::string::npos) << errors[0];
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0].kind, StoreNews::SetAside);
+    EXPECT_NE(news[0].log.find(GetParam().reported), std::string::npos) << news[0].log;
+    EXPECT_NE(news[0].log.find(dir.file(moved[0])), std::string::npos) << news[0].log;
 
     // The fresh file is a sound store: it keeps what was written after the damage and opens clean.
     SqliteStoreBackend again(dir.store());
-    std::string error;
-    EXPECT_EQ(again.loadAll(error), (StoreMap{{"after", StoredValue{true, {}, 1}}}));
-    EXPECT_EQ(error, "");
+    StoreReport report;
+    EXPECT_EQ(again.loadAll(report), (StoreMap{{"after", StoredValue{true, {}, 1}}}));
+    EXPECT_EQ(report.log, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreBackendDamage, testing::ValuesIn(kDamageCases),
@@ -153,10 +154,11 @@ TEST(SqliteStoreBackend, MovesTheJournalAsideWithADamagedFile) {
     const std::string originalDb = readBytes(dir.store());
     const std::string originalWal = readBytes(dir.store() + "-wal");
 
-    std::string error;
+    StoreReport report;
     SqliteStoreBackend backend(dir.store());
-    EXPECT_TRUE(backend.loadAll(error).empty());
-    EXPECT_NE(error.find("unknown kind"), std::string::npos) << error;
+    EXPECT_TRUE(backend.loadAll(report).empty());
+    EXPECT_TRUE(report.setAside);
+    EXPECT_NE(report.log.find("unknown kind"), std::string::npos) << report.log;
 
     auto moved = damagedFiles(dir.path());
     ASSERT_EQ(moved.size(), 1u);
@@ -171,9 +173,9 @@ TEST(SqliteStoreBackend, KeepsEveryDamagedFile) {
     TempDir dir;
     for (const char* junk : {"first junk that is no database at all", "second junk, also no database"}) {
         writeBytes(dir.store(), junk);
-        std::string error;
-        SqliteStoreBackend(dir.store()).loadAll(error);
-        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+        StoreReport report;
+        SqliteStoreBackend(dir.store()).loadAll(report);
+        EXPECT_NE(report.log.find("damaged"), std::string::npos) << report.log;
     }
     std::vector<std::string> contents;
     for (const auto& name : damagedFiles(dir.path())) contents.push_back(readBytes(dir.file(name)));
@@ -192,10 +194,10 @@ TEST(SqliteStoreBackend, MovesAsideAJournalWhoseFileIsGone) {
     const std::string wal = readBytes(dir.store() + "-wal");
     fs::remove(dir.store());
 
-    std::string error;
+    StoreReport report;
     SqliteStoreBackend backend(dir.store());
-    EXPECT_TRUE(backend.loadAll(error).empty());
-    EXPECT_NE(error.find("without their settings file"), std::string::npos) << error;
+    EXPECT_TRUE(backend.loadAll(report).empty());
+    EXPECT_NE(report.log.find("without their settings file"), std::string::npos) << report.log;
     EXPECT_TRUE(backend.isOpen());
     auto stray = filesStartingWith(dir.path(), "settings.db.stray-");
     ASSERT_EQ(stray.size(), 2u);  // -shm, -wal

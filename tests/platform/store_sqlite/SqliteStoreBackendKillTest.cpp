@@ -40,11 +40,8 @@ void send(int fd, char phase, long long batch) {
 // The child: a game whose every frame changes a batch of keys and ends in a flush, followed by
 // writes that the next frame's flush would carry.
 [[noreturn]] void runWriter(const std::string& saveDir, long long firstBatch, int out) {
-    std::string error;
-    auto backend = openSqliteStore(saveDir, error);
-    if (!backend) ::_exit(2);
     bool failed = false;
-    SettingsStore store(std::move(backend), [&](const std::string&) { failed = true; });
+    SettingsStore store(openSqliteStore(saveDir), [&](const StoreNews&) { failed = true; });
     if (failed) ::_exit(3);
     for (long long batch = firstBatch;; ++batch) {
         send(out, 'B', batch);
@@ -126,9 +123,10 @@ Seen killWriterAt(const std::string& saveDir, long long firstBatch, const KillPo
 // the file holds, or -1 when it is not one batch.
 long long committedBatch(const TempDir& dir) {
     SqliteStoreBackend backend(dir.store());
-    std::string error;
-    StoreMap values = backend.loadAll(error);
-    EXPECT_EQ(error, "");
+    StoreReport report;
+    StoreMap values = backend.loadAll(report);
+    EXPECT_EQ(report.log, "");
+    EXPECT_EQ(report.unsaved, "");
     EXPECT_TRUE(damagedFiles(dir.path()).empty());
     long long batch = values.count(slotKey(0)) ? values[slotKey(0)].integer : -1;
     for (int slot = 0; slot < kSlots; ++slot)

@@ -19,32 +19,32 @@ using Batch = std::vector<std::pair<std::string, StoredValue>>;
 StoredValue text(std::string value) { return StoredValue{false, std::move(value), 0}; }
 StoredValue integer(long long value) { return StoredValue{true, {}, value}; }
 
-// A settings store on the folder's file that fails the test on any reported error.
+// A settings store on the folder's file that fails the test on anything it reports.
 std::unique_ptr<SettingsStore> openStore(const TempDir& dir) {
-    std::string error;
-    auto backend = openSqliteStore(dir.path(), error);
-    EXPECT_TRUE(backend) << error;
-    return std::make_unique<SettingsStore>(std::move(backend), [](const std::string& e) { ADD_FAILURE() << e; });
+    return std::make_unique<SettingsStore>(openSqliteStore(dir.path()), failOnNews);
 }
 
-StoreMap loadFresh(const TempDir& dir) {
-    SqliteStoreBackend backend(dir.store());
-    std::string error;
-    StoreMap values = backend.loadAll(error);
-    EXPECT_EQ(error, "");
+StoreMap loadFile(const std::string& file) {
+    SqliteStoreBackend backend(file);
+    StoreReport report;
+    StoreMap values = backend.loadAll(report);
+    EXPECT_EQ(report.log, "");
+    EXPECT_EQ(report.unsaved, "");
     return values;
 }
+
+StoreMap loadFresh(const TempDir& dir) { return loadFile(dir.store()); }
 
 // Counts the batches that reach the file.
 class CountingBackend final : public StoreBackend {
 public:
     explicit CountingBackend(std::string path) : inner(std::move(path)) {}
-    StoreMap loadAll(std::string& error) override { return inner.loadAll(error); }
-    bool write(const Batch& changed, std::string& error) override {
+    StoreMap loadAll(StoreReport& report) override { return inner.loadAll(report); }
+    bool write(const Batch& changed, StoreReport& report) override {
         ++writes;
-        return inner.write(changed, error);
+        return inner.write(changed, report);
     }
-    bool eraseAll(std::string& error) override { return inner.eraseAll(error); }
+    bool eraseAll(StoreReport& report) override { return inner.eraseAll(report); }
 
     SqliteStoreBackend inner;
     int writes = 0;
@@ -92,42 +92,43 @@ TEST(SqliteStoreBackend, KeepsTextAndIntegerThroughReopen) {
 TEST(SqliteStoreBackend, WritesABatchAllOrNothing) {
     TempDir dir;
     SqliteStoreBackend backend(dir.store());
-    std::string error;
-    backend.loadAll(error);
-    ASSERT_TRUE(backend.write({{"door.open", integer(0)}}, error)) << error;
+    StoreReport report;
+    backend.loadAll(report);
+    ASSERT_TRUE(backend.write({{"door.open", integer(0)}}, report)) << report.log;
 
     // A trigger refuses one key in the middle of the batch, as a full disk would refuse a page.
     RawDb raw(dir.store());
     raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'poison' "
              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     Batch batch{{"door.open", integer(1)}, {"key.taken", text("yes")}, {"poison", integer(1)}, {"z", integer(3)}};
-    EXPECT_FALSE(backend.write(batch, error));
-    EXPECT_NE(error.find("poison"), std::string::npos) << error;
-    EXPECT_NE(error.find("refused"), std::string::npos) << error;
+    EXPECT_FALSE(backend.write(batch, report));
+    EXPECT_NE(report.log.find("poison"), std::string::npos) << report.log;
+    EXPECT_NE(report.log.find("refused"), std::string::npos) << report.log;
     raw.exec("DROP TRIGGER refuse");
 
     // Nothing of the failed batch is there, and the backend is not left inside a transaction.
-    ASSERT_TRUE(backend.write({{"after", integer(5)}}, error)) << error;
+    ASSERT_TRUE(backend.write({{"after", integer(5)}}, report)) << report.log;
     EXPECT_EQ(loadFresh(dir), (StoreMap{{"door.open", integer(0)}, {"after", integer(5)}}));
 }
 
 TEST(SqliteStoreBackend, FailedFlushKeepsTheChangesForTheNextOne) {
     TempDir dir;
-    std::vector<std::string> errors;
-    std::string error;
-    SettingsStore store(openSqliteStore(dir.path(), error), [&](const std::string& e) { errors.push_back(e); });
+    std::vector<StoreNews> news;
+    SettingsStore store(openSqliteStore(dir.path()), [&](const StoreNews& n) { news.push_back(n); });
     RawDb raw(dir.store());
     raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
     store.setInt("chapter", 2);
     store.setText("checkpoint", "garage");
     store.flush();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("disk says no"), std::string::npos) << errors[0];
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0].kind, StoreNews::Unsaved);
+    EXPECT_NE(news[0].log.find("disk says no"), std::string::npos) << news[0].log;
     EXPECT_TRUE(store.dirty());
 
     raw.exec("DROP TRIGGER refuse");
-    store.flush();
-    EXPECT_EQ(errors.size(), 1u);
+    store.flush(true);
+    ASSERT_EQ(news.size(), 2u);
+    EXPECT_EQ(news[1].kind, StoreNews::SavingAgain);
     EXPECT_EQ(loadFresh(dir), (StoreMap{{"chapter", integer(2)}, {"checkpoint", text("garage")}}));
 }
 
@@ -135,7 +136,7 @@ TEST(SqliteStoreBackend, UnchangedWriteDoesNotTouchTheFile) {
     TempDir dir;
     auto backend = std::make_unique<CountingBackend>(dir.store());
     CountingBackend& counted = *backend;
-    SettingsStore store(std::move(backend), [](const std::string& e) { ADD_FAILURE() << e; });
+    SettingsStore store(std::move(backend), failOnNews);
     store.setText("door", "open");
     store.setInt("keys", 3);
     store.flush();
@@ -178,16 +179,16 @@ TEST(SqliteStoreBackend, EraseAllClearsTheFile) {
 TEST(SqliteStoreBackend, EraseAllIsOneTransaction) {
     TempDir dir;
     SqliteStoreBackend backend(dir.store());
-    std::string error;
-    backend.loadAll(error);
+    StoreReport report;
+    backend.loadAll(report);
     Batch batch{{"a", integer(1)}, {"locked", integer(2)}, {"z", integer(3)}};
-    ASSERT_TRUE(backend.write(batch, error)) << error;
+    ASSERT_TRUE(backend.write(batch, report)) << report.log;
     RawDb raw(dir.store());
     raw.exec("CREATE TRIGGER keep BEFORE DELETE ON settings WHEN OLD.key = 'locked' "
              "BEGIN SELECT RAISE(ABORT, 'kept'); END");
 
-    EXPECT_FALSE(backend.eraseAll(error));
-    EXPECT_NE(error.find("kept"), std::string::npos) << error;
+    EXPECT_FALSE(backend.eraseAll(report));
+    EXPECT_NE(report.log.find("kept"), std::string::npos) << report.log;
     raw.exec("DROP TRIGGER keep");
     EXPECT_EQ(loadFresh(dir), (StoreMap{{"a", integer(1)}, {"locked", integer(2)}, {"z", integer(3)}}));
 }
@@ -203,9 +204,7 @@ TEST(SqliteStoreBackend, FilesAreOwnerOnly) {
     TempDir dir;
     UmaskScope noMask(0);  // the modes must be set by the store, not inherited from the umask
     const std::string saveDir = dir.file("share/gorrak");
-    std::string error;
-    SettingsStore store(openSqliteStore(saveDir, error), [](const std::string& e) { ADD_FAILURE() << e; });
-    ASSERT_EQ(error, "");
+    SettingsStore store(openSqliteStore(saveDir), failOnNews);
     store.setInt("chapter", 1);
     store.flush();
 
@@ -226,24 +225,26 @@ TEST(SqliteStoreBackend, NarrowsTheModeOfAnOlderFile) {
     EXPECT_EQ(fileMode(dir.store()), 0600u);
 }
 
-TEST(SqliteStoreBackend, RefusesWritesWhenNotOpen) {
-    TempDir dir;
-    SqliteStoreBackend backend(dir.file("missing/settings.db"));
-    std::string error;
-    EXPECT_TRUE(backend.loadAll(error).empty());
-    EXPECT_NE(error.find("missing/settings.db"), std::string::npos) << error;
-    EXPECT_FALSE(backend.isOpen());
-    error.clear();
-    EXPECT_FALSE(backend.write({{"a", integer(1)}}, error));
-    EXPECT_NE(error.find("not saved"), std::string::npos) << error;
-}
-
-TEST(OpenSqliteStore, ReportsAFolderThatCannotBeMade) {
+TEST(SqliteStoreBackend, AFolderThatCannotBeMadeStopsSavingAndIsTriedAgain) {
     TempDir dir;
     writeBytes(dir.file("plain-file"), "x");
-    std::string error;
-    EXPECT_EQ(openSqliteStore(dir.file("plain-file/saves"), error), nullptr);
-    EXPECT_NE(error.find("plain-file"), std::string::npos) << error;
+    SqliteStoreBackend backend(dir.file("plain-file/saves/settings.db"));
+    StoreReport report;
+    EXPECT_TRUE(backend.loadAll(report).empty());
+    EXPECT_NE(report.log.find("plain-file"), std::string::npos) << report.log;
+    EXPECT_NE(report.unsaved, "");
+    EXPECT_FALSE(backend.isOpen());
+    StoreReport writeReport;
+    EXPECT_FALSE(backend.write({{"a", integer(1)}}, writeReport));
+    EXPECT_NE(writeReport.log.find("not saved"), std::string::npos) << writeReport.log;
+
+    // Once the folder can be made, the next try opens the file.
+    fs::remove(dir.file("plain-file"));
+    StoreMap stored;
+    StoreReport again;
+    EXPECT_TRUE(backend.reopen(stored, again)) << again.log;
+    EXPECT_TRUE(backend.write({{"a", integer(1)}}, again)) << again.log;
+    EXPECT_EQ(loadFile(dir.file("plain-file/saves/settings.db")), (StoreMap{{"a", integer(1)}}));
 }
 
 } // namespace

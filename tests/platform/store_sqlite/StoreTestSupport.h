@@ -2,6 +2,7 @@
 // Temporary save folders, raw file access and a plain SQLite connection for building files the game
 // would never write itself.
 
+#include "engine/SettingsStore.h"
 #include "platform/store_sqlite/SqliteStoreBackend.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,11 @@ public:
 private:
     std::string path_;
 };
+
+// A store listener for tests that expect the store to have nothing to say.
+inline void failOnNews(const StoreNews& news) {
+    ADD_FAILURE() << "store news of kind " << news.kind << ": " << news.log << news.reason;
+}
 
 inline std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
