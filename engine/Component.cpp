@@ -41,6 +41,7 @@ void Component::startSequence(Sequence sequence) {
     auto h = sequence.release();
     if (!h) return;
     if (!object_ || !object_->activeInHierarchy()) { h.destroy(); return; }
+    h.promise().clock = &time();
     sequences_.push_back(h);
     resume(h);
 }

@@ -4,14 +4,12 @@
 #include "engine/NavWorld.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Registry.h"
-#include "engine/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
-#include <thread>
 
 namespace gk {
 
@@ -42,10 +40,7 @@ Engine::Engine(EngineSetup setup)
 }
 
 Engine::~Engine() {
-    if (scene_) {
-        scene_->shutdown();
-        scene_.reset();
-    }
+    scenes_.close();
     store_->flush(true);
 }
 
@@ -78,127 +73,6 @@ void Engine::reportUnsaved(const std::string& reason) {
 std::string Engine::setting(const std::string& key) const {
     auto it = settings_.find(key);
     return it == settings_.end() ? std::string() : it->second;
-}
-
-bool Engine::loadBuildList(std::string& error) {
-    std::string path = dataDir_ + "/build.json";
-    std::ifstream in(path);
-    if (!in) { error = path + ": cannot read the build list"; return false; }
-    try {
-        auto j = nlohmann::json::parse(in, nullptr, true, true);
-        if (!j.contains("scenes") || !j["scenes"].is_array()) throw std::runtime_error("expected a list \"scenes\"");
-        build_.clear();
-        for (const auto& s : j["scenes"]) {
-            if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() || !s["file"].is_string())
-                throw std::runtime_error("each scene needs a \"name\" and a \"file\"");
-            build_.push_back(BuildEntry{s["name"].get<std::string>(), s["file"].get<std::string>()});
-        }
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return false;
-    }
-    if (build_.empty()) { error = path + ": the build list is empty"; return false; }
-    return true;
-}
-
-int Engine::buildIndexOf(const std::string& name) const {
-    for (size_t i = 0; i < build_.size(); ++i)
-        if (build_[i].name == name) return static_cast<int>(i);
-    return -1;
-}
-
-std::shared_ptr<SceneData> Engine::readScene(int buildIndex, std::string& error, std::atomic<float>* progress) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
-        error = "no scene with build index " + std::to_string(buildIndex);
-        return nullptr;
-    }
-    return SceneLoader::read(dataDir_, build_[static_cast<size_t>(buildIndex)].file, error, progress);
-}
-
-bool Engine::openData(std::shared_ptr<SceneData> data, int buildIndex, std::string& error) {
-    auto next = std::make_unique<Scene>(*this, build_[static_cast<size_t>(buildIndex)].name, buildIndex);
-    if (!SceneLoader::instantiate(*data, *next, error)) return false;
-    store_->flush();
-    if (scene_) {
-        scene_->shutdown();
-        scene_.reset();
-    }
-    events_->clear();
-    pendingLoad_.reset();
-    scene_ = std::move(next);
-    log_.info("scene " + scene_->name() + " loaded");
-    scene_->awakeAll();
-    nav_->build(*scene_);
-    return true;
-}
-
-bool Engine::openScene(int buildIndex, std::string& error) {
-    auto data = readScene(buildIndex, error, nullptr);
-    return data && openData(std::move(data), buildIndex, error);
-}
-
-bool Engine::openScene(const std::string& name, std::string& error) {
-    int index = buildIndexOf(name);
-    if (index < 0) { error = "no scene named \"" + name + "\" in the build list"; return false; }
-    return openScene(index, error);
-}
-
-void Engine::loadScene(const std::string& name) {
-    int index = buildIndexOf(name);
-    if (index < 0) { log_.error("load scene: no scene named \"" + name + "\" in the build list"); return; }
-    pendingLoad_ = index;
-}
-
-void Engine::loadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
-        log_.error("load scene: no scene with build index " + std::to_string(buildIndex));
-        return;
-    }
-    pendingLoad_ = buildIndex;
-}
-
-std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
-    auto load = std::make_shared<AsyncLoad>();
-    load->buildIndex_ = buildIndex;
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
-        log_.error("load scene: no scene with build index " + std::to_string(buildIndex));
-        return load;
-    }
-    async_ = load;
-    std::string scenes = dataDir_;
-    std::string file = build_[static_cast<size_t>(buildIndex)].file;
-    // The reader holds its own reference, so it may outlive the request.
-    std::thread([load, scenes, file] {
-        std::string error;
-        auto data = SceneLoader::read(scenes, file, error, &load->read_);
-        load->data_ = std::move(data);
-        load->error_ = error;
-        load->parsed_.store(true);
-    }).detach();
-    return load;
-}
-
-void Engine::pollAsync() {
-    if (!async_) return;
-    AsyncLoad& a = *async_;
-    if (!a.parsed_.load()) {
-        // Reading and checking the file is the way to the hold point at 0.9.
-        a.progress_.store(std::min(0.89f, 0.9f * a.read_.load()));
-        return;
-    }
-    if (!a.data_) {
-        log_.error("load scene: " + a.error_);
-        async_.reset();
-        return;
-    }
-    a.progress_.store(0.9f);
-    if (!a.allowSceneActivation) return;
-    auto load = async_;
-    async_.reset();
-    std::string error;
-    if (!openData(load->data_, load->buildIndex_, error)) { log_.error("load scene: " + error); return; }
-    load->progress_.store(1.0f);
-    load->done_.store(true);
 }
 
 void Engine::setQualityLevel(int level, bool applyExpensiveChanges) {
@@ -276,7 +150,7 @@ void Engine::physicsSteps() {
     physicsClock_ += time_.deltaTime;
     int steps = 0;
     // A little slack so a 60 Hz frame rate does not drift between one and two steps.
-    while (physicsClock_ >= time_.fixedDeltaTime - 1e-6 && steps < time_.maxStepsPerFrame && scene_) {
+    while (physicsClock_ >= time_.fixedDeltaTime - 1e-6 && steps < time_.maxStepsPerFrame && activeScene()) {
         physics_->step(time_.fixedDeltaTime);
         physicsClock_ -= time_.fixedDeltaTime;
         ++steps;
@@ -311,17 +185,12 @@ void Engine::lateUpdatePass() {
 }
 
 void Engine::endOfFrame() {
-    if (scene_) {
-        scene_->destroyDue(time_.time);
-        scene_->removeDestroyed();
+    if (Scene* scene = activeScene()) {
+        scene->destroyDue(time_.time);
+        scene->removeDestroyed();
     }
     store_->flush();
-    pollAsync();
-    if (!pendingLoad_) return;
-    int index = *pendingLoad_;
-    pendingLoad_.reset();
-    std::string error;
-    if (!openScene(index, error)) log_.error("load scene: " + error);
+    scenes_.endOfFrame();
 }
 
 void Engine::frame(float realDeltaTime) {
@@ -331,8 +200,6 @@ void Engine::frame(float realDeltaTime) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += time_.unscaledDeltaTime;
     ++time_.frameCount;
-    SequenceClock::now = time_.time;
-    SequenceClock::frame = time_.frameCount;
     audio_->backend().update(time_.unscaledDeltaTime);
 
     runPosted();

@@ -18,6 +18,7 @@
 #include "engine/PhysicsBackend.h"
 #include "engine/RenderView.h"
 #include "engine/Scene.h"
+#include "engine/SceneFlow.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
@@ -38,30 +39,6 @@ class EventSystem;
 class PhysicsWorld;
 class NavWorld;
 class Audio;
-struct SceneData;
-
-struct BuildEntry {
-    std::string name;  // the name scenes are loaded by
-    std::string file;  // scene file under scenes/
-};
-
-// A scene loading in the background. Progress stops at 0.9 until activation is allowed.
-class AsyncLoad {
-public:
-    float progress() const { return progress_.load(); }
-    bool isDone() const { return done_.load(); }
-    bool allowSceneActivation = true;
-
-private:
-    friend class Engine;
-    int buildIndex_ = -1;
-    std::atomic<float> progress_{0.0f};
-    std::atomic<float> read_{0.0f};      // share of the file's reading done, 0..1 (reader thread)
-    std::atomic<bool> done_{false};
-    std::atomic<bool> parsed_{false};
-    std::shared_ptr<SceneData> data_;
-    std::string error_;
-};
 
 struct EngineSetup {
     std::string dataDir;                              // scene files, build.json, settings.json
@@ -110,19 +87,20 @@ public:
     // Values of data/settings.json (store-page addresses, ad ids); "" when absent.
     std::string setting(const std::string& key) const;
 
-    // Build list.
-    bool loadBuildList(std::string& error);
-    const std::vector<BuildEntry>& buildList() const { return build_; }
-    int buildIndexOf(const std::string& name) const;
-
+    // The build list and the scene switches (engine/SceneFlow.h); the calls below are its
+    // shorthands.
+    SceneFlow& scenes() { return scenes_; }
+    bool loadBuildList(std::string& error) { return scenes_.loadBuildList(error); }
+    const std::vector<BuildEntry>& buildList() const { return scenes_.buildList(); }
+    int buildIndexOf(const std::string& name) const { return scenes_.buildIndexOf(name); }
     // Opens a scene at once (start-up, tests). False with `error` naming file, object and field.
-    bool openScene(const std::string& name, std::string& error);
-    bool openScene(int buildIndex, std::string& error);
+    bool openScene(const std::string& name, std::string& error) { return scenes_.open(name, error); }
+    bool openScene(int buildIndex, std::string& error) { return scenes_.open(buildIndex, error); }
     // Requests a load at the end of this frame.
-    void loadScene(const std::string& name);
-    void loadScene(int buildIndex);
-    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
-    Scene* activeScene() const { return scene_.get(); }
+    void loadScene(const std::string& name) { scenes_.load(name); }
+    void loadScene(int buildIndex) { scenes_.load(buildIndex); }
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex) { return scenes_.loadAsync(buildIndex); }
+    Scene* activeScene() const { return scenes_.active(); }
 
     // Quality levels 0..4; an index outside is clamped.
     int qualityLevel() const { return quality_; }
@@ -175,9 +153,6 @@ public:
 private:
     static constexpr float kStoreNoticeSeconds = 8.0f;  // how long a store notice stays on screen
     void tellStoreNews(const StoreNews& news);
-    bool instantiate(std::shared_ptr<SceneData> data, int buildIndex, std::string& error);
-    bool openData(std::shared_ptr<SceneData> data, int buildIndex, std::string& error);
-    std::shared_ptr<SceneData> readScene(int buildIndex, std::string& error, std::atomic<float>* progress);
     void runPosted();
     void physicsSteps();
     void startPass();
@@ -187,7 +162,6 @@ private:
     void renderPass();
     void buildView();
     void endOfFrame();
-    void pollAsync();
 
     std::string dataDir_;
     bool headless_;
@@ -204,10 +178,6 @@ private:
     std::unique_ptr<NoticeService> notices_;
     std::unique_ptr<SystemServices> system_;
     std::map<std::string, std::string> settings_;
-    std::vector<BuildEntry> build_;
-    std::unique_ptr<Scene> scene_;
-    std::optional<int> pendingLoad_;
-    std::shared_ptr<AsyncLoad> async_;
     double physicsClock_ = 0.0;
     int quality_ = kDefaultQualityLevel;
     bool quitRequested_ = false;
@@ -218,14 +188,17 @@ private:
     std::vector<Camera*> cameras_;
     std::string noticeText_;
     double noticeUntil_ = 0.0;
+    // Last, so that the scene goes before the services it uses.
+    SceneFlow scenes_{*this};
 };
 
 template <class F> void Engine::forEachActive(F&& f) {
-    if (!scene_) return;
-    Scene& scene = *scene_;
+    Scene* active = scenes_.active();
+    if (!active) return;
+    Scene& scene = *active;
     const auto& objects = scene.objects();
     size_t count = objects.size();
-    for (size_t i = 0; i < count && scene_.get() == &scene; ++i) {
+    for (size_t i = 0; i < count && scenes_.active() == &scene; ++i) {
         SceneObject& o = *objects[i];
         if (!o.activeInHierarchy()) continue;
         const auto& components = o.components();

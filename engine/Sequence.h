@@ -5,6 +5,8 @@
 // before `lateUpdate`, stop while the time scale is 0 (the clock stands still), and end when their
 // object is deactivated or destroyed.
 
+#include "engine/Time.h"
+
 #include <coroutine>
 #include <exception>
 #include <utility>
@@ -16,8 +18,9 @@ class Component;
 class Sequence {
 public:
     struct promise_type {
-        double wakeAt = 0.0;        // game clock at which a wait ends
-        long long wakeFrame = 0;    // earliest frame in which it may resume
+        double wakeAt = 0.0;         // game clock at which a wait ends
+        long long wakeFrame = 0;     // earliest frame in which it may resume
+        const Time* clock = nullptr; // the owning engine's time, set when a component starts it
 
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -47,18 +50,16 @@ private:
     Handle handle_;
 };
 
-// The clock the awaitables read; set by the engine for the running frame.
-struct SequenceClock {
-    static inline double now = 0.0;        // game clock, seconds
-    static inline long long frame = 0;     // current frame number
-};
+// The game clock and frame a waiting sequence counts from: its own engine's.
+inline double clockNow(const Sequence::promise_type& p) { return p.clock ? p.clock->time : 0.0; }
+inline long long clockFrame(const Sequence::promise_type& p) { return p.clock ? p.clock->frameCount : 0; }
 
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept {
-        h.promise().wakeAt = SequenceClock::now + seconds;
-        h.promise().wakeFrame = SequenceClock::frame + 1;
+        h.promise().wakeAt = clockNow(h.promise()) + seconds;
+        h.promise().wakeFrame = clockFrame(h.promise()) + 1;
     }
     void await_resume() const noexcept {}
 };
@@ -67,7 +68,7 @@ struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept {
         h.promise().wakeAt = 0.0;
-        h.promise().wakeFrame = SequenceClock::frame + 1;
+        h.promise().wakeFrame = clockFrame(h.promise()) + 1;
     }
     void await_resume() const noexcept {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Frame time and the game clock. The engine fixes the frame time at the start of each frame:
-// min(real frame time, maximumDeltaTime) × timeScale, the scale as it stood then.
+// min(real frame time, maximumDeltaTime) × timeScale, the scale as it stood then. Each engine
+// has its own; the timed sequences of its components wait on its `time` and `frameCount`.
 
 namespace gk {
 

@@ -66,7 +66,8 @@ void Engine::renderPass() {
     view_.screen = glm::ivec2(input_.screenSize());
     view_.ambient = renderSettings_.ambient;
     view_.quality = renderQuality(quality_);
-    if (!scene_) return;
+    Scene* scene = activeScene();
+    if (!scene) return;
     std::vector<Camera*> cameras = cameras_;  // hooks may show or hide cameras while they draw
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* camera : cameras) {
@@ -80,7 +81,7 @@ void Engine::renderPass() {
             if (c->enabled()) call(*c, "onPostRender", [&] { c->onPostRender(); });
     }
     // Sound is heard from the main camera.
-    if (Camera* main = Camera::main(*scene_))
+    if (Camera* main = Camera::main(*scene))
         audio_->backend().setListener(main->transform().position(), main->transform().forward());
     if (wantView) buildView();
     forEachActive([&](Component& c) {
@@ -91,17 +92,18 @@ void Engine::renderPass() {
 }
 
 void Engine::buildView() {
-    for (MeshRenderer* m : scene_->findObjectsOfType<MeshRenderer>()) {
+    Scene* scene = activeScene();
+    for (MeshRenderer* m : scene->findObjectsOfType<MeshRenderer>()) {
         if (!m->enabled()) continue;
         view_.meshes.push_back(MeshDraw{m->kind(), m->transform().worldMatrix(),
                                         Material{m->color, m->emission, m->texture}, m->drawId()});
     }
-    for (Light* l : scene_->findObjectsOfType<Light>()) {
+    for (Light* l : scene->findObjectsOfType<Light>()) {
         if (!l->enabled()) continue;
         view_.lights.push_back(LightView{lightKind(l->kind), l->transform().position(), l->transform().forward(),
                                          l->color * l->intensity, l->range, l->spotAngle});
     }
-    for (Graphic* g : Canvas::graphicsInOrder(*scene_)) addGraphic(view_, *g);
+    for (Graphic* g : Canvas::graphicsInOrder(*scene)) addGraphic(view_, *g);
     if (!noticeText_.empty() && time_.unscaledTime < noticeUntil_) {
         vec2 s(view_.screen);
         UiDraw back;

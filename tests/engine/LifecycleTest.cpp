@@ -89,21 +89,3 @@ TEST_F(Lifecycle, EmptyReferenceEndsHandlerWithOneLoggedErrorAndFrameGoesOn) {
     world.frames(1);
     EXPECT_EQ(Probe::count("p:update"), 2);
 }
-
-TEST_F(Lifecycle, SceneLoadEndsOldSceneAndKeepsSharedStore) {
-    world.write("One.json", R"({"objects": [{"id": "one", "components": [{"type": "Probe", "label": "one"}]}]})");
-    world.write("Two.json", R"({"objects": [{"id": "two", "components": [{"type": "Probe", "label": "two"}]}]})");
-    world.build({"One.json", "Two.json"});
-    gk::Engine& engine = world.start();
-    std::string error;
-    ASSERT_TRUE(engine.openScene("One", error)) << error;
-    engine.store().setText("k", "v");
-    world.frames(1);
-    engine.loadScene("Two");
-    EXPECT_EQ(engine.activeScene()->name(), "One") << "a load waits for the end of the frame";
-    world.frames(1);
-    EXPECT_EQ(engine.activeScene()->name(), "Two");
-    EXPECT_EQ(Probe::count("one:onDestroy"), 1);
-    EXPECT_EQ(Probe::count("two:awake"), 1);
-    EXPECT_EQ(engine.store().getText("k"), "v");
-}

@@ -10,10 +10,12 @@ class Timed : public gk::Component {
 public:
     float seconds = 1.0f;
     bool hideSelf = false;
+    bool onAwake = false;        // start the sequence when loaded rather than in the first frame
     std::vector<double> marks;   // game clock at each resume
     int steps = 0;
 
-    void start() override { startSequence(run()); }
+    void awake() override { if (onAwake) startSequence(run()); }
+    void start() override { if (!onAwake) startSequence(run()); }
     gk::Sequence run() {
         for (;;) {
             co_await gk::wait(seconds);
@@ -25,6 +27,7 @@ public:
     static void describe(gk::Fields<Timed>& f) {
         f.value("seconds", &Timed::seconds);
         f.value("hideSelf", &Timed::hideSelf);
+        f.value("onAwake", &Timed::onAwake);
     }
 };
 
@@ -128,4 +131,21 @@ TEST(SharedFlags, AreReadByNameAndResetToTheirStartingValues) {
     EXPECT_TRUE(Flagged::lit);
     EXPECT_EQ(Flagged::count, 3);
     EXPECT_EQ(gk::Registry::get().find("Flagged"), nullptr) << "flags alone make no scene component";
+}
+
+TEST(Sequence, EachEngineWaitsOnItsOwnClock) {
+    gk::test::TestWorld first;
+    first.open(R"([{"id": "t", "components": [{"type": "Timed", "seconds": 0.5}]}])");
+    first.frames(120);  // two seconds on the first engine's clock
+    // Started while loading, between frames of the first engine: half a second of its own.
+    gk::test::TestWorld second;
+    second.open(R"([{"id": "t", "components": [{"type": "Timed", "seconds": 0.5, "onAwake": true}]}])");
+    for (int i = 0; i < 40; ++i) {
+        second.frames(1);
+        first.frames(1);
+    }
+    auto& t = second.component<Timed>("t");
+    ASSERT_EQ(t.marks.size(), 1u);
+    EXPECT_NEAR(t.marks[0], 0.5, 1.0 / 60 + 1e-6);
+    EXPECT_EQ(first.component<Timed>("t").marks.size(), 5u);
 }

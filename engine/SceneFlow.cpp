@@ -1,0 +1,158 @@
+#include "engine/SceneFlow.h"
+
+#include "engine/Engine.h"
+#include "engine/NavWorld.h"
+#include "engine/SceneLoader.h"
+#include "engine/ui/EventSystem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <thread>
+
+namespace gk {
+
+SceneFlow::SceneFlow(Engine& engine) : engine_(engine) {}
+
+SceneFlow::~SceneFlow() { close(); }
+
+void SceneFlow::close() {
+    if (!scene_) return;
+    scene_->shutdown();
+    scene_.reset();
+}
+
+bool SceneFlow::loadBuildList(std::string& error) {
+    std::string path = engine_.dataDir() + "/build.json";
+    std::ifstream in(path);
+    if (!in) { error = path + ": cannot read the build list"; return false; }
+    std::vector<BuildEntry> build;
+    try {
+        auto j = nlohmann::json::parse(in, nullptr, true, true);
+        if (!j.contains("scenes") || !j["scenes"].is_array()) throw std::runtime_error("expected a list \"scenes\"");
+        for (const auto& s : j["scenes"]) {
+            if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() || !s["file"].is_string())
+                throw std::runtime_error("each scene needs a \"name\" and a \"file\"");
+            build.push_back(BuildEntry{s["name"].get<std::string>(), s["file"].get<std::string>()});
+        }
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+        return false;
+    }
+    if (build.empty()) { error = path + ": the build list is empty"; return false; }
+    build_ = std::move(build);
+    return true;
+}
+
+int SceneFlow::buildIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < build_.size(); ++i)
+        if (build_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool SceneFlow::known(int buildIndex) const { return buildIndex >= 0 && buildIndex < static_cast<int>(build_.size()); }
+
+std::shared_ptr<SceneData> SceneFlow::read(int buildIndex, std::string& error) {
+    if (!known(buildIndex)) {
+        error = "no scene with build index " + std::to_string(buildIndex);
+        return nullptr;
+    }
+    return SceneLoader::read(engine_.dataDir(), build_[static_cast<size_t>(buildIndex)].file, error, nullptr);
+}
+
+// The switch: the new scene is built in full first, so a load error leaves the old one running.
+// Then the settings are written, the old scene is shut down (onDisable, onDestroy) and the new
+// one wakes (awake, onEnable) and gets its navigation mesh; its start comes in its first frame.
+bool SceneFlow::activate(std::shared_ptr<SceneData> data, int buildIndex, std::string& error) {
+    auto next = std::make_unique<Scene>(engine_, build_[static_cast<size_t>(buildIndex)].name, buildIndex);
+    if (!SceneLoader::instantiate(*data, *next, error)) return false;
+    engine_.store().flush();
+    close();
+    engine_.events().clear();
+    pending_.reset();
+    scene_ = std::move(next);
+    engine_.log().info("scene " + scene_->name() + " loaded");
+    scene_->awakeAll();
+    engine_.nav().build(*scene_);
+    return true;
+}
+
+bool SceneFlow::open(int buildIndex, std::string& error) {
+    auto data = read(buildIndex, error);
+    return data && activate(std::move(data), buildIndex, error);
+}
+
+bool SceneFlow::open(const std::string& name, std::string& error) {
+    int index = buildIndexOf(name);
+    if (index < 0) { error = "no scene named \"" + name + "\" in the build list"; return false; }
+    return open(index, error);
+}
+
+void SceneFlow::load(const std::string& name) {
+    int index = buildIndexOf(name);
+    if (index < 0) { engine_.log().error("load scene: no scene named \"" + name + "\" in the build list"); return; }
+    pending_ = index;
+}
+
+void SceneFlow::load(int buildIndex) {
+    if (!known(buildIndex)) {
+        engine_.log().error("load scene: no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    pending_ = buildIndex;
+}
+
+std::shared_ptr<AsyncLoad> SceneFlow::loadAsync(int buildIndex) {
+    auto load = std::make_shared<AsyncLoad>();
+    load->buildIndex_ = buildIndex;
+    if (!known(buildIndex)) {
+        engine_.log().error("load scene: no scene with build index " + std::to_string(buildIndex));
+        return load;
+    }
+    async_ = load;
+    std::string dataDir = engine_.dataDir();
+    std::string file = build_[static_cast<size_t>(buildIndex)].file;
+    // The reader holds its own reference, so it may outlive the request.
+    std::thread([load, dataDir, file] {
+        std::string error;
+        auto data = SceneLoader::read(dataDir, file, error, &load->read_);
+        load->data_ = std::move(data);
+        load->error_ = error;
+        load->parsed_.store(true);
+    }).detach();
+    return load;
+}
+
+void SceneFlow::pollAsync() {
+    if (!async_) return;
+    AsyncLoad& a = *async_;
+    if (!a.parsed_.load()) {
+        // Reading and checking the file is the way to the hold point at 0.9.
+        a.progress_.store(std::min(0.89f, 0.9f * a.read_.load()));
+        return;
+    }
+    if (!a.data_) {
+        engine_.log().error("load scene: " + a.error_);
+        async_.reset();
+        return;
+    }
+    a.progress_.store(0.9f);
+    if (!a.allowSceneActivation) return;
+    auto load = std::move(async_);
+    std::string error;
+    if (!activate(load->data_, load->buildIndex_, error)) { engine_.log().error("load scene: " + error); return; }
+    load->progress_.store(1.0f);
+    load->done_.store(true);
+}
+
+void SceneFlow::endOfFrame() {
+    pollAsync();
+    if (!pending_) return;
+    int index = *pending_;
+    pending_.reset();
+    std::string error;
+    if (!open(index, error)) engine_.log().error("load scene: " + error);
+}
+
+} // namespace gk
