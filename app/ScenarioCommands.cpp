@@ -35,15 +35,52 @@ bool numbers(const Words& w, size_t from, size_t to) {
 
 int wholeNumber(const std::string& word) { return std::atoi(word.c_str()); }
 
+// Where a press of the control lands, or what keeps it from being pressed there.
+std::string controlCentre(ScenarioPlay& play, SceneObject& control, const std::string& name, vec2& centre) {
+    auto* rect = control.getComponent<RectTransform>();
+    if (!rect || !control.activeInHierarchy()) return "press " + name + ": not an on-screen control that is shown";
+    centre = rect->screenRect().center();
+    if (play.engine.events().pressTargetAt(centre) == &control) return {};
+    Graphic* top = play.engine.events().raycast(centre);
+    return "press " + name + ": " + (top ? "\"" + top->object().path() + "\" lies on top" : "nothing there takes presses");
+}
+
 std::string pressCentre(ScenarioPlay& play, const std::string& target, vec2& centre) {
     TargetResult t = findTarget(play.scene(), target);
     if (!t.object) return "press: " + t.error;
-    auto* rect = t.object->getComponent<RectTransform>();
-    if (!rect || !t.object->activeInHierarchy()) return "press " + target + ": not an on-screen control that is shown";
-    centre = rect->screenRect().center();
-    if (play.engine.events().pressTargetAt(centre) == t.object) return {};
-    Graphic* top = play.engine.events().raycast(centre);
-    return "press " + target + ": " + (top ? "\"" + top->object().path() + "\" lies on top" : "nothing there takes presses");
+    return controlCentre(play, *t.object, target, centre);
+}
+
+// The mouse down in one frame and up in the next, as a finger's tap.
+void pressAt(ScenarioPlay& play, vec2 centre) {
+    Input& input = play.engine.input();
+    input.mouseMove(centre);
+    input.mouseDown(centre);
+    play.frames(1);
+    input.mouseUp();
+    play.frames(1);
+}
+
+// Presses, for each character the target's text shows, the one shown control whose binding
+// passes that character (a keypad's key). The text is read once, before the first press.
+bool typeText(ScenarioPlay& play, const std::string& target, std::string& failure) {
+    TargetResult t = findTarget(play.scene(), target);
+    if (!t.object) { failure = "type: " + t.error; return false; }
+    Text* text = t.object->getComponent<Text>();
+    if (!text) text = t.object->getComponentInChildren<Text>(true);
+    if (!text) { failure = "type " + target + ": shows no text"; return false; }
+    const std::string characters = text->text;
+    if (characters.empty()) { failure = "type " + target + ": its text is empty"; return false; }
+    for (char c : characters) {
+        const std::string key(1, c);
+        TargetResult k = findKey(play.scene(), key);
+        if (!k.object) { failure = "type " + target + " (\"" + characters + "\"): " + k.error; return false; }
+        vec2 centre;
+        failure = controlCentre(play, *k.object, "the key for \"" + key + "\"", centre);
+        if (!failure.empty()) return false;
+        pressAt(play, centre);
+    }
+    return true;
 }
 
 // Length of the well-formed UTF-8 sequence at `at`, or 0 when the byte there starts none.
@@ -170,14 +207,12 @@ const ScenarioCommand kCommands[] = {
          vec2 centre;
          failure = pressCentre(play, w[1], centre);
          if (!failure.empty()) return false;
-         Input& input = play.engine.input();
-         input.mouseMove(centre);
-         input.mouseDown(centre);
-         play.frames(1);
-         input.mouseUp();
-         play.frames(1);
+         pressAt(play, centre);
          return true;
      }},
+
+    {"type", 1, 1, false, nullptr,
+     [](ScenarioPlay& play, const Words& w, std::string& failure) { return typeText(play, w[1], failure); }},
 
     {"tap", 2, 2, false,
      [](const Words& w) -> std::string { return numbers(w, 1, 3) ? "" : "tap needs X Y"; },

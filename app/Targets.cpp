@@ -131,4 +131,17 @@ TargetResult findTarget(Scene& scene, const std::string& target) {
     return one(named, "named " + target);
 }
 
+TargetResult findKey(Scene& scene, const std::string& argument) {
+    std::vector<SceneObject*> found;
+    for (Button* b : scene.findObjectsOfType<Button>()) {
+        if (!b->object().activeInHierarchy()) continue;
+        for (const auto& binding : b->onClick)
+            if (binding.hasArg && binding.arg.type == Value::String && binding.arg.text == argument) {
+                found.push_back(&b->object());
+                break;
+            }
+    }
+    return one(found, "with a shown control that passes \"" + argument + "\"");
+}
+
 } // namespace gk

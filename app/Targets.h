@@ -20,6 +20,8 @@ struct TargetResult {
 };
 
 TargetResult findTarget(Scene& scene, const std::string& target);
+// The one shown control with a binding that passes `argument` as its text argument (a keypad key).
+TargetResult findKey(Scene& scene, const std::string& argument);
 // The one component named `type` in the scene (any object state); error when none or several.
 Component* findComponent(Scene& scene, const std::string& type, std::string& error);
 // A field of that component, "Type.field".

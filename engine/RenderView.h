@@ -77,6 +77,7 @@ struct UiDraw {
     std::string text;                // Text: the string
     float fontSize = 24.0f;          // Text: pixels
     int align = 4;                   // Text: 0..8 as a 3 × 3 grid from top left; 4 centred
+    bool handwriting = false;        // Text: in the game's handwriting instead of its print
 };
 
 // A full-screen texture drawn by an onGui pass (the fade overlay).

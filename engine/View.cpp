@@ -55,6 +55,7 @@ void addGraphic(RenderView& view, Graphic& g) {
         Canvas* c = r->canvas();
         d.fontSize = text->fontSize * (c ? c->scaleFactor(vec2(view.screen)) : 1.0f);
         d.align = text->alignment;
+        d.handwriting = text->font == "handwriting";
     }
     view.ui.push_back(std::move(d));
 }

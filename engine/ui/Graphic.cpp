@@ -17,6 +17,7 @@ void Text::describe(Fields<Text>& f) {
     f.value("text", &Text::text);
     f.value("fontSize", &Text::fontSize);
     f.value("alignment", &Text::alignment);
+    f.value("font", &Text::font);
 }
 
 } // namespace gk

@@ -38,6 +38,7 @@ public:
     std::string text;            // what is shown
     float fontSize = 28.0f;      // canvas units; default 28
     int alignment = 4;           // 0..8, a 3 × 3 grid read from the top left; default 4 (centre)
+    std::string font;            // "" the game's print (default), "handwriting" its handwriting
     static void describe(Fields<Text>& f);
 };
 

@@ -447,7 +447,7 @@ struct GlRenderer::Impl {
         if (!texts.ready() || d.text.empty()) return;
         int column = std::clamp(d.align, 0, 8) % 3;
         int size = static_cast<int>(std::lround(d.fontSize));
-        const TextCache::Entry* entry = texts.get(d.text, size, static_cast<int>(d.rect.z), column, frame);
+        const TextCache::Entry* entry = texts.get(d.text, size, static_cast<int>(d.rect.z), column, frame, d.handwriting);
         if (!entry) return;
         glm::vec4 at = placeText(d.rect, d.align, {entry->width, entry->height});
         drawQuad(at, pivotPoint(d), d.rotation, d.color, entry->texture);

@@ -30,6 +30,14 @@ const std::vector<std::string>& fontSearchPaths() {
     return paths;
 }
 
+const std::vector<std::string>& handwritingSearchPaths() {
+    static const std::vector<std::string> paths = {
+        "/usr/share/fonts/truetype/fifthhorseman/dkg.ttf",  // Debian, Ubuntu
+        "fonts/dkg.ttf",                                   // beside the game's data
+    };
+    return paths;
+}
+
 std::string findFont(const std::string& preferred) {
     std::error_code ec;
     // A font asked for by name is that font or none: silently using another would hide the typo.
@@ -61,6 +69,9 @@ bool TextCache::init(const std::string& fontPath, std::string& error) {
         return false;
     }
     fontPath_ = path;
+    std::error_code ec;
+    for (const std::string& p : handwritingSearchPaths())
+        if (handwritingPath_.empty() && std::filesystem::is_regular_file(p, ec)) handwritingPath_ = p;
     if (!font(24)) {
         error = "cannot open font " + path + ": " + TTF_GetError() + "; texts are not drawn";
         fontPath_.clear();
@@ -69,15 +80,17 @@ bool TextCache::init(const std::string& fontPath, std::string& error) {
     return true;
 }
 
-TTF_Font* TextCache::font(int pixelSize) {
-    auto it = fonts_.find(pixelSize);
+TTF_Font* TextCache::font(int pixelSize, int face) {
+    if (face == 1 && handwritingPath_.empty()) face = 0;
+    auto it = fonts_.find({face, pixelSize});
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
-    if (f) fonts_.emplace(pixelSize, f);
+    TTF_Font* f = TTF_OpenFont((face == 1 ? handwritingPath_ : fontPath_).c_str(), pixelSize);
+    if (f) fonts_.emplace(std::make_pair(face, pixelSize), f);
     return f;
 }
 
-const TextCache::Entry* TextCache::get(std::string_view text, int pixelSize, int wrapWidth, int column, int frame) {
+const TextCache::Entry* TextCache::get(std::string_view text, int pixelSize, int wrapWidth, int column, int frame,
+                                       bool handwriting) {
     if (!ready()) return nullptr;
     if (frame != renderedFrame_) {
         renderedFrame_ = frame;
@@ -85,19 +98,20 @@ const TextCache::Entry* TextCache::get(std::string_view text, int pixelSize, int
     }
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     wrapWidth = std::max(wrapWidth, 0);
-    auto it = entries_.find(KeyView{text, pixelSize, wrapWidth, column});
+    const int face = handwriting ? 1 : 0;
+    auto it = entries_.find(KeyView{text, pixelSize, wrapWidth, column, face});
     if (it == entries_.end()) {
         std::string owned(text);
-        Entry entry = render(owned, pixelSize, wrapWidth, column);
-        it = entries_.emplace(Key{std::move(owned), pixelSize, wrapWidth, column}, entry).first;
+        Entry entry = render(owned, pixelSize, wrapWidth, column, face);
+        it = entries_.emplace(Key{std::move(owned), pixelSize, wrapWidth, column, face}, entry).first;
         ++rendered_;
     }
     it->second.lastUsed = frame;
     return it->second.texture ? &it->second : nullptr;
 }
 
-TextCache::Entry TextCache::render(const std::string& text, int pixelSize, int wrapWidth, int column) {
-    TTF_Font* f = font(pixelSize);
+TextCache::Entry TextCache::render(const std::string& text, int pixelSize, int wrapWidth, int column, int face) {
+    TTF_Font* f = font(pixelSize, face);
     if (!f || text.empty()) return {};
     int width = 0, height = 0;
     TTF_SizeUTF8(f, text.c_str(), &width, &height);

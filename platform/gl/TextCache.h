@@ -17,6 +17,8 @@ namespace gk {
 
 // Where DejaVu Sans lives on common systems; the first that exists is used.
 const std::vector<std::string>& fontSearchPaths();
+// Where the game's handwriting lives (Debian's fonts-dkg-handwriting).
+const std::vector<std::string>& handwritingSearchPaths();
 // `preferred` when not empty (and nothing else), else the first search path that exists; an
 // empty string when there is none.
 std::string findFont(const std::string& preferred);
@@ -40,8 +42,11 @@ public:
     bool ready() const { return !fontPath_.empty(); }
 
     // `wrapWidth` > 0 wraps lines longer than it (pixels); `column` 0, 1, 2 aligns wrapped lines
-    // left, centre, right. Null when nothing can be drawn.
-    const Entry* get(std::string_view text, int pixelSize, int wrapWidth, int column, int frame);
+    // left, centre, right; `handwriting` draws it in the handwriting face (the print face when
+    // that font is not installed). Null when nothing can be drawn.
+    const Entry* get(std::string_view text, int pixelSize, int wrapWidth, int column, int frame,
+                     bool handwriting = false);
+    bool hasHandwriting() const { return !handwritingPath_.empty(); }
     void sweep(int frame);
 
     size_t size() const { return entries_.size(); }
@@ -53,16 +58,19 @@ private:
         int size;
         int wrap;
         int column;
+        int face;  // 0 print, 1 handwriting
     };
     struct KeyView {
         std::string_view text;
         int size;
         int wrap;
         int column;
+        int face;
     };
     struct Less {
         using is_transparent = void;
         template <class A, class B> bool operator()(const A& a, const B& b) const {
+            if (a.face != b.face) return a.face < b.face;
             if (a.size != b.size) return a.size < b.size;
             if (a.wrap != b.wrap) return a.wrap < b.wrap;
             if (a.column != b.column) return a.column < b.column;
@@ -70,12 +78,13 @@ private:
         }
     };
 
-    TTF_Font* font(int pixelSize);
-    Entry render(const std::string& text, int pixelSize, int wrapWidth, int column);
+    TTF_Font* font(int pixelSize, int face = 0);
+    Entry render(const std::string& text, int pixelSize, int wrapWidth, int column, int face);
 
     std::string fontPath_;
+    std::string handwritingPath_;  // "" when not installed: handwriting falls back to print
     bool ttfStarted_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;  // by face and pixel size
     std::map<Key, Entry, Less> entries_;
     int rendered_ = 0;
     int renderedFrame_ = 0;

@@ -3,6 +3,7 @@
 
 #include "areas/HouseInEight.h"
 #include "areas/HouseIntwo.h"
+#include "puzzles/CodeDoor.h"
 #include "platform/physics_bullet/BulletPhysics.h"
 #include "tests/support/TestWorld.h"
 
@@ -230,6 +231,45 @@ TEST(CodeLockIn, MovesThePlayerToItsMarkerAndReactsToNoVolume) {
     EXPECT_NEAR(glm::distance(player.transform().position(), vec3(3, 1, 60)), 0.0f, 1e-3f);
     EXPECT_NEAR(player.transform().eulerAngles().y, 15.0f, 0.01f);
     EXPECT_EQ(world.engine().log().count(gk::LogLevel::Error), 0);
+}
+
+TEST(CodeLockIn, ThePromptAtHouseSixOffersTheWayInOnlyOnceTheCodeOpensTheDoor) {
+    gk::test::TestWorld world;
+    world.open(R"([
+      {"id": "player", "name": "Player", "tag": "Player", "position": [0, 1, -10], "components": [{"type": "CharacterController"}]},
+      {"id": "prompt", "name": "CodeLockPrompt", "position": [0, 0, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [2, 2, 2]},
+        {"type": "TriggerRelay", "flag": "CodeDoor.doorKey",
+         "onEnter": [{"target": "enter", "component": "ShowHide", "handler": "Show"}],
+         "onExit": [{"target": "enter", "component": "ShowHide", "handler": "Hide"}]}]},
+      {"id": "enter", "active": false, "components": [{"type": "ShowHide"}]}
+    ])", gk::createBulletPhysics());
+    gk::Transform& body = world.object("player").transform();
+    body.setPosition({0, 1, 0});
+    world.frames(3);
+    EXPECT_FALSE(world.object("enter").activeSelf()) << "the code has not been typed";
+    gk::CodeDoor::doorKey = true;
+    world.frames(2);
+    EXPECT_TRUE(world.object("enter").activeSelf()) << "offered while the player still stands there";
+    body.setPosition({0, 1, -10});
+    world.frames(2);
+    EXPECT_FALSE(world.object("enter").activeSelf());
+    body.setPosition({0, 1, 0});
+    world.frames(2);
+    EXPECT_TRUE(world.object("enter").activeSelf());
+}
+
+TEST(TriggerRelay, NamingAnUnknownFlagIsLoggedAndNeverEnters) {
+    gk::test::TestWorld world;
+    world.open(R"([
+      {"id": "player", "name": "Player", "tag": "Player", "position": [0, 1, 0], "components": [{"type": "CharacterController"}]},
+      {"id": "prompt", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+        {"type": "TriggerRelay", "flag": "CodeDoor.doorkey", "onEnter": [{"target": "enter", "component": "ShowHide", "handler": "Show"}]}]},
+      {"id": "enter", "active": false, "components": [{"type": "ShowHide"}]}
+    ])", gk::createBulletPhysics());
+    world.frames(3);
+    EXPECT_FALSE(world.object("enter").activeSelf());
+    EXPECT_TRUE(world.engine().log().contains("no shared flag \"CodeDoor.doorkey\""));
 }
 
 } // namespace

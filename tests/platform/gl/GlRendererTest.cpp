@@ -359,6 +359,27 @@ TEST_F(GlRendererTest, RendersASteadyTextOnce) {
     EXPECT_EQ(renderer_->lastFrame().textsRendered, 1);
 }
 
+TEST_F(GlRendererTest, DrawsAHandwrittenTextInAFaceOfItsOwn) {
+    // The same digits in print and in handwriting: a different text each, and different ink.
+    auto inkRows = [&](bool handwriting) {
+        RenderView v;
+        UiDraw d = uiText({100, 100, 400, 120}, "4821", 80, {1, 1, 1, 1});
+        d.handwriting = handwriting;
+        v.ui.push_back(d);
+        renderer_->render(v);
+        std::vector<int> rows;
+        for (int y = 100; y < 220; y += 4) rows.push_back(countPixels({100, y, 400, 4}, {255, 255, 255}, 60));
+        return rows;
+    };
+    std::vector<int> print = inkRows(false);
+    std::vector<int> hand = inkRows(true);
+    EXPECT_EQ(renderer_->lastFrame().textsRendered, 1) << "the handwritten text is a text of its own";
+    int ink = 0;
+    for (int row : hand) ink += row;
+    EXPECT_GT(ink, 100);
+    EXPECT_TRUE(print != hand) << "the handwriting draws other shapes than the print";
+}
+
 TEST_F(GlRendererTest, WrapsTextsLongerThanTheirRect) {
     RenderView v;
     v.ui.push_back(uiText({100, 100, 300, 300}, "The car key is in the house with the red door", 30, {1, 1, 1, 1}));

@@ -1,0 +1,43 @@
+#include "engine/TriggerRelay.h"
+
+#include "engine/Collider.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/SceneObject.h"
+
+namespace gk {
+
+void TriggerRelay::awake() {
+    if (!flag.empty() && !Registry::get().shared(flag))
+        log().error(object().path() + ": TriggerRelay: no shared flag \"" + flag + "\"; it never enters");
+}
+
+bool TriggerRelay::answers(const Collider& other) const {
+    return tag.empty() || other.object().tag == tag;
+}
+
+bool TriggerRelay::flagHolds() const {
+    if (flag.empty()) return true;
+    const SharedFlagInfo* f = Registry::get().shared(flag);
+    if (!f) return false;
+    Value v = f->get();
+    return v.type == Value::Bool && v.boolean;
+}
+
+void TriggerRelay::onTriggerEnter(Collider& other) {
+    onTriggerStay(other);
+}
+
+void TriggerRelay::onTriggerStay(Collider& other) {
+    if (entered_ || !answers(other) || !flagHolds()) return;
+    entered_ = true;
+    for (const Binding& b : onEnter) b.invoke();
+}
+
+void TriggerRelay::onTriggerExit(Collider& other) {
+    if (!entered_ || !answers(other)) return;
+    entered_ = false;
+    for (const Binding& b : onExit) b.invoke();
+}
+
+} // namespace gk
