@@ -48,6 +48,8 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     if (!saveDir.empty()) setup.store = openSqliteStore(saveDir);
     setup.physics = createBulletPhysics();
     setup.nav = createRecastNav();
+    // Bakes are named by the geometry's hash, so any data folder may share the build's.
+    setup.navCacheDir = (std::filesystem::path(dataDir) / "navigation").string();
     setup.audio = std::move(audio);
     auto engine = std::make_unique<Engine>(std::move(setup));
     Log* log = &engine->log();

@@ -3,6 +3,7 @@
 #include "app/Scenario.h"
 
 #include "app/ScenarioTable.h"
+#include "app/ScenarioWords.h"
 #include "engine/Engine.h"
 
 #include <cstdlib>
@@ -80,7 +81,7 @@ Words untilExpectation(const Words& words, double fallback, double& within) {
     Words expectation(words.begin() + 1, words.end());
     within = fallback;
     if (expectation.size() >= 3 && expectation[expectation.size() - 2] == "within") {
-        within = std::strtod(expectation.back().c_str(), nullptr);
+        if (!scenarioNumber(expectation.back(), within)) within = fallback;
         expectation.resize(expectation.size() - 2);
     }
     return expectation;
@@ -103,8 +104,8 @@ bool parseScenario(const std::string& text, std::vector<ScenarioLine>& out, std:
     return true;
 }
 
-void ScenarioPlay::frames(int n) {
-    for (int i = 0; i < n; ++i) {
+void ScenarioPlay::frames(long long n) {
+    for (long long i = 0; i < n; ++i) {
         engine.frame(dt);
         if (afterFrame) afterFrame();
     }

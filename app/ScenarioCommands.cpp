@@ -33,7 +33,6 @@ bool numbers(const Words& w, size_t from, size_t to) {
     return true;
 }
 
-int wholeNumber(const std::string& word) { return std::atoi(word.c_str()); }
 
 // Where a press of the control lands, or what keeps it from being pressed there.
 std::string controlCentre(ScenarioPlay& play, SceneObject& control, const std::string& name, vec2& centre) {
@@ -151,12 +150,12 @@ const ScenarioCommand kCommands[] = {
      [](const Words& w) -> std::string {
          long long n;
          if (w[1] != "text" && w[1] != "int") return "store needs \"text\" or \"int\"";
-         if (w[1] == "int" && !scenarioInteger(w[3], n)) return "store int needs a whole number";
+         if (w[1] == "int" && !scenarioInteger(w[3], n)) return "store int needs a whole number of 64 bits";
          return {};
      },
      [](ScenarioPlay& play, const Words& w, std::string&) {
          if (w[1] == "text") play.engine.store().setText(w[2], w[3]);
-         else play.engine.store().setInt(w[2], std::strtoll(w[3].c_str(), nullptr, 10));
+         else play.engine.store().setInt(w[2], scenarioWholeOf(w[3]));
          play.engine.store().flush();
          return true;
      }},
@@ -164,10 +163,10 @@ const ScenarioCommand kCommands[] = {
     {"frames", 1, 1, false,
      [](const Words& w) -> std::string {
          long long n;
-         return scenarioInteger(w[1], n) && n >= 0 ? "" : "frames needs a whole number";
+         return scenarioWhole(w[1], 0, INT_MAX, n) ? "" : "frames needs a whole number from 0 to " + std::to_string(INT_MAX);
      },
      [](ScenarioPlay& play, const Words& w, std::string&) {
-         play.frames(wholeNumber(w[1]));
+         play.frames(scenarioWholeOf(w[1]));
          return true;
      }},
 
@@ -177,7 +176,9 @@ const ScenarioCommand kCommands[] = {
          return scenarioNumber(w[1], d) && d >= 0 ? "" : "seconds needs a number of seconds";
      },
      [](ScenarioPlay& play, const Words& w, std::string&) {
-         play.frames(static_cast<int>(std::ceil(std::strtod(w[1].c_str(), nullptr) / play.dt - 1e-6)));
+         double seconds = 0;
+         scenarioNumber(w[1], seconds);
+         play.frames(scenarioFramesIn(seconds, play.dt));
          return true;
      }},
 
@@ -192,9 +193,9 @@ const ScenarioCommand kCommands[] = {
      [](ScenarioPlay& play, const Words& w, std::string& failure) {
          double within;
          Words expectation = untilExpectation(w, 30.0, within);
-         int limit = static_cast<int>(std::ceil(within / play.dt));
+         long long limit = scenarioFramesIn(within, play.dt);
          Outcome o = play.check(expectation);
-         for (int i = 0; i < limit && !o.holds; ++i) {
+         for (long long i = 0; i < limit && !o.holds; ++i) {
              play.frames(1);
              o = play.check(expectation);
          }
@@ -230,11 +231,11 @@ const ScenarioCommand kCommands[] = {
          if (w[1] != "down" && w[1] != "move" && w[1] != "up") return "touch needs down, move or up";
          size_t want = w[1] == "up" ? 3 : 5;
          if (w.size() != want) return "touch " + w[1] + (w[1] == "up" ? " needs ID" : " needs ID X Y");
-         if (!scenarioInteger(w[2], n) || n < 0) return "a touch id is a whole number from 0";
+         if (!scenarioWhole(w[2], 0, INT_MAX, n)) return "a touch id is a whole number from 0 to " + std::to_string(INT_MAX);
          return numbers(w, 3, w.size()) ? "" : "touch positions are numbers";
      },
      [](ScenarioPlay& play, const Words& w, std::string&) {
-         int id = wholeNumber(w[2]);
+         int id = static_cast<int>(scenarioWholeOf(w[2]));
          if (w[1] == "down") play.engine.input().touchDown(id, point(w, 3));
          else if (w[1] == "move") play.engine.input().touchMove(id, point(w, 3));
          else play.engine.input().touchUp(id);
@@ -363,12 +364,13 @@ const ScenarioCommand kCommands[] = {
          long long n;
          if (!numbers(w, 1, 3)) return "look needs DX DY";
          if (w.size() == 4) return "look DX DY frames N needs both words";
-         if (w.size() == 5 && (w[3] != "frames" || !scenarioInteger(w[4], n) || n < 1))
-             return "look DX DY frames N needs a whole N from 1";
+         if (w.size() == 5 && (w[3] != "frames" || !scenarioWhole(w[4], 1, INT_MAX, n)))
+             return "look DX DY frames N needs a whole N from 1 to " + std::to_string(INT_MAX);
          return {};
      },
      [](ScenarioPlay& play, const Words& w, std::string& failure) {
-         return dragLook(play, point(w, 1), w.size() == 5 ? wholeNumber(w[4]) : 1, failure);
+         int frames = w.size() == 5 ? static_cast<int>(scenarioWholeOf(w[4])) : 1;
+         return dragLook(play, point(w, 1), frames, failure);
      }},
 
     {"walkto", 1, 3, false,
@@ -379,7 +381,9 @@ const ScenarioCommand kCommands[] = {
          return "walkto needs TARGET [within S]";
      },
      [](ScenarioPlay& play, const Words& w, std::string& failure) {
-         return walkTo(play, w[1], w.size() == 4 ? std::strtod(w[3].c_str(), nullptr) : 60.0, failure);
+         double within = 60.0;
+         if (w.size() == 4) scenarioNumber(w[3], within);
+         return walkTo(play, w[1], within, failure);
      }},
 
     {"expect", 1, -1, false,

@@ -56,11 +56,13 @@ Outcome logged(ScenarioPlay& play, const Words& w) {
 
 // event and played: a count of at least one, or exactly COUNT.
 std::string countWord(const Words& w) {
-    return w.size() == 3 && !numbers(w, 2, 3) ? "expect " + w[0] + " COUNT must be a number" : "";
+    long long n;
+    bool bad = w.size() == 3 && !scenarioWhole(w[2], 0, INT_MAX, n);
+    return bad ? "expect " + w[0] + " COUNT must be a whole number from 0" : "";
 }
 
 bool countHolds(const Words& w, int count) {
-    return w.size() == 3 ? count == std::atoi(w[2].c_str()) : count >= 1;
+    return w.size() == 3 ? count == scenarioWholeOf(w[2]) : count >= 1;
 }
 
 const ScenarioExpectation kExpectations[] = {
@@ -100,10 +102,13 @@ const ScenarioExpectation kExpectations[] = {
      }},
 
     {"storeint", 2, 2,
-     [](const Words& w) -> std::string { return numbers(w, 2, 3) ? "" : "expect storeint needs a number"; },
+     [](const Words& w) -> std::string {
+         long long n;
+         return scenarioInteger(w[2], n) ? "" : "expect storeint needs a whole number of 64 bits";
+     },
      [](ScenarioPlay& play, const Words& w) -> Outcome {
          long long found = play.engine.store().getInt(w[1]);
-         if (found == std::strtoll(w[2].c_str(), nullptr, 10)) return {true, {}};
+         if (found == scenarioWholeOf(w[2])) return {true, {}};
          return {false, "expected storeint " + w[1] + " " + w[2] + ", found " + std::to_string(found)};
      }},
 
@@ -180,9 +185,12 @@ const ScenarioExpectation kExpectations[] = {
      }},
 
     {"quality", 1, 1,
-     [](const Words& w) -> std::string { return numbers(w, 1, 2) ? "" : "expect quality needs a number"; },
+     [](const Words& w) -> std::string {
+         long long n;
+         return scenarioWhole(w[1], 0, 4, n) ? "" : "expect quality needs a level from 0 to 4";
+     },
      [](ScenarioPlay& play, const Words& w) -> Outcome {
-         if (play.engine.qualityLevel() == std::atoi(w[1].c_str())) return {true, {}};
+         if (play.engine.qualityLevel() == scenarioWholeOf(w[1])) return {true, {}};
          return {false, "expected quality " + w[1] + ", found " + std::to_string(play.engine.qualityLevel())};
      }},
 

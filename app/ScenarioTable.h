@@ -38,7 +38,7 @@ struct ScenarioPlay {
     bool stickHeld = false;   // the joystick finger is down
     bool badLine = false;     // the failing line cannot run here at all (exit code 2, not 1)
 
-    void frames(int n);
+    void frames(long long n);
     Outcome check(const Words& expectation);  // words from the kind on ("scene", "Menu")
     Scene& scene();                           // the active scene
 };

@@ -2,23 +2,46 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace gk {
 
 bool scenarioNumber(const std::string& word, double& out) {
-    if (word.empty()) return false;
+    // Decimal only: strtod would also read "0x10", "inf" and "nan".
+    if (word.find_first_not_of("0123456789+-.eE") != std::string::npos || word.empty()) return false;
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
     return *end == '\0' && std::isfinite(out);
 }
 
 bool scenarioInteger(const std::string& word, long long& out) {
+    const char* first = word.data();
+    const char* last = first + word.size();
+    auto [end, ec] = std::from_chars(first, last, out);
+    if (ec == std::errc() && end == last) return true;
+    if (ec == std::errc::result_out_of_range) return false;
     double d;
-    if (!scenarioNumber(word, d) || d != std::floor(d) || std::abs(d) > 9e15) return false;
+    if (!scenarioNumber(word, d) || d != std::floor(d) || std::abs(d) > 9007199254740992.0) return false;
     out = static_cast<long long>(d);
     return true;
+}
+
+bool scenarioWhole(const std::string& word, long long least, long long most, long long& out) {
+    return scenarioInteger(word, out) && out >= least && out <= most;
+}
+
+long long scenarioWholeOf(const std::string& word) {
+    long long n = 0;
+    scenarioInteger(word, n);
+    return n;
+}
+
+long long scenarioFramesIn(double seconds, double dt) {
+    double frames = std::ceil(seconds / dt - 1e-6);
+    if (!(frames > 0)) return 0;
+    return frames >= static_cast<double>(kScenarioMostFrames) ? kScenarioMostFrames : static_cast<long long>(frames);
 }
 
 float scenarioFloat(const std::string& word) { return static_cast<float>(std::strtod(word.c_str(), nullptr)); }

@@ -1,5 +1,6 @@
 #include "app/Targets.h"
 
+#include "app/ScenarioWords.h"
 #include "engine/Fields.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
@@ -54,7 +55,10 @@ TargetResult byField(Scene& scene, const std::string& reference) {
     int index = -1;
     if (auto open = s.find('['); open != std::string::npos) {
         if (s.back() != ']') return TargetResult{nullptr, "bad target @" + reference, true};
-        index = std::atoi(s.substr(open + 1, s.size() - open - 2).c_str());
+        long long n;
+        if (!scenarioWhole(s.substr(open + 1, s.size() - open - 2), 0, INT_MAX, n))
+            return TargetResult{nullptr, "bad index in target @" + reference, true};
+        index = static_cast<int>(n);
         s = s.substr(0, open);
     }
     Value v;

@@ -2,6 +2,7 @@
 // joystick held by a touch, the look field dragged with the mouse. No teleporting.
 
 #include "app/ScenarioTable.h"
+#include "app/ScenarioWords.h"
 #include "app/Targets.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
@@ -184,8 +185,8 @@ bool walkTo(ScenarioPlay& play, const std::string& targetName, double within, st
         look.release();
         holdStick(play, vec2(0.0f), failure);
     };
-    int limit = static_cast<int>(std::ceil(within / play.dt));
-    for (int frame = 0; frame < limit; ++frame) {
+    long long limit = scenarioFramesIn(within, play.dt);
+    for (long long frame = 0; frame < limit; ++frame) {
         bool gone = !target.alive() || !body.alive() || play.engine.activeScene() != scene;
         // The game may hide the player on arrival (a cut scene): touching the volume is enough then.
         bool hidden = !gone && !body->activeInHierarchy();

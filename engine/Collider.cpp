@@ -1,6 +1,7 @@
 #include "engine/Collider.h"
 
 #include "engine/Engine.h"
+#include "engine/NavWorld.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Registry.h"
 
@@ -48,9 +49,14 @@ BodyId Collider::create(const BodyDef& def) { return engine().physics().add(*thi
 void Collider::onEnable() {
     engine().physics().sync(*this);
     engine().physics().setEnabled(body_, true);
+    if (!isTrigger && motion_ == Motion::Static) engine().nav().staticGeometryChanged();
 }
 
-void Collider::onDisable() { engine().physics().setEnabled(body_, false); }
+void Collider::onDisable() {
+    engine().physics().setEnabled(body_, false);
+    // A wall or the rocks gone: the navigation mesh is made again at the end of the frame.
+    if (!isTrigger && motion_ == Motion::Static) engine().nav().staticGeometryChanged();
+}
 
 void Collider::onDestroy() {
     engine().physics().remove(body_);

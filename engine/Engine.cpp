@@ -23,6 +23,7 @@ Engine::Engine(EngineSetup setup)
                                              [this](const StoreNews& news) { tellStoreNews(news); });
     physics_ = std::make_unique<PhysicsWorld>(*this, std::move(setup.physics));
     nav_ = std::make_unique<NavWorld>(*this, std::move(setup.nav));
+    nav_->setCacheFolder(setup.navCacheDir);
     audio_ = std::make_unique<Audio>(std::move(setup.audio));
     analytics_.setBackend(std::move(setup.analytics));
     events_ = std::make_unique<EventSystem>(*this);
@@ -188,6 +189,7 @@ void Engine::endOfFrame() {
     if (Scene* scene = activeScene()) {
         scene->destroyDue(time_.time);
         scene->removeDestroyed();
+        nav_->refresh(*scene);
     }
     store_->flush();
     scenes_.endOfFrame();

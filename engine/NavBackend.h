@@ -34,6 +34,18 @@ public:
                        std::string& error) = 0;
     virtual bool ready() const = 0;
 
+    // The built mesh as bytes that load() takes back, for the bake cache; empty when there is
+    // no mesh or the backend cannot save one.
+    virtual std::vector<std::uint8_t> save() const { return {}; }
+
+    // Replaces the mesh with one that save() wrote with the same settings. False with `error`
+    // filled, and no mesh, when the bytes are not such a mesh.
+    virtual bool load(const std::vector<std::uint8_t>& bytes, const NavBuildSettings& settings, std::string& error) {
+        (void)bytes, (void)settings;
+        error = "this navigation backend cannot load a baked mesh";
+        return false;
+    }
+
     // The nearest point on the mesh within `radius` of `point`; false when there is none.
     virtual bool nearestPoint(const glm::vec3& point, float radius, glm::vec3& out) const = 0;
 

@@ -3,6 +3,15 @@
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
 namespace gk {
 
 NavWorld::NavWorld(Engine& engine, std::unique_ptr<NavBackend> backend)
@@ -11,6 +20,32 @@ NavWorld::NavWorld(Engine& engine, std::unique_ptr<NavBackend> backend)
 NavWorld::~NavWorld() = default;
 
 namespace {
+
+// A bake file: this header, then the backend's bytes.
+constexpr char kMagic[8] = {'G', 'K', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr std::uint32_t kFormat = 1;
+constexpr int kBakesKeptPerScene = 4;  // a scene with and without its rocks, and a few more
+
+struct BakeHeader {
+    char magic[8];
+    std::uint32_t format;
+    std::uint32_t reserved;
+    std::uint64_t geometryHash;
+    std::uint64_t payloadSize;
+    std::uint64_t payloadHash;
+};
+
+std::uint64_t fnv(const void* data, size_t size, std::uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+std::string hex(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
 
 void addBox(NavGeometry& g, const mat4& world, const vec3& center, const vec3& size) {
     auto base = static_cast<std::uint32_t>(g.vertices.size());
@@ -26,6 +61,21 @@ void addBox(NavGeometry& g, const mat4& world, const vec3& center, const vec3& s
     for (std::uint32_t i : faces) g.indices.push_back(base + i);
 }
 
+// The bakes of one scene, by name: NAME-<16 hex digits>.nav.
+bool bakeOf(const std::filesystem::path& file, const std::string& scene) {
+    std::string name = file.filename().string();
+    return name.size() == scene.size() + 1 + 16 + 4 && name.compare(0, scene.size() + 1, scene + "-") == 0 &&
+           file.extension() == ".nav";
+}
+
+// A scene's name as part of a file name: letters, digits, '-' and '_' kept, the rest '_'.
+std::string fileSafe(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    return out.empty() ? "scene" : out;
+}
+
 } // namespace
 
 NavGeometry NavWorld::collect(Scene& scene) {
@@ -37,13 +87,123 @@ NavGeometry NavWorld::collect(Scene& scene) {
     return g;
 }
 
+std::uint64_t NavWorld::hashOf(const NavGeometry& g, const NavBuildSettings& s) {
+    std::uint64_t h = fnv(&kFormat, sizeof kFormat);
+    const float settings[6] = {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope};
+    h = fnv(settings, sizeof settings, h);
+    h = fnv(g.vertices.data(), g.vertices.size() * sizeof(glm::vec3), h);
+    return fnv(g.indices.data(), g.indices.size() * sizeof(std::uint32_t), h);
+}
+
 void NavWorld::build(Scene& scene) {
+    framesSinceLoad_ = 0;
+    make(scene);
+}
+
+void NavWorld::refresh(Scene& scene) {
+    // Only the scene's first frame: what its components hide as they start (the rocks already
+    // blown away) is left out; later changes wait for the next load, so no pickup costs a build.
+    bool first = ++framesSinceLoad_ == 1;
+    if (changed_ && first) make(scene);
+    changed_ = false;
+}
+
+void NavWorld::make(Scene& scene) {
+    changed_ = false;
+    lastSource_ = Source::None;
     if (!backend_) return;
     NavGeometry g = collect(scene);
+    std::uint64_t hash = hashOf(g, settings);
+    std::filesystem::path file;
+    if (!cacheFolder_.empty() && !g.indices.empty()) {
+        file = cacheFolder_ / (fileSafe(scene.name()) + "-" + hex(hash) + ".nav");
+        if (loadBake(file, hash, fileSafe(scene.name()))) return;
+    }
     std::string error;
     // A failed build drops the old mesh, so a scene without ground never walks the last one's.
     bool built = backend_->build(g, settings, error);
     if (!built && !g.indices.empty()) engine_.log().warning("navigation: " + error);
+    if (!built) return;
+    lastSource_ = Source::Built;
+    if (!file.empty()) saveBake(file, hash, fileSafe(scene.name()));
+}
+
+bool NavWorld::loadBake(const std::filesystem::path& file, std::uint64_t hash, const std::string& scene) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        logStale(scene);
+        return false;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BakeHeader h{};
+    std::string why;
+    if (bytes.size() < sizeof h) {
+        why = "too short";
+    } else {
+        std::memcpy(&h, bytes.data(), sizeof h);
+        if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat) why = "not a bake of this version";
+        else if (h.geometryHash != hash) why = "made for other geometry";
+        else if (h.payloadSize != bytes.size() - sizeof h) why = "cut short";
+        else if (fnv(bytes.data() + sizeof h, bytes.size() - sizeof h) != h.payloadHash) why = "its contents do not match its checksum";
+    }
+    if (why.empty()) {
+        std::vector<std::uint8_t> payload(bytes.begin() + static_cast<long>(sizeof h), bytes.end());
+        if (backend_->load(payload, settings, why)) {
+            lastSource_ = Source::Baked;
+            return true;
+        }
+    }
+    engine_.log().warning("navigation: the baked mesh " + file.string() + " is damaged (" + why + "); building it again");
+    return false;
+}
+
+void NavWorld::logStale(const std::string& scene) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(cacheFolder_, ec)) {
+        if (!bakeOf(entry.path(), scene)) continue;
+        engine_.log().info("navigation: the baked mesh of " + scene + " is stale (its static geometry changed); building it again");
+        return;
+    }
+    engine_.log().info("navigation: no baked mesh of " + scene + " yet; building it");
+}
+
+void NavWorld::saveBake(const std::filesystem::path& file, std::uint64_t hash, const std::string& scene) {
+    std::vector<std::uint8_t> payload = backend_->save();
+    if (payload.empty()) return;
+    BakeHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.format = kFormat;
+    h.geometryHash = hash;
+    h.payloadSize = payload.size();
+    h.payloadHash = fnv(payload.data(), payload.size());
+    std::error_code ec;
+    std::filesystem::create_directories(cacheFolder_, ec);
+    // Written aside and renamed into place, so a crash never leaves half a bake under the name.
+    // Named per writer: two games starting at once must not write into the same temporary file.
+    std::filesystem::path temp = file;
+    temp += "." + std::to_string(std::random_device{}()) + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+        if (!out) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        if (!cacheWarned_) engine_.log().info("navigation: cannot keep baked meshes in " + cacheFolder_.string() + "; building them at each load");
+        cacheWarned_ = true;
+        return;
+    }
+    // Keep the newest few bakes of the scene; older geometry is unlikely to come back.
+    std::vector<std::filesystem::path> bakes;
+    for (const auto& entry : std::filesystem::directory_iterator(cacheFolder_, ec))
+        if (bakeOf(entry.path(), scene) && entry.path() != file) bakes.push_back(entry.path());
+    std::sort(bakes.begin(), bakes.end(), [](const auto& a, const auto& b) {
+        std::error_code e;
+        return std::filesystem::last_write_time(a, e) > std::filesystem::last_write_time(b, e);
+    });
+    for (size_t i = kBakesKeptPerScene - 1; i < bakes.size(); ++i) std::filesystem::remove(bakes[i], ec);
 }
 
 bool NavWorld::nearestPoint(const glm::vec3& point, float radius, glm::vec3& out) const {

@@ -29,7 +29,14 @@ struct LoadError {
     throw LoadError{text + ": " + message};
 }
 
-Value toValue(const json& j) {
+// Scene values nest a few levels (a list of bindings, a clip's keys); far deeper is a damaged or
+// hand-mangled file, and walking it would only use up the stack.
+constexpr int kMaxValueDepth = 32;
+
+struct TooDeep {};
+
+Value toValue(const json& j, int depth = 0) {
+    if (depth > kMaxValueDepth) throw TooDeep{};
     switch (j.type()) {
     case json::value_t::null: return Value();
     case json::value_t::boolean: return Value::of(j.get<bool>());
@@ -39,12 +46,12 @@ Value toValue(const json& j) {
     case json::value_t::string: return Value::of(j.get<std::string>());
     case json::value_t::array: {
         std::vector<Value> items;
-        for (const auto& e : j) items.push_back(toValue(e));
+        for (const auto& e : j) items.push_back(toValue(e, depth + 1));
         return Value::list(std::move(items));
     }
     case json::value_t::object: {
         std::vector<Value::Member> members;
-        for (auto it = j.begin(); it != j.end(); ++it) members.push_back({it.key(), toValue(it.value())});
+        for (auto it = j.begin(); it != j.end(); ++it) members.push_back({it.key(), toValue(it.value(), depth + 1)});
         return Value::object(std::move(members));
     }
     default: return Value();
@@ -115,7 +122,12 @@ void setComponentFields(const json& fields, ComponentData& c, const ComponentTyp
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         if (it.key() == "type") continue;
         if (!type.field(it.key())) fail(file, id, it.key(), "unknown field of " + type.name);
-        Value v = toValue(it.value());
+        Value v;
+        try {
+            v = toValue(it.value());
+        } catch (const TooDeep&) {
+            fail(file, id, it.key(), "values nest deeper than " + std::to_string(kMaxValueDepth) + " levels");
+        }
         auto existing = std::find_if(c.fields.begin(), c.fields.end(), [&](auto& f) { return f.name == it.key(); });
         if (existing != c.fields.end()) *existing = FieldData{it.key(), std::move(v), file};
         else c.fields.push_back(FieldData{it.key(), std::move(v), file});
@@ -241,17 +253,35 @@ private:
     std::set<std::string> reading_;
 };
 
+// Objects nest a few levels in a scene; a chain far deeper is a damaged file.
+constexpr int kMaxObjectDepth = 256;
+
 void checkStructure(SceneData& data) {
     std::map<std::string, const ObjectData*> ids;
     for (const auto& o : data.objects)
         if (!ids.emplace(o.id, &o).second) fail(o.file, o.id, "id", "the id is used twice");
+    // Every parent first, so that the walks below only meet objects that are there, whatever
+    // order the file lists them in.
+    for (const auto& o : data.objects)
+        if (!o.parent.empty() && !ids.count(o.parent))
+            fail(o.file, o.id, "parent", "no object with id \"" + o.parent + "\"");
+    // Depth of each object below its root, found once: a walk stops at an object already known.
+    std::map<std::string, int> depth;
     for (const auto& o : data.objects) {
-        if (o.parent.empty()) continue;
-        if (!ids.count(o.parent)) fail(o.file, o.id, "parent", "no object with id \"" + o.parent + "\"");
-        // Walk up: a cycle would never reach a root.
-        std::set<std::string> seen{o.id};
-        for (std::string p = o.parent; !p.empty(); p = ids[p]->parent)
-            if (!seen.insert(p).second) fail(o.file, o.id, "parent", "parents form a cycle");
+        std::vector<const ObjectData*> path;
+        std::set<std::string> onPath;
+        const ObjectData* at = &o;
+        while (at && !depth.count(at->id)) {
+            if (!onPath.insert(at->id).second) fail(o.file, o.id, "parent", "parents form a cycle");
+            path.push_back(at);
+            at = at->parent.empty() ? nullptr : ids.at(at->parent);
+        }
+        int d = at ? depth[at->id] + 1 : 0;
+        for (auto it = path.rbegin(); it != path.rend(); ++it, ++d) {
+            if (d > kMaxObjectDepth)
+                fail(o.file, (*it)->id, "parent", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            depth[(*it)->id] = d;
+        }
     }
 }
 

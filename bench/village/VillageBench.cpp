@@ -1,8 +1,10 @@
 // One headless frame of the village with the player walking: the joystick held forward, the
 // body moved by the mover, physics steps with their trigger reports, every component. Run:
 //   build/bench/village/bench_village
+// and the cost of opening the village against the menu.
 
 #include "app/Launch.h"
+#include "engine/NavWorld.h"
 #include "engine/ui/RectTransform.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +32,30 @@ void BM_VillageFrameWalking(benchmark::State& state) {
     state.counters["z"] = player->transform().position().z;
 }
 BENCHMARK(BM_VillageFrameWalking);
+
+// Opening a scene as the game does on a load: reading its file, creating and waking its objects,
+// and the navigation mesh, which comes from the bake after the first run. The bake folder is
+// the one the game uses beside the build, warmed before timing.
+void openRepeatedly(benchmark::State& state, const char* scene, bool baked) {
+    std::string error;
+    auto engine = gk::createEngine(GORRAK_DATA, "", true, nullptr, error);
+    if (!engine) throw std::runtime_error(error);
+    if (!baked) engine->nav().setCacheFolder({});
+    if (!engine->openScene(scene, error)) throw std::runtime_error(error);
+    for (auto _ : state) {
+        if (!engine->openScene(scene, error)) throw std::runtime_error(error);
+    }
+    state.counters["objects"] = static_cast<double>(engine->activeScene()->objects().size());
+    state.counters["baked"] = engine->nav().lastSource() == gk::NavWorld::Source::Baked;
+}
+
+void BM_OpenMenu(benchmark::State& state) { openRepeatedly(state, "Menu", true); }
+void BM_OpenVillage(benchmark::State& state) { openRepeatedly(state, "SampleScene", true); }
+// What the first run of a build pays, and every run did before the bake.
+void BM_OpenVillageBuildingTheMesh(benchmark::State& state) { openRepeatedly(state, "SampleScene", false); }
+BENCHMARK(BM_OpenMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenVillage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenVillageBuildingTheMesh)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,10 +3,12 @@
 #include "platform/nav_recast/RecastBuild.h"
 
 #include <DetourNavMesh.h>
+#include <DetourAlloc.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace gk {
@@ -28,6 +30,8 @@ public:
     bool build(const NavGeometry& geometry, const NavBuildSettings& settings,
                std::string& error) override;
     bool ready() const override { return query_ != nullptr; }
+    std::vector<std::uint8_t> save() const override;
+    bool load(const std::vector<std::uint8_t>& bytes, const NavBuildSettings& settings, std::string& error) override;
     bool nearestPoint(const glm::vec3& point, float radius, glm::vec3& out) const override;
     bool findPath(const glm::vec3& start, const glm::vec3& end,
                   std::vector<glm::vec3>& corners) const override;
@@ -60,6 +64,55 @@ bool RecastNav::build(const NavGeometry& geometry, const NavBuildSettings& setti
     clear();  // a failed build must not leave the previous level answering queries
     nav::DetourTileData tile;
     if (!nav::buildDetourTile(geometry, settings, tile, error)) return false;
+    if (!adopt(tile, error)) return false;
+    agentHeight_ = settings.agentHeight;
+    snapRadius_ = std::max(2.0f * settings.agentRadius, kMinSnapRadius);
+    return true;
+}
+
+std::vector<std::uint8_t> RecastNav::save() const {
+    if (!mesh_) return {};
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_.get())->getTile(0);
+    if (!tile || !tile->data || tile->dataSize <= 0) return {};
+    return std::vector<std::uint8_t>(tile->data, tile->data + tile->dataSize);
+}
+
+namespace {
+
+constexpr std::size_t align4(std::size_t n) { return (n + 3) & ~std::size_t(3); }
+
+// Detour trusts the counts in a tile's header; a tile whose parts do not fit its size would be
+// read past its end, so the sizes are checked first.
+bool tileFits(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    if (bytes.size() < sizeof(dtMeshHeader)) return error = "too short for a navigation tile", false;
+    dtMeshHeader h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return error = "not a navigation tile of this version", false;
+    if (h.vertCount < 0 || h.polyCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 || h.detailVertCount < 0 ||
+        h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0)
+        return error = "negative counts in the navigation tile", false;
+    auto n = [](int count, std::size_t each) { return align4(static_cast<std::size_t>(count) * each); };
+    std::size_t need = align4(sizeof(dtMeshHeader)) + n(h.vertCount, 3 * sizeof(float)) + n(h.polyCount, sizeof(dtPoly)) +
+                       n(h.maxLinkCount, sizeof(dtLink)) + n(h.detailMeshCount, sizeof(dtPolyDetail)) +
+                       n(h.detailVertCount, 3 * sizeof(float)) + n(h.detailTriCount, 4) + n(h.bvNodeCount, sizeof(dtBVNode)) +
+                       n(h.offMeshConCount, sizeof(dtOffMeshConnection));
+    if (need > bytes.size()) return error = "the navigation tile is cut short", false;
+    return true;
+}
+
+} // namespace
+
+bool RecastNav::load(const std::vector<std::uint8_t>& bytes, const NavBuildSettings& settings, std::string& error) {
+    clear();
+    if (!tileFits(bytes, error)) return false;
+    nav::DetourTileData tile;
+    tile.bytes.reset(static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM)));
+    if (!tile.bytes) return error = "out of memory for the navigation tile", false;
+    std::memcpy(tile.bytes.get(), bytes.data(), bytes.size());
+    tile.size = static_cast<int>(bytes.size());
+    dtMeshHeader h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    tile.polyCount = h.polyCount;
     if (!adopt(tile, error)) return false;
     agentHeight_ = settings.agentHeight;
     snapRadius_ = std::max(2.0f * settings.agentRadius, kMinSnapRadius);

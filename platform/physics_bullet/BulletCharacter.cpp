@@ -245,8 +245,15 @@ void BulletWorld::moveUp(const Body& body, Move& move, float distance, float jum
     }
 }
 
-void BulletWorld::moveSide(const Body& body, Move& move, btVector3 motion, float climbable) const {
-    const Character& c = *body.character;
+namespace {
+
+// What a slide does at a hit.
+enum class Slide { Stop, On };
+
+} // namespace
+
+template <class AtHit>
+void BulletWorld::slide(const Body& body, Move& move, btVector3 motion, AtHit&& atHit) const {
     btVector3 previous;
     bool hasPrevious = false;
     for (int i = 0; i < kMaxSlides && motion.length2() > kMinMove * kMinMove; ++i) {
@@ -257,48 +264,43 @@ void BulletWorld::moveSide(const Body& body, Move& move, btVector3 motion, float
         }
         move.position += motion * hit.fraction;
         move.touch(hit);
-        btVector3 normal = hit.normal;
-        if (walkable(c, normal) && hit.point.y() <= climbable) {
-            move.flags |= CollidedBelow;  // a ramp low enough to walk up
-        } else {
-            // Too steep or too high: a wall, slid along without gaining or losing height.
-            move.flags |= normal.y() < kCeilingY ? CollidedAbove : CollidedSides;
-            const btVector3 flat = horizontal(normal);
-            if (flat.length2() > 1e-8f) normal = flat.normalized();
-        }
-        motion = clip(motion * (1 - hit.fraction), normal, hasPrevious ? &previous : nullptr);
-        previous = normal;
+        btVector3 along = hit.normal;
+        if (atHit(hit, along) == Slide::Stop) return;
+        motion = clip(motion * (1 - hit.fraction), along, hasPrevious ? &previous : nullptr);
+        previous = along;
         hasPrevious = true;
     }
+}
+
+void BulletWorld::moveSide(const Body& body, Move& move, btVector3 motion, float climbable) const {
+    const Character& c = *body.character;
+    slide(body, move, motion, [&](const Sweep& hit, btVector3& along) {
+        if (walkable(c, hit.normal) && hit.point.y() <= climbable) {
+            move.flags |= CollidedBelow;  // a ramp low enough to walk up
+            return Slide::On;
+        }
+        // Too steep or too high: a wall, slid along without gaining or losing height.
+        move.flags |= hit.normal.y() < kCeilingY ? CollidedAbove : CollidedSides;
+        const btVector3 flat = horizontal(hit.normal);
+        if (flat.length2() > 1e-8f) along = flat.normalized();
+        return Slide::On;
+    });
 }
 
 void BulletWorld::moveDown(const Body& body, Move& move, float distance, float climbable) const {
     if (distance <= 0) return;
     const Character& c = *body.character;
-    btVector3 motion(0, -distance, 0);
-    btVector3 previous;
-    bool hasPrevious = false;
-    for (int i = 0; i < kMaxSlides && motion.length2() > kMinMove * kMinMove; ++i) {
-        const Sweep hit = sweep(body, move.position, move.position + motion);
-        if (!hit.hit) {
-            move.position += motion;
-            return;
-        }
-        move.position += motion * hit.fraction;
-        move.touch(hit);
-        const btVector3 surface = surfaceNormal(hit, move.position);
+    slide(body, move, btVector3(0, -distance, 0), [&](const Sweep& hit, btVector3&) {
         // An edge higher than a step is no ground, however flat its top.
-        if (walkable(c, surface) && hit.point.y() <= climbable) {
+        if (walkable(c, surfaceNormal(hit, move.position)) && hit.point.y() <= climbable) {
             move.grounded = true;
             move.flags |= CollidedBelow;
-            return;
+            return Slide::Stop;
         }
         // Too steep to stand on, or too high: slide down along it.
         move.flags |= CollidedSides;
-        motion = clip(motion * (1 - hit.fraction), hit.normal, hasPrevious ? &previous : nullptr);
-        previous = hit.normal;
-        hasPrevious = true;
-    }
+        return Slide::On;
+    });
 }
 
 void BulletWorld::snapDown(const Body& body, Move& move, float distance) const {

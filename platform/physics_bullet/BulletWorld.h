@@ -174,6 +174,9 @@ private:
     Move tryMove(const Body& body, const btVector3& start, const btVector3& displacement,
                  float stepUp, float snap) const;
     void moveUp(const Body& body, Move& move, float distance, float jump) const;
+    // The slide loop of the sideways and downward parts: sweeps along `motion`, and at each hit
+    // lets `atHit(hit, along)` say whether the part ends there or slides on along `along`.
+    template <class AtHit> void slide(const Body& body, Move& move, btVector3 motion, AtHit&& atHit) const;
     void moveSide(const Body& body, Move& move, btVector3 motion, float climbable) const;
     void moveDown(const Body& body, Move& move, float distance, float climbable) const;
     void snapDown(const Body& body, Move& move, float distance) const;

@@ -154,13 +154,20 @@ Result exec(sqlite3* db, const char* sql) {
     return rc == SQLITE_OK ? ok() : fault(db, rc);
 }
 
-Result quickCheck(sqlite3* db) {
+// Runs a pragma that answers with a row of text (quick_check, journal_mode) and reads its first.
+Result pragmaText(sqlite3* db, const char* sql, std::string& value) {
     OneShot q;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &q.stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &q.stmt, nullptr);
     if (rc != SQLITE_OK) return fault(db, rc);
     rc = sqlite3_step(q.stmt);
     if (rc != SQLITE_ROW) return fault(db, rc);
-    std::string verdict = columnText(q.stmt, 0);
+    value = columnText(q.stmt, 0);
+    return ok();
+}
+
+Result quickCheck(sqlite3* db) {
+    std::string verdict;
+    if (Result r = pragmaText(db, "PRAGMA quick_check", verdict); r.outcome != Outcome::Ok) return r;
     if (verdict == "ok") return ok();
     // The first line only names the schema ("*** in database main ***"); the finding follows it.
     size_t newline = verdict.find('\n');
@@ -223,12 +230,9 @@ Result createSchema(sqlite3* db) {
 // WAL keeps every committed batch through a killed process even with synchronous=NORMAL; should
 // the file system refuse WAL, FULL gives the same guarantee with the rollback journal.
 Result useWal(sqlite3* db) {
-    OneShot q;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &q.stmt, nullptr);
-    if (rc != SQLITE_OK) return fault(db, rc);
-    rc = sqlite3_step(q.stmt);
-    if (rc != SQLITE_ROW) return fault(db, rc);
-    bool wal = sqlite3_stricmp(columnText(q.stmt, 0).c_str(), "wal") == 0;
+    std::string mode;
+    if (Result r = pragmaText(db, "PRAGMA journal_mode = WAL", mode); r.outcome != Outcome::Ok) return r;
+    bool wal = sqlite3_stricmp(mode.c_str(), "wal") == 0;
     return exec(db, wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
 }
 

@@ -4,10 +4,13 @@
 
 #include "app/Scenario.h"
 #include "app/ScenarioTable.h"
+#include "app/ScenarioWords.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -94,18 +97,22 @@ TEST(ScenarioScript, RefusesMalformedLinesNamingTheFault) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"jump around", "unknown command \"jump\""},
         {"frames", "wrong number of words for command \"frames\""},
-        {"frames -1", "frames needs a whole number"},
-        {"frames 1.5", "frames needs a whole number"},
+        {"frames -1", "frames needs a whole number from 0 to 2147483647"},
+        {"frames 1.5", "frames needs a whole number from 0 to 2147483647"},
+        {"frames 3000000000", "frames needs a whole number from 0 to 2147483647"},
+        {"frames 1e300", "frames needs a whole number from 0 to 2147483647"},
         {"seconds soon", "seconds needs a number of seconds"},
         {"store float k 1", "store needs \"text\" or \"int\""},
-        {"store int k 1.5", "store int needs a whole number"},
+        {"store int k 1.5", "store int needs a whole number of 64 bits"},
+        {"store int k 9223372036854775808", "store int needs a whole number of 64 bits"},
         {"touch up 1 2 3", "touch up needs ID"},
-        {"touch down -1 2 3", "a touch id is a whole number from 0"},
+        {"touch down -1 2 3", "a touch id is a whole number from 0 to 2147483647"},
+        {"touch down 4294967295 2 3", "a touch id is a whole number from 0 to 2147483647"},
         {"mouse up 1", "mouse up takes nothing more"},
         {"key W sideways", "key needs NAME down or NAME up"},
         {"teleport player 1 2", "teleport needs TARGET X Y Z or TARGET to TARGET2"},
         {"call Jump", "call needs Type.Handler"},
-        {"look 1 2 frames 0", "look DX DY frames N needs a whole N from 1"},
+        {"look 1 2 frames 0", "look DX DY frames N needs a whole N from 1 to 2147483647"},
         {"walkto door within -1", "walkto needs TARGET [within S]"},
         {"expect", "wrong number of words for command \"expect\""},
         {"expect bogus x", "unknown expectation \"bogus\""},
@@ -114,7 +121,10 @@ TEST(ScenarioScript, RefusesMalformedLinesNamingTheFault) {
         {"expect value FPSController.speed = 1", "expect value needs [TARGET]@Type.field"},
         {"expect value @FPSController.speed <> 1", "unknown comparison \"<>\""},
         {"expect flag gameStarted true", "expect flag needs Type.name"},
-        {"expect event StartGame twice", "expect event COUNT must be a number"},
+        {"expect event StartGame twice", "expect event COUNT must be a whole number from 0"},
+        {"expect event StartGame 1.5", "expect event COUNT must be a whole number from 0"},
+        {"expect quality 1.5", "expect quality needs a level from 0 to 4"},
+        {"expect storeint k 1e300", "expect storeint needs a whole number of 64 bits"},
         {"until scene Menu within 0", "until ... within needs seconds"},
         {"until scene Menu within never", "until ... within needs seconds"},
         {"until nothing", "unknown expectation \"nothing\""},
@@ -126,6 +136,41 @@ TEST(ScenarioScript, RefusesMalformedLinesNamingTheFault) {
         EXPECT_FALSE(gk::parseScenario("frames 1\n" + line + "\n", lines, found)) << line;
         EXPECT_EQ(found, "line 2: " + error) << line;
     }
+}
+
+TEST(ScenarioWords, WholeNumbersAreReadOnceAndExactly) {
+    struct Case {
+        const char* word;
+        bool whole;
+        long long value;
+    };
+    const Case cases[] = {
+        {"1e3", true, 1000},
+        {"9223372036854775807", true, LLONG_MAX},
+        {"-9223372036854775808", true, LLONG_MIN},
+        {"9223372036854775808", false, 0},
+        {"9007199254740993", true, 9007199254740993},  // exact, though no double holds it
+        {"1e16", false, 0},                            // past what a double counts exactly
+        {"2.5", false, 0},
+        {"0x10", false, 0},
+        {"", false, 0},
+        {"12abc", false, 0},
+    };
+    for (const Case& c : cases) {
+        long long n = 0;
+        EXPECT_EQ(gk::scenarioInteger(c.word, n), c.whole) << c.word;
+        if (c.whole) {
+            EXPECT_EQ(n, c.value) << c.word;
+        }
+    }
+}
+
+TEST(ScenarioWords, TimeLimitsBecomeFramesWithoutOverflowing) {
+    EXPECT_EQ(gk::scenarioFramesIn(0.5, 1.0 / 60.0), 30);
+    EXPECT_EQ(gk::scenarioFramesIn(0.0, 1.0 / 60.0), 0);
+    EXPECT_EQ(gk::scenarioFramesIn(1e12, 1.0 / 60.0), 60'000'000'000'000LL) << "past what an int holds";
+    EXPECT_EQ(gk::scenarioFramesIn(1e300, 1.0 / 60.0), gk::kScenarioMostFrames);
+    EXPECT_EQ(gk::scenarioFramesIn(std::nan(""), 1.0 / 60.0), 0);
 }
 
 TEST(ScenarioScript, SplitsQuotedTextsAndDropsComments) {
@@ -170,6 +215,13 @@ TEST_F(ScenarioRunnerTest, SetupAfterTheFirstFrameIsABadLine) {
 TEST_F(ScenarioRunnerTest, AFailedExpectationNamesItsLineAndWhatWasFound) {
     EXPECT_EQ(run("frames 2\nexpect active Lamp\nexpect inactive Lamp\n"), gk::ScenarioResult::Failed);
     EXPECT_EQ(failure, "line 3: expected Lamp inactive, found active");
+}
+
+TEST_F(ScenarioRunnerTest, NumbersRunAsTheyWereChecked) {
+    EXPECT_EQ(run("store int big 9223372036854775807\nframes 1e3\nexpect storeint big 9223372036854775807\n"),
+              gk::ScenarioResult::Passed) << failure;
+    EXPECT_EQ(world.engine().time().frameCount, 1000);
+    EXPECT_EQ(world.engine().store().getInt("big"), LLONG_MAX);
 }
 
 TEST_F(ScenarioRunnerTest, UntilChecksBeforeTheFirstFrameAndFailsAfterItsSeconds) {

@@ -34,7 +34,7 @@ const char* kDoorLayers = R"([{"name": "Base", "defaultState": "Shut", "states":
     {"from": "any", "to": "Swaying", "when": [{"parameter": "Knock"}]},
     {"from": "Swaying", "to": "Shut", "when": [{"parameter": "Slam"}]}]}])";
 
-struct Controller : ::testing::Test {
+struct AnimationController : ::testing::Test {
     gk::test::TestWorld world;
     gk::AnimationController& open(const std::string& parameters = kDoorParameters,
                                   const std::string& layers = kDoorLayers) {
@@ -47,7 +47,7 @@ struct Controller : ::testing::Test {
 
 } // namespace
 
-TEST_F(Controller, StartsInItsDefaultStateAndFollowsABool) {
+TEST_F(AnimationController, StartsInItsDefaultStateAndFollowsABool) {
     auto& c = open();
     world.frames(3, 0.1f);
     EXPECT_EQ(c.currentState(), "Shut");
@@ -60,7 +60,7 @@ TEST_F(Controller, StartsInItsDefaultStateAndFollowsABool) {
     EXPECT_EQ(c.currentState(), "Closing");
 }
 
-TEST_F(Controller, NormalisedTimeRunsPastOneAndHoldsTheLastPose) {
+TEST_F(AnimationController, NormalisedTimeRunsPastOneAndHoldsTheLastPose) {
     auto& c = open();
     c.setBool("isOpen", true);
     world.frames(1, 0.25f);
@@ -71,7 +71,7 @@ TEST_F(Controller, NormalisedTimeRunsPastOneAndHoldsTheLastPose) {
     EXPECT_EQ(c.normalizedTime(7), -1.0f) << "no such layer";
 }
 
-TEST_F(Controller, ALoopingStateWrapsItsPoseButCountsItsLoops) {
+TEST_F(AnimationController, ALoopingStateWrapsItsPoseButCountsItsLoops) {
     auto& c = open();
     c.play("Swaying");
     world.frames(5, 0.1f);  // 0.5 s into a 2 s loop
@@ -81,7 +81,7 @@ TEST_F(Controller, ALoopingStateWrapsItsPoseButCountsItsLoops) {
     EXPECT_NEAR(x(), 0.5f, 1e-3f);
 }
 
-TEST_F(Controller, ATriggerWaitsUntilATransitionTakesIt) {
+TEST_F(AnimationController, ATriggerWaitsUntilATransitionTakesIt) {
     auto& c = open();
     c.setTrigger("Slam");  // nothing leaves "Shut" on Slam
     world.frames(4, 0.1f);
@@ -95,7 +95,7 @@ TEST_F(Controller, ATriggerWaitsUntilATransitionTakesIt) {
     EXPECT_FALSE(c.isTriggerSet("Slam")) << "taken by the transition";
 }
 
-TEST_F(Controller, OneTriggerIsTakenByOneTransitionOnly) {
+TEST_F(AnimationController, OneTriggerIsTakenByOneTransitionOnly) {
     auto& c = open();
     c.setTrigger("Knock");
     world.frames(1, 0.1f);
@@ -108,7 +108,7 @@ TEST_F(Controller, OneTriggerIsTakenByOneTransitionOnly) {
     EXPECT_EQ(c.currentState(), "Opening") << "the slam went into leaving Swaying, none is left to close the door";
 }
 
-TEST_F(Controller, AnAnyStateTransitionLeavesEveryStateButDoesNotReenterItsOwn) {
+TEST_F(AnimationController, AnAnyStateTransitionLeavesEveryStateButDoesNotReenterItsOwn) {
     auto& c = open();
     for (const char* state : {"Shut", "Opening", "Closing"}) {
         c.play(state);
@@ -123,7 +123,7 @@ TEST_F(Controller, AnAnyStateTransitionLeavesEveryStateButDoesNotReenterItsOwn) 
     EXPECT_TRUE(c.isTriggerSet("Knock")) << "and the knock is not used up";
 }
 
-TEST_F(Controller, AnEndTransitionWaitsForTheClipsEnd) {
+TEST_F(AnimationController, AnEndTransitionWaitsForTheClipsEnd) {
     auto& c = open();
     c.play("Closing");
     world.frames(9, 0.1f);
@@ -133,7 +133,7 @@ TEST_F(Controller, AnEndTransitionWaitsForTheClipsEnd) {
     EXPECT_NEAR(yaw(), 0.0f, 0.01f);
 }
 
-TEST_F(Controller, PlayingAStateByNameCutsToItsStart) {
+TEST_F(AnimationController, PlayingAStateByNameCutsToItsStart) {
     auto& c = open();
     c.play("Opening");
     EXPECT_EQ(c.currentState(), "Opening");
@@ -143,7 +143,7 @@ TEST_F(Controller, PlayingAStateByNameCutsToItsStart) {
     EXPECT_NEAR(yaw(), 90.0f, 0.01f) << "the new state's first pose at once";
 }
 
-TEST_F(Controller, ACrossFadeBlendsFromTheHeldPose) {
+TEST_F(AnimationController, ACrossFadeBlendsFromTheHeldPose) {
     auto& c = open(kDoorParameters, R"([{"states": [{"name": "Shut"}, {"name": "Opening", "clip": "Open"}],
         "transitions": [{"from": "Shut", "to": "Opening", "when": [{"parameter": "Slam"}], "fade": 0.5}]}])");
     c.setTrigger("Slam");
@@ -156,7 +156,7 @@ TEST_F(Controller, ACrossFadeBlendsFromTheHeldPose) {
     EXPECT_NEAR(yaw(), 45.0f, 0.3f);
 }
 
-TEST_F(Controller, AnUnknownParameterDoesNothingAndIsLoggedOnce) {
+TEST_F(AnimationController, AnUnknownParameterDoesNothingAndIsLoggedOnce) {
     auto& c = open();
     auto& log = world.engine().log();
     for (int i = 0; i < 5; ++i) {
@@ -176,7 +176,7 @@ TEST_F(Controller, AnUnknownParameterDoesNothingAndIsLoggedOnce) {
     EXPECT_FALSE(c.getBool("isOpen"));
 }
 
-TEST_F(Controller, LayersRunSideBySide) {
+TEST_F(AnimationController, LayersRunSideBySide) {
     auto& c = open(kDoorParameters, R"([
         {"name": "Door", "states": [{"name": "Opening", "clip": "Open"}]},
         {"name": "Body", "states": [{"name": "Swaying", "clip": "Sway"}]}])");
@@ -188,7 +188,7 @@ TEST_F(Controller, LayersRunSideBySide) {
     EXPECT_NEAR(x(), 0.5f, 1e-3f);
 }
 
-TEST(ControllerData, MistakesAreLoadErrorsNamingTheField) {
+TEST_F(AnimationController, MistakesInItsDataAreLoadErrorsNamingTheField) {
     struct Case {
         const char* what;
         std::string layers;
@@ -213,7 +213,7 @@ TEST(ControllerData, MistakesAreLoadErrorsNamingTheField) {
     }
 }
 
-TEST(ClipPlayerPlay, AClipAskedForEveryFramePlaysOnceAndHoldsItsEnd) {
+TEST(ClipPlayer, AClipAskedForEveryFramePlaysOnceAndHoldsItsEnd) {
     gk::test::TestWorld world;
     world.open(std::string(R"([{"id": "hinge", "components": [{"type": "ClipPlayer", )") + kClips + "}]}]");
     auto& player = world.component<gk::ClipPlayer>("hinge");

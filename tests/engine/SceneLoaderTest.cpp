@@ -33,6 +33,7 @@ const BadScene kBadScenes[] = {
     {"binding that is not an object", R"([{"id": "a", "components": [{"type": "Button", "onClick": ["a"]}]}])", {"Bad.json", "onClick", "binding"}},
     {"unknown binding key", R"([{"id": "a", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "Touch", "when": 1}]}]}])", {"Bad.json", "\"a\"", "onClick", "when"}},
     {"object for a list", R"([{"id": "a", "components": [{"type": "ClipPlayer", "clips": {"name": "x"}}]}])", {"Bad.json", "\"a\"", "clips", "expected a list, found an object"}},
+    {"child listed before a parent whose parent is missing", R"([{"id": "a", "parent": "b"}, {"id": "b", "parent": "ghost"}])", {"Bad.json", "\"b\"", "parent", "ghost"}},
     {"object for a number", R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": {"value": 1}}]}])", {"Bad.json", "\"a\"", "sortingOrder", "found an object"}},
 };
 
@@ -102,4 +103,53 @@ TEST(SceneLoader, AnOverrideErrorNamesTheSceneThatWroteIt) {
     std::string error;
     EXPECT_FALSE(engine.openScene(0, error));
     EXPECT_EQ(error.rfind("Level.json: object \"pair\": field \"other\"", 0), 0u) << error;
+}
+
+namespace {
+
+// A one-object scene whose Probe "label" holds `levels` nested lists: [[[...]]].
+std::string deeplyNestedValue(int levels) {
+    return R"([{"id": "deep", "components": [{"type": "Probe", "label": )" + std::string(levels, '[') +
+           std::string(levels, ']') + "}]}]";
+}
+
+// `count` objects, each the parent of the next.
+std::string chainOfObjects(int count) {
+    std::string objects = R"([{"id": "o0"})";
+    for (int i = 1; i < count; ++i)
+        objects += R"(, {"id": "o)" + std::to_string(i) + R"(", "parent": "o)" + std::to_string(i - 1) + "\"}";
+    return objects + "]";
+}
+
+std::string loadError(const std::string& objects) {
+    gk::test::TestWorld world;
+    world.write("Bad.json", "{\"objects\": " + objects + "}");
+    world.build({"Bad.json"});
+    gk::Engine& engine = world.start();
+    std::string error;
+    EXPECT_FALSE(engine.openScene("Bad", error));
+    return error;
+}
+
+} // namespace
+
+TEST(SceneLoader, ValuesNestedBeyondASaneDepthAreALoadError) {
+    // Far past the depth at which walking the value used to overflow the stack.
+    std::string error = loadError(deeplyNestedValue(100000));
+    EXPECT_NE(error.find("Bad.json: object \"deep\": field \"label\""), std::string::npos) << error;
+    EXPECT_NE(error.find("nest deeper"), std::string::npos) << error;
+}
+
+TEST(SceneLoader, ObjectsNestedBeyondASaneDepthAreALoadError) {
+    std::string error = loadError(chainOfObjects(300));
+    EXPECT_NE(error.find("Bad.json: object \"o257\": field \"parent\""), std::string::npos) << error;
+    EXPECT_NE(error.find("nest deeper"), std::string::npos) << error;
+}
+
+TEST(SceneLoader, ADeepButSaneHierarchyLoads) {
+    gk::test::TestWorld world;
+    gk::Engine& engine = world.open(chainOfObjects(200));
+    world.frames(2);
+    EXPECT_EQ(world.object("o199").transform().parent(), &world.object("o198").transform());
+    EXPECT_TRUE(engine.log().lines().empty() || engine.log().count(gk::LogLevel::Error) == 0);
 }

@@ -1,70 +1,25 @@
-#include "engine/Engine.h"
 #include "engine/SettingsStore.h"
+#include "tests/support/FlakyStorage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+using gk::test::FlakyStorage;
+
 namespace {
 
-struct Store : ::testing::Test {
-    Store() {
+gk::StoredValue text(const std::string& v) { return gk::StoredValue{false, v, 0}; }
+gk::StoredValue integer(long long v) { return gk::StoredValue{true, {}, v}; }
+
+// A store on memory storage; `open` puts it on flaky storage with a clock the test moves by hand.
+struct SettingsStore : ::testing::Test {
+    SettingsStore() {
         auto b = std::make_unique<gk::MemoryStoreBackend>();
         backend = b.get();
         store = std::make_unique<gk::SettingsStore>(std::move(b), [this](const gk::StoreNews& n) { news.push_back(n); });
     }
     gk::MemoryStoreBackend* backend;
-    std::unique_ptr<gk::SettingsStore> store;
-    std::vector<gk::StoreNews> news;
-};
-
-// Storage that can be taken away and given back, as a disk fills up and is freed again.
-class FlakyStorage : public gk::StoreBackend {
-public:
-    gk::StoreMap saved;         // what storage holds
-    std::string down;           // while not empty, every call fails for this reason
-    bool readableWhileDown = false;  // loadAll still returns `saved` while down (a read-only file)
-    std::vector<gk::StoreBatch> batches;  // every batch written
-    int erases = 0;
-    int reopens = 0;
-
-    gk::StoreMap loadAll(gk::StoreReport& report) override {
-        if (down.empty()) return saved;
-        refuse(report);
-        return readableWhileDown ? saved : gk::StoreMap{};
-    }
-    bool reopen(gk::StoreMap& stored, gk::StoreReport& report) override {
-        ++reopens;
-        if (!down.empty()) return refuse(report);
-        stored = saved;
-        return true;
-    }
-    bool write(const gk::StoreBatch& batch, gk::StoreReport& report) override {
-        if (!down.empty()) return refuse(report);
-        for (const auto& [key, value] : batch) saved[key] = value;
-        batches.push_back(batch);
-        return true;
-    }
-    bool eraseAll(gk::StoreReport& report) override {
-        if (!down.empty()) return refuse(report);
-        saved.clear();
-        ++erases;
-        return true;
-    }
-
-private:
-    bool refuse(gk::StoreReport& report) const {
-        report.log = "storage refused: " + down;
-        report.unsaved = down;
-        return false;
-    }
-};
-
-gk::StoredValue text(const std::string& v) { return gk::StoredValue{false, v, 0}; }
-gk::StoredValue integer(long long v) { return gk::StoredValue{true, {}, v}; }
-
-// A store on flaky storage with a clock the test moves by hand.
-struct Flaky : ::testing::Test {
     FlakyStorage* storage = nullptr;
     std::unique_ptr<gk::SettingsStore> store;
     std::vector<gk::StoreNews> news;
@@ -72,11 +27,11 @@ struct Flaky : ::testing::Test {
 
     // `prepare` sets up the storage before the store loads from it.
     template <class F> void open(F&& prepare) {
-        auto backend = std::make_unique<FlakyStorage>();
-        storage = backend.get();
+        auto flaky = std::make_unique<FlakyStorage>();
+        storage = flaky.get();
         prepare(*storage);
         store = std::make_unique<gk::SettingsStore>(
-            std::move(backend), [this](const gk::StoreNews& n) { news.push_back(n); }, [this] { return now; });
+            std::move(flaky), [this](const gk::StoreNews& n) { news.push_back(n); }, [this] { return now; });
     }
     int count(gk::StoreNews::Kind kind) const {
         return static_cast<int>(std::count_if(news.begin(), news.end(), [&](const auto& n) { return n.kind == kind; }));
@@ -92,7 +47,7 @@ struct Flaky : ::testing::Test {
 
 } // namespace
 
-TEST_F(Store, AbsentKeysAndOtherKindsReadEmpty) {
+TEST_F(SettingsStore, AbsentKeysAndOtherKindsReadEmpty) {
     store->setInt("played", 1);
     EXPECT_EQ(store->getText("played"), "");
     EXPECT_EQ(store->getInt("played"), 1);
@@ -100,7 +55,7 @@ TEST_F(Store, AbsentKeysAndOtherKindsReadEmpty) {
     EXPECT_EQ(store->getText("never"), "");
 }
 
-TEST_F(Store, UnchangedWritesReachNoStorage) {
+TEST_F(SettingsStore, UnchangedWritesReachNoStorage) {
     store->setText("redKey", "true");
     store->flush();
     EXPECT_EQ(backend->writes, 1);
@@ -114,7 +69,7 @@ TEST_F(Store, UnchangedWritesReachNoStorage) {
     EXPECT_EQ(backend->saved.at("wheels_count").integer, 3);
 }
 
-TEST_F(Store, EraseAllClearsMemoryAndStorageAtOnce) {
+TEST_F(SettingsStore, EraseAllClearsMemoryAndStorageAtOnce) {
     store->setText("Music", "yes");
     store->flush();
     store->setText("unsaved", "x");
@@ -125,7 +80,7 @@ TEST_F(Store, EraseAllClearsMemoryAndStorageAtOnce) {
     EXPECT_TRUE(backend->saved.empty()) << "an erased change is not written afterwards";
 }
 
-TEST_F(Flaky, AWriteThatFailsIsToldOnceKeptAndWrittenWhenStorageIsBack) {
+TEST_F(SettingsStore, AWriteThatFailsIsToldOnceKeptAndWrittenWhenStorageIsBack) {
     open([](FlakyStorage&) {});
     storage->down = "the disk is full";
     store->setText("lighter", "true");
@@ -145,7 +100,7 @@ TEST_F(Flaky, AWriteThatFailsIsToldOnceKeptAndWrittenWhenStorageIsBack) {
     EXPECT_EQ(count(gk::StoreNews::Unsaved), 1);
 }
 
-TEST_F(Flaky, StorageIsTriedAgainOnlyWhenTheRetryIsDueOrAtOnceWhenAsked) {
+TEST_F(SettingsStore, StorageIsTriedAgainOnlyWhenTheRetryIsDueOrAtOnceWhenAsked) {
     open([](FlakyStorage& s) { s.down = "the save file is in use by another program"; });
     ASSERT_EQ(count(gk::StoreNews::Unsaved), 1);
     play(gk::SettingsStore::kRetrySeconds * 3 - 0.05);
@@ -155,7 +110,7 @@ TEST_F(Flaky, StorageIsTriedAgainOnlyWhenTheRetryIsDueOrAtOnceWhenAsked) {
     EXPECT_EQ(count(gk::StoreNews::Unsaved), 1);
 }
 
-TEST_F(Flaky, StorageLostAtStartIsMergedWhenItComesBack) {
+TEST_F(SettingsStore, StorageLostAtStartIsMergedWhenItComesBack) {
     open([](FlakyStorage& s) {
         s.saved = {{"redKey", text("true")}, {"wheels_count", integer(2)}};
         s.down = "no permission to write the save file";
@@ -173,7 +128,7 @@ TEST_F(Flaky, StorageLostAtStartIsMergedWhenItComesBack) {
     EXPECT_EQ(count(gk::StoreNews::SavingAgain), 1);
 }
 
-TEST_F(Flaky, ValuesReadFromUnwritableStorageAreNotWrittenBack) {
+TEST_F(SettingsStore, ValuesReadFromUnwritableStorageAreNotWrittenBack) {
     open([](FlakyStorage& s) {
         s.saved = {{"redKey", text("true")}, {"Music", text("no")}};
         s.down = "the save file is read-only";
@@ -190,7 +145,7 @@ TEST_F(Flaky, ValuesReadFromUnwritableStorageAreNotWrittenBack) {
     EXPECT_EQ(store->getText("Music"), "yes");
 }
 
-TEST_F(Flaky, AnEraseWhileUnsavedReachesStorageBeforeLaterWrites) {
+TEST_F(SettingsStore, AnEraseWhileUnsavedReachesStorageBeforeLaterWrites) {
     open([](FlakyStorage& s) {
         s.saved = {{"redKey", text("true")}, {"played", integer(1)}};
         s.down = "the disk is full";
@@ -206,7 +161,7 @@ TEST_F(Flaky, AnEraseWhileUnsavedReachesStorageBeforeLaterWrites) {
     EXPECT_EQ(store->values(), storage->saved);
 }
 
-TEST_F(Flaky, AFailedEraseIsNotForgotten) {
+TEST_F(SettingsStore, AFailedEraseIsNotForgotten) {
     open([](FlakyStorage& s) { s.saved = {{"redKey", text("true")}}; });
     storage->down = "the disk reported an error";
     store->eraseAll();
@@ -217,51 +172,4 @@ TEST_F(Flaky, AFailedEraseIsNotForgotten) {
     store->flush(true);
     EXPECT_TRUE(storage->saved.empty()) << "the progress must not come back at the next start";
     EXPECT_FALSE(store->dirty());
-}
-
-// What the engine makes of the store's news: the log, from its very first line, and the screen.
-struct EngineStore : ::testing::Test {
-    FlakyStorage* storage = nullptr;
-    std::vector<std::string> echoed;
-    std::unique_ptr<gk::Engine> engine;
-
-    void start(const std::string& down) {
-        auto backend = std::make_unique<FlakyStorage>();
-        storage = backend.get();
-        storage->down = down;
-        gk::EngineSetup setup;
-        setup.store = std::move(backend);
-        setup.echo = [this](const gk::LogLine& line) { echoed.push_back(line.text); };
-        engine = std::make_unique<gk::Engine>(std::move(setup));
-    }
-    int logged(const std::string& fragment) const {
-        int n = 0;
-        for (const auto& line : engine->log().lines()) n += line.text.find(fragment) != std::string::npos;
-        return n;
-    }
-};
-
-TEST_F(EngineStore, ProgressThatCannotBeSavedIsSaidOnceFromTheFirstLineAndOnScreen) {
-    start("the disk is full");
-    ASSERT_FALSE(echoed.empty()) << "the store's finding at start never reached the echo";
-    EXPECT_NE(echoed[0].find("storage refused"), std::string::npos) << echoed[0];
-    EXPECT_EQ(engine->noticeText(), "Progress cannot be saved: the disk is full");
-    engine->store().setText("redKey", "true");
-    for (int i = 0; i < 30; ++i) engine->frame(1.0f / 30.0f);
-    engine->flush();
-    EXPECT_EQ(logged("Progress cannot be saved: the disk is full"), 1);
-
-    storage->down.clear();
-    engine->flush();
-    EXPECT_EQ(storage->saved.at("redKey").text, "true");
-    EXPECT_EQ(engine->noticeText(), "Progress is saved again");
-    EXPECT_EQ(logged("Progress cannot be saved"), 1);
-}
-
-TEST_F(EngineStore, AHealthyStoreSaysNothing) {
-    start("");
-    engine->store().setText("redKey", "true");
-    engine->frame(1.0f / 30.0f);
-    EXPECT_EQ(engine->noticeText(), "");
-    EXPECT_TRUE(echoed.empty());
 }

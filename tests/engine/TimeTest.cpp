@@ -32,16 +32,3 @@ TEST(Time, FixedStepsFollowGameTimeAndStopAtScaleZero) {
     world.frames(1, 1.0f);  // bounded to 1/3 s, and to at most 8 steps a frame
     EXPECT_EQ(Probe::count("p:fixedUpdate"), 58);
 }
-
-TEST(App, QualityLevelIsClampedAndOnlyWebAddressesOpen) {
-    gk::test::TestWorld world;
-    gk::Engine& engine = world.open("[]");
-    engine.setQualityLevel(9);
-    EXPECT_EQ(engine.qualityLevel(), 4);
-    engine.setQualityLevel(-3);
-    EXPECT_EQ(engine.qualityLevel(), 0);
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://x.example/a b", "", "http://"})
-        EXPECT_FALSE(engine.openUrl(bad)) << bad;
-    EXPECT_TRUE(engine.openUrl("https://gorrak.example/games"));
-    EXPECT_TRUE(engine.log().contains("open URL https://gorrak.example/games"));
-}

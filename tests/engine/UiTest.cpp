@@ -30,14 +30,20 @@ const char* kUi = R"([
     {"type": "Image"}]}
 ])";
 
-struct Ui : ::testing::Test {
+struct UiWorld : ::testing::Test {
     void SetUp() override { Probe::calls.clear(); }
     gk::test::TestWorld world;
 };
 
+// One suite per class the tests are about, all on the same canvas.
+struct RectTransform : UiWorld {};
+struct Button : UiWorld {};
+struct EventSystem : UiWorld {};
+struct Slider : UiWorld {};
+
 } // namespace
 
-TEST_F(Ui, LaysOutFromAnchorsAndScalesWithTheScreen) {
+TEST_F(RectTransform, LaysOutFromAnchorsAndScalesWithTheScreen) {
     gk::Engine& engine = world.open(kUi);
     auto& rect = world.component<gk::RectTransform>("button");
     gk::Rect r = rect.screenRect();
@@ -53,7 +59,7 @@ TEST_F(Ui, LaysOutFromAnchorsAndScalesWithTheScreen) {
     EXPECT_NEAR(local.x, 0.0f, 1e-4) << "the pivot is the bottom right corner";
 }
 
-TEST_F(Ui, ClickNeedsReleaseOverTheSameButton) {
+TEST_F(Button, ClickNeedsReleaseOverTheSameButton) {
     gk::Engine& engine = world.open(kUi);
     world.frames(1);
     gk::vec2 centre = world.component<gk::RectTransform>("button").screenRect().center();
@@ -71,7 +77,7 @@ TEST_F(Ui, ClickNeedsReleaseOverTheSameButton) {
     EXPECT_EQ(Probe::count("t:touched"), 1);
 }
 
-TEST_F(Ui, WhatLiesOnTopTakesThePress) {
+TEST_F(EventSystem, WhatLiesOnTopTakesThePress) {
     gk::Engine& engine = world.open(kUi);
     world.frames(1);
     gk::vec2 corner(50, 50);  // inside both the panel and the button under it
@@ -81,7 +87,7 @@ TEST_F(Ui, WhatLiesOnTopTakesThePress) {
     EXPECT_EQ(engine.events().pressTargetAt(corner), &world.object("under"));
 }
 
-TEST_F(Ui, PointersAreTrackedByIdAndMouseIsMinusOne) {
+TEST_F(EventSystem, PointersAreTrackedByIdAndMouseIsMinusOne) {
     gk::Engine& engine = world.open(kUi);
     world.frames(1);
     gk::vec2 centre = world.component<gk::RectTransform>("button").screenRect().center();
@@ -107,7 +113,7 @@ TEST_F(Ui, PointersAreTrackedByIdAndMouseIsMinusOne) {
     EXPECT_TRUE(engine.events().pressed(-1));
 }
 
-TEST_F(Ui, SliderFollowsThePointerInWholeStepsAndPassesItsValue) {
+TEST_F(Slider, FollowsThePointerInWholeStepsAndPassesItsValue) {
     gk::Engine& engine = world.open(R"([
       {"id": "target", "components": [{"type": "Probe", "label": "t"}]},
       {"id": "canvas", "components": [{"type": "Canvas"}]},
@@ -133,7 +139,7 @@ TEST_F(Ui, SliderFollowsThePointerInWholeStepsAndPassesItsValue) {
     EXPECT_EQ(Probe::count("t:level 10"), 1);
 }
 
-TEST_F(Ui, AHeldPressOutlivesTheObjectUnderIt) {
+TEST_F(EventSystem, AHeldPressOutlivesTheObjectUnderIt) {
     gk::Engine& engine = world.open(kUi);
     world.frames(1);
     gk::vec2 centre = world.component<gk::RectTransform>("button").screenRect().center();

@@ -370,5 +370,38 @@ TEST(RecastNav, RebuildReplacesTheOldMesh) {
     EXPECT_TRUE(nav->findPath({52, 3, 2}, {58, 3, 8}, corners));
 }
 
+TEST(RecastNav, SavedMeshLoadsBackAndAnswersTheSame) {
+    const auto nav = built(test::village());
+    std::vector<std::uint8_t> bytes = nav->save();
+    ASSERT_GT(bytes.size(), 1000u);
+    auto loaded = createRecastNav();
+    std::string error;
+    ASSERT_TRUE(loaded->load(bytes, {}, error)) << error;
+    std::vector<glm::vec3> a, b;
+    ASSERT_TRUE(nav->findPath({-58, 0, -58}, {58, 0, 58}, a));
+    ASSERT_TRUE(loaded->findPath({-58, 0, -58}, {58, 0, 58}, b));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(loaded->save(), bytes);
+    EXPECT_TRUE(createRecastNav()->save().empty()) << "nothing to save before a build";
+}
+
+TEST(RecastNav, RefusesBytesThatAreNotAWholeMesh) {
+    const std::vector<std::uint8_t> good = built(test::village())->save();
+    struct Case { const char* what; std::vector<std::uint8_t> bytes; };
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
+        {"only the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 100)},
+        {"not a mesh", std::vector<std::uint8_t>(good.size(), 0x41)},
+    };
+    for (const Case& c : cases) {
+        auto nav = built(test::village());
+        std::string error;
+        EXPECT_FALSE(nav->load(c.bytes, {}, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_FALSE(nav->ready()) << c.what << ": the old mesh is dropped too";
+    }
+}
+
 } // namespace
 } // namespace gk

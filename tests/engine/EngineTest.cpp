@@ -1,0 +1,74 @@
+// The engine's own services: quality levels, addresses it opens, and what it makes of the
+// settings store's news.
+
+#include "engine/Engine.h"
+#include "tests/support/FlakyStorage.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using gk::test::FlakyStorage;
+
+namespace {
+
+// What the engine makes of the store's news: the log, from its very first line, and the screen.
+struct Engine : ::testing::Test {
+    FlakyStorage* storage = nullptr;
+    std::vector<std::string> echoed;
+    std::unique_ptr<gk::Engine> engine;
+
+    void start(const std::string& down) {
+        auto backend = std::make_unique<FlakyStorage>();
+        storage = backend.get();
+        storage->down = down;
+        gk::EngineSetup setup;
+        setup.store = std::move(backend);
+        setup.echo = [this](const gk::LogLine& line) { echoed.push_back(line.text); };
+        engine = std::make_unique<gk::Engine>(std::move(setup));
+    }
+    int logged(const std::string& fragment) const {
+        int n = 0;
+        for (const auto& line : engine->log().lines()) n += line.text.find(fragment) != std::string::npos;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(Engine, QualityLevelIsClampedAndOnlyWebAddressesOpen) {
+    gk::test::TestWorld world;
+    gk::Engine& opened = world.open("[]");
+    opened.setQualityLevel(9);
+    EXPECT_EQ(opened.qualityLevel(), 4);
+    opened.setQualityLevel(-3);
+    EXPECT_EQ(opened.qualityLevel(), 0);
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://x.example/a b", "", "http://"})
+        EXPECT_FALSE(opened.openUrl(bad)) << bad;
+    EXPECT_TRUE(opened.openUrl("https://gorrak.example/games"));
+    EXPECT_TRUE(opened.log().contains("open URL https://gorrak.example/games"));
+}
+
+TEST_F(Engine, ProgressThatCannotBeSavedIsSaidOnceFromTheFirstLineAndOnScreen) {
+    start("the disk is full");
+    ASSERT_FALSE(echoed.empty()) << "the store's finding at start never reached the echo";
+    EXPECT_NE(echoed[0].find("storage refused"), std::string::npos) << echoed[0];
+    EXPECT_EQ(engine->noticeText(), "Progress cannot be saved: the disk is full");
+    engine->store().setText("redKey", "true");
+    for (int i = 0; i < 30; ++i) engine->frame(1.0f / 30.0f);
+    engine->flush();
+    EXPECT_EQ(logged("Progress cannot be saved: the disk is full"), 1);
+
+    storage->down.clear();
+    engine->flush();
+    EXPECT_EQ(storage->saved.at("redKey").text, "true");
+    EXPECT_EQ(engine->noticeText(), "Progress is saved again");
+    EXPECT_EQ(logged("Progress cannot be saved"), 1);
+}
+
+TEST_F(Engine, AHealthyStoreSaysNothing) {
+    start("");
+    engine->store().setText("redKey", "true");
+    engine->frame(1.0f / 30.0f);
+    EXPECT_EQ(engine->noticeText(), "");
+    EXPECT_TRUE(echoed.empty());
+}

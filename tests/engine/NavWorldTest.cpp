@@ -1,0 +1,147 @@
+#include "engine/NavWorld.h"
+#include "platform/nav_recast/RecastNav.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace gk {
+namespace {
+
+// A 30 x 30 m floor with a wall across its middle that leaves a gap at the east end.
+std::string level(float wallX = -3.0f) {
+    return R"({"objects": [
+  {"id": "floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [30, 1, 30]}]},
+  {"id": "wall", "position": [)" + std::to_string(wallX) + R"(, 1, 0], "components": [{"type": "BoxCollider", "size": [24, 2, 1]}]}
+]})";
+}
+
+// One game run: an engine over the test world's files with the bake cache in `cache`.
+class GameRun {
+public:
+    GameRun(test::TestWorld& world, const std::filesystem::path& cache) : engine_(world.start(nullptr, nullptr, createRecastNav())) {
+        engine_.nav().setCacheFolder(cache);
+        std::string error;
+        opened_ = engine_.openScene(0, error);
+        EXPECT_TRUE(opened_) << error;
+    }
+    Engine& engine() { return engine_; }
+    NavWorld::Source source() { return engine_.nav().lastSource(); }
+    // The length of the way from south of the wall to north of it.
+    float wayAcross() {
+        std::vector<glm::vec3> corners;
+        if (!engine_.nav().findPath({-5, 0, -8}, {-5, 0, 8}, corners)) return -1.0f;
+        float length = 0.0f;
+        for (size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
+        return length;
+    }
+
+private:
+    Engine& engine_;
+    bool opened_ = false;
+};
+
+std::vector<std::filesystem::path> bakes(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) out.push_back(e.path());
+    return out;
+}
+
+class NavBake : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.write("Test.json", level());
+        world.build({"Test.json"});
+        cache = world.dir() / "navigation";
+    }
+    test::TestWorld world;
+    std::filesystem::path cache;
+};
+
+TEST_F(NavBake, BuildsOnceAndLoadsTheBakeAfterwards) {
+    float built = 0.0f;
+    {
+        GameRun first(world, cache);
+        EXPECT_EQ(first.source(), NavWorld::Source::Built);
+        EXPECT_TRUE(first.engine().log().contains("no baked mesh of Test yet"));
+        built = first.wayAcross();
+        EXPECT_GT(built, 30.0f) << "round the wall's east end";
+    }
+    ASSERT_EQ(bakes(cache).size(), 1u);
+    GameRun second(world, cache);
+    EXPECT_EQ(second.source(), NavWorld::Source::Baked);
+    EXPECT_NEAR(second.wayAcross(), built, 1e-3f) << "the bake answers as the build did";
+    EXPECT_FALSE(second.engine().log().contains("navigation"));
+}
+
+TEST_F(NavBake, RebuildsAStaleBakeWhenTheGeometryChanges) {
+    { GameRun first(world, cache); }
+    world.write("Test.json", level(3.0f));  // the wall moved east: the gap is now at the west end
+    GameRun second(world, cache);
+    EXPECT_EQ(second.source(), NavWorld::Source::Built);
+    EXPECT_TRUE(second.engine().log().contains("baked mesh of Test is stale"));
+    float way = second.wayAcross();
+    EXPECT_GT(way, 17.0f);
+    EXPECT_LT(way, 25.0f) << "round the near west end, not the old east gap";
+    EXPECT_EQ(bakes(cache).size(), 2u) << "both kept: the scene may go back";
+    GameRun third(world, cache);
+    EXPECT_EQ(third.source(), NavWorld::Source::Baked);
+}
+
+TEST_F(NavBake, RebuildsADamagedBakeAndRepairsIt) {
+    struct Damage { const char* what; std::function<void(std::string&)> apply; };
+    const Damage damages[] = {
+        {"cut short", [](std::string& b) { b.resize(b.size() / 2); }},
+        {"a flipped byte", [](std::string& b) { b[b.size() - 7] ^= 0x5a; }},
+        {"empty", [](std::string& b) { b.clear(); }},
+        {"another file", [](std::string& b) { b = "{\"objects\": []}"; }},
+    };
+    { GameRun first(world, cache); }
+    ASSERT_EQ(bakes(cache).size(), 1u);
+    std::filesystem::path file = bakes(cache)[0];
+    for (const Damage& d : damages) {
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        d.apply(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        {
+            GameRun damaged(world, cache);
+            EXPECT_EQ(damaged.source(), NavWorld::Source::Built) << d.what;
+            EXPECT_TRUE(damaged.engine().log().contains("is damaged")) << d.what;
+            EXPECT_GT(damaged.wayAcross(), 30.0f) << d.what;
+        }
+        GameRun repaired(world, cache);
+        EXPECT_EQ(repaired.source(), NavWorld::Source::Baked) << d.what;
+    }
+}
+
+TEST_F(NavBake, BuildsAtEachLoadWhenTheCacheCannotBeWritten) {
+    std::ofstream(world.dir() / "blocked") << "a file where the folder should be";
+    for (int i = 0; i < 2; ++i) {
+        GameRun run(world, world.dir() / "blocked");
+        EXPECT_EQ(run.source(), NavWorld::Source::Built);
+        EXPECT_TRUE(run.engine().log().contains("cannot keep baked meshes"));
+        EXPECT_GT(run.wayAcross(), 30.0f);
+    }
+}
+
+TEST_F(NavBake, LeavesOutABarrierHiddenAsTheSceneStarts) {
+    GameRun run(world, cache);
+    EXPECT_GT(run.wayAcross(), 30.0f);
+    world.object("wall").setActive(false);  // as a component's start does with the blown-up rocks
+    run.engine().frame(1.0f / 60.0f);
+    EXPECT_NEAR(run.wayAcross(), 16.0f, 0.5f) << "straight across where the wall stood";
+
+    // Later in the game a hidden barrier waits for the next load: no pickup costs a build.
+    world.object("wall").setActive(true);
+    run.engine().frame(1.0f / 60.0f);
+    EXPECT_NEAR(run.wayAcross(), 16.0f, 0.5f);
+}
+
+} // namespace
+} // namespace gk
