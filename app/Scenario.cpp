@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace gk {
@@ -118,6 +120,28 @@ Outcome ScenarioPlay::check(const Words& expectation) {
 }
 
 Scene& ScenarioPlay::scene() { return *engine.activeScene(); }
+
+bool loadScenario(const std::string& path, std::vector<ScenarioLine>& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + " is a folder, not a scenario";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read the scenario " + path;
+        return false;
+    }
+    if (!parseScenario(text.str(), out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    if (!out.empty()) return true;
+    error = path + ": no commands; a scenario without any tests nothing";
+    return false;
+}
 
 ScenarioRunner::ScenarioRunner(Engine& engine, float dt, std::ostream& out) : engine_(engine), dt_(dt), out_(out) {}
 

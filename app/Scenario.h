@@ -20,6 +20,11 @@ struct ScenarioLine {
 // anything runs. False with `error` as "line N: ...".
 bool parseScenario(const std::string& text, std::vector<ScenarioLine>& out, std::string& error);
 
+// Reads and parses the scenario file at `path`. A folder, an unreadable file, and a file without
+// a single command are refused: each would otherwise pass while testing nothing. False with
+// `error` as one line naming the file.
+bool loadScenario(const std::string& path, std::vector<ScenarioLine>& out, std::string& error);
+
 enum class ScenarioResult { Passed = 0, Failed = 1, BadLine = 2, LoadError = 3 };
 
 class ScenarioRunner {

@@ -124,6 +124,11 @@ nlohmann::json state(Engine& engine) {
     j["frame"] = engine.time().frameCount;
     j["clock"] = engine.time().time;
     j["timescale"] = engine.time().timeScale;
+    if (SceneObject* player = scene ? scene->find("Player") : nullptr) {
+        vec3 p = player->transform().position();
+        vec3 e = player->transform().eulerAngles();
+        j["player"] = {{"position", {p.x, p.y, p.z}}, {"pitch", e.x}, {"yaw", e.y}};
+    }
     json objects = json::array();
     for (const auto& o : scene->objects())
         if (o->activeInHierarchy()) objects.push_back(o->id().empty() ? o->path() : o->id());
@@ -179,6 +184,16 @@ const ScenarioCommand kCommands[] = {
          double seconds = 0;
          scenarioNumber(w[1], seconds);
          play.frames(scenarioFramesIn(seconds, play.dt));
+         return true;
+     }},
+
+    {"framerate", 1, 1, false,
+     [](const Words& w) -> std::string {
+         double d;
+         return scenarioNumber(w[1], d) && d >= 1 && d <= 1000 ? "" : "framerate needs frames per second, 1 to 1000";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.dt = static_cast<float>(1.0 / std::strtod(w[1].c_str(), nullptr));
          return true;
      }},
 

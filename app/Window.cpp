@@ -81,14 +81,9 @@ int play(SdlWindow& window, GlRenderer& renderer, Engine& engine, bool trace) {
     return 0;
 }
 
-int script(const Options& o, SdlWindow& window, GlRenderer& renderer, Engine& engine) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) return fail("cannot read the scenario " + o.script, 2);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<ScenarioLine> lines;
+int script(const Options& o, const std::vector<ScenarioLine>& lines, SdlWindow& window, GlRenderer& renderer,
+           Engine& engine) {
     std::string error;
-    if (!parseScenario(text.str(), lines, error)) return fail(o.script + ": " + error, 2);
     ScenarioRunner runner(engine, o.dt, std::cout);
     runner.afterFrame = [&] {
         PumpResult events = window.pumpEvents(engine.input());
@@ -123,6 +118,9 @@ void followFocus(Engine& engine, bool background, bool foreground) {
 
 int runWindow(const Options& o, const std::string& dataDir) {
     std::string error;
+    // A bad scenario is found before any window opens.
+    std::vector<ScenarioLine> lines;
+    if (!o.script.empty() && !loadScenario(o.script, lines, error)) return fail(error, 2);
     WindowDef def;
     def.size = glm::ivec2(o.width, o.height);
     def.fullscreen = o.fullscreen;
@@ -150,7 +148,7 @@ int runWindow(const Options& o, const std::string& dataDir) {
     engine->wantView = true;
     engine->setRenderer(renderer.get());
     engine->input().setScreenSize(glm::vec2(window->pixelSize()));
-    int code = o.script.empty() ? play(*window, *renderer, *engine, o.trace) : script(o, *window, *renderer, *engine);
+    int code = o.script.empty() ? play(*window, *renderer, *engine, o.trace) : script(o, lines, *window, *renderer, *engine);
     // The renderer goes before the window's context.
     engine.reset();
     renderer.reset();

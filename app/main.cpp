@@ -18,15 +18,6 @@ int fail(const std::string& message, int code = 2) {
     return code;
 }
 
-bool readScript(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) { error = "cannot read the scenario " + path; return false; }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
-}
-
 void printErrors(gk::Log& log) {
     int shown = 0;
     for (auto it = log.lines().rbegin(); it != log.lines().rend() && shown < 10; ++it) {
@@ -37,10 +28,9 @@ void printErrors(gk::Log& log) {
 }
 
 int runHeadless(const gk::Options& o, const std::string& dataDir) {
-    std::string text, error;
-    if (!readScript(o.script, text, error)) return fail(error);
+    std::string error;
     std::vector<gk::ScenarioLine> lines;
-    if (!gk::parseScenario(text, lines, error)) return fail(o.script + ": " + error);
+    if (!gk::loadScenario(o.script, lines, error)) return fail(error);
     auto engine = gk::createEngine(dataDir, o.saveDir, true, nullptr, error,
                                    o.verbose ? gk::stderrEcho(gk::LogLevel::Info) : gk::LogEcho{});
     if (!engine) return fail(error);

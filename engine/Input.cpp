@@ -95,6 +95,14 @@ bool Input::getKeyUp(const std::string& name) const {
     return it != keyFrameUp_.end() && it->second == frame_;
 }
 
+bool Input::takeKeyDown(const std::string& name) {
+    if (!getKeyDown(name)) return false;
+    int& taken = keyFrameTaken_[name];
+    if (taken == frame_) return false;
+    taken = frame_;
+    return true;
+}
+
 float Input::getAxis(const std::string& name) const {
     float value = 0.0f;
     if (name == "Horizontal") {

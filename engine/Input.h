@@ -60,6 +60,9 @@ public:
     bool getKey(const std::string& name) const;
     bool getKeyDown(const std::string& name) const;  // went down this frame
     bool getKeyUp(const std::string& name) const;    // went up this frame
+    // A press that one control acts on: true once per frame in which the key went down, so two
+    // controls of one key cannot both take the same press.
+    bool takeKeyDown(const std::string& name);
     float getAxis(const std::string& name) const;    // "Horizontal", "Vertical": keys, else pad
     glm::vec2 padLook() const { return padLook_; }
     glm::vec3 acceleration() const { return acceleration_; }
@@ -78,6 +81,7 @@ private:
     std::map<std::string, int> screenHolds_;
     std::map<std::string, int> keyFrameDown_;
     std::map<std::string, int> keyFrameUp_;
+    std::map<std::string, int> keyFrameTaken_;
     int frame_ = 0;
     glm::vec2 padMove_{0.0f};
     glm::vec2 padLook_{0.0f};

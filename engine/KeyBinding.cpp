@@ -1,19 +1,34 @@
 #include "engine/KeyBinding.h"
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 
 namespace gk {
 
+void KeyBinding::onEnable() { shownFrame_ = time().frameCount; }
+
 void KeyBinding::update() {
     if (key.empty() || !input().getKeyDown(key)) return;
-    if (onPress.empty()) {
-        if (auto* button = object().getComponent<Button>()) button->click();
+    if (!clicksOwnButton()) {
+        auto bindings = onPress;
+        for (const auto& b : bindings) b.invoke();
         return;
     }
-    auto bindings = onPress;
-    for (const auto& b : bindings) b.invoke();
+    auto* button = object().getComponent<Button>();
+    if (!button || !shownLast() || !input().takeKeyDown(key)) return;
+    button->click();
+}
+
+// No other shown button of the same key came up later. Two shown in the same frame tie, and the
+// press goes to the first to ask.
+bool KeyBinding::shownLast() const {
+    for (KeyBinding* other : scene().findObjectsOfType<KeyBinding>()) {
+        if (other == this || other->key != key || !other->clicksOwnButton() || !other->isActiveAndEnabled()) continue;
+        if (other->shownFrame_ > shownFrame_) return false;
+    }
+    return true;
 }
 
 void KeyBinding::onPointerDown(const PointerEvent&) {

@@ -1,9 +1,11 @@
 #pragma once
 // A keyboard (or game pad button) shortcut for on-screen controls: when its key goes down, its
 // bindings run as a button's would; without bindings it clicks the button on its own object.
-// Space jumps, E takes what is offered, wired in the scene. The other way round, with
-// `holdWhilePressed` the on-screen control itself stands for the key: while it is pressed, the
-// key counts as held (a door that opens while E is held opens on a touch screen too).
+// Space jumps, E takes what is offered, wired in the scene. When several buttons of one key are
+// shown at once (two items offered side by side), the key clicks only the one shown last.
+// The other way round, with `holdWhilePressed` the on-screen control itself stands for the key:
+// while it is pressed, the key counts as held (a door that opens while E is held opens on a
+// touch screen too); such a control clicks nothing.
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -20,6 +22,7 @@ public:
     std::vector<Binding> onPress;    // run when the key goes down; empty: click this object's button
     bool holdWhilePressed = false;   // a press on this object holds `key` until released; default false
 
+    void onEnable() override;
     void update() override;
     void onDisable() override { release(); }
 
@@ -34,7 +37,11 @@ public:
     }
 
 private:
+    bool clicksOwnButton() const { return onPress.empty() && !holdWhilePressed; }
+    bool shownLast() const;
     void release();
+
+    long long shownFrame_ = 0;       // the frame in which the object was last shown
     bool holding_ = false;           // this control holds its key right now
 };
 

@@ -30,28 +30,42 @@ void FPSController::start() {
 
 void FPSController::update() {
     if (!_transform) return;
-    if (_controller->isGrounded()) {
-        _vertical = _input->Vertical();
-        _horizontal = _input->Horizontal();
-        _gravity = groundGravity;
-        _dir = _transform->rotation() * vec3(_horizontal, 0.0f, _vertical) * speedMove;
-        if ((_vertical != 0.0f || _horizontal != 0.0f) && _source && !_source->isPlaying()) _source->play();
-        if (_isJumping) {
-            _isJumping = false;
-            _dir.y = jump;
-        }
-    } else {
-        _gravity = airGravity;
-    }
+    bool grounded = _controller->isGrounded();
+    bool climbing = time().frameCount - _climbFrame <= 1;  // this frame's lift or the last, whichever ran first
+    if (grounded || climbing) walk(grounded);
+    else _gravity = airGravity;
     _dir.y -= _gravity * time().deltaTime;
+    // On a ladder the body does not sink: gravity still slows a rise, but no fall builds up
+    // against the lift. It also rises a hair on its own: a move that does not rise lets the
+    // mover snap a body just lifted off the ground back onto it, which at a high frame rate (a
+    // lift smaller than the ground probe) would hold the player at the ladder's foot.
+    if (climbing) _dir.y = std::max(_dir.y, kClimbRise);
     _controller->move(_dir * time().deltaTime);
+}
+
+// The stick walks the body on the ground and on a ladder (where the player steps off onto the
+// roof at the top, or back off it); a jump leaves only from the ground.
+void FPSController::walk(bool grounded) {
+    _vertical = _input->Vertical();
+    _horizontal = _input->Horizontal();
+    _gravity = groundGravity;
+    _dir = _transform->rotation() * vec3(_horizontal, 0.0f, _vertical) * speedMove;
+    if ((_vertical != 0.0f || _horizontal != 0.0f) && _source && !_source->isPlaying()) _source->play();
+    if (grounded && _isJumping) {
+        _isJumping = false;
+        _dir.y = jump;
+    }
 }
 
 void FPSController::lateUpdate() {
     if (!_transform) return;
-    float dt = time().deltaTime;
-    _angle.x -= _field->TouchDist.y * sensivity * dt;
-    _angle.y += _field->TouchDist.x * sensivity * dt;
+    // A paused game does not turn the view.
+    if (time().deltaTime <= 0.0f) return;
+    // The drag is a distance, not a speed: each pixel turns the view by the same angle at any
+    // frame rate (sensivity × 1/60 s, what it turned at 60 frames a second).
+    float perPixel = sensivity * kLookSeconds;
+    _angle.x -= _field->TouchDist.y * perPixel;
+    _angle.y += _field->TouchDist.x * perPixel;
     _angle.x = std::clamp(_angle.x, -clampAngle.x, clampAngle.y);
     _transform->setRotation(euler(_angle.x, _angle.y, 0.0f));
 }
@@ -59,6 +73,8 @@ void FPSController::lateUpdate() {
 void FPSController::Jumping() {
     if (_controller->isGrounded()) _isJumping = true;
 }
+
+void FPSController::climb() { _climbFrame = time().frameCount; }
 
 void FPSController::describe(Fields<FPSController>& f) {
     f.value("speedMove", &FPSController::speedMove);

@@ -16,8 +16,14 @@ namespace gk {
 
 class FPSController : public Component {
 public:
+    // The frame time the look speed is written for: a drag turns the view as far as it did at 60
+    // frames a second, at whatever rate the frames come.
+    static constexpr float kLookSeconds = 1.0f / 60.0f;
+    // The least upward speed of a body on a ladder, metres per second.
+    static constexpr float kClimbRise = 0.001f;
+
     float speedMove = 0.0f;       // walking speed at full deflection, metres per second
-    float sensivity = 0.0f;       // look: degrees per pixel of drag per second of frame time
+    float sensivity = 0.0f;       // look: a pixel of drag turns sensivity × kLookSeconds degrees
     float jump = 0.0f;            // upward speed of a jump, metres per second
     float airGravity = 0.0f;      // downward acceleration while not grounded, m/s²
     float groundGravity = 0.0f;   // downward acceleration while grounded, m/s²
@@ -29,6 +35,9 @@ public:
 
     // The jump button: a jump is requested only on the ground.
     void Jumping();
+
+    // A ladder lifting the body this frame: while it does, the fall does not build up.
+    void climb();
 
     static void describe(Fields<FPSController>& f);
 
@@ -44,6 +53,9 @@ private:
     Ref<TouchField> _field{"_field"};
     float _gravity = 0.0f;
     bool _isJumping = false;
+    long long _climbFrame = -2;   // the last frame a ladder lifted the body
+
+    void walk(bool grounded);
 };
 
 } // namespace gk

@@ -19,11 +19,11 @@ void TouchField::update() {
         TouchDist = input().padLook() * padSpeed * time().unscaledDeltaTime;
         return;
     }
-    // A pointer id that is no index into the current touches (the mouse, or a finger whose
-    // index has shifted) is tracked by the mouse position.
-    const auto& touches = input().touches();
-    bool touch = PointerId >= 0 && PointerId < static_cast<int>(touches.size());
-    vec2 position = touch ? touches[static_cast<size_t>(PointerId)].position : input().mousePosition();
+    // The press's own finger, found by its id: with another finger down first, its index in the
+    // list of touches is not its id. The mouse (and a finger already gone) reads the mouse.
+    vec2 position = input().mousePosition();
+    for (const Touch& t : input().touches())
+        if (PointerId >= 0 && t.fingerId == PointerId) position = t.position;
     TouchDist = position - PointerOld;
     PointerOld = position;
 }

@@ -3,6 +3,10 @@
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"
+#include "player/FPSController.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace gk {
 
@@ -20,7 +24,23 @@ void ladderScript::onTriggerExit(Collider& other) {
 
 void ladderScript::update() {
     if (!canClimb) return;
-    playerOBJ->transform().translate(vec3(0.0f, speed * time().deltaTime, 0.0f), true);
+    Transform& body = playerOBJ->transform();
+    float lift = speed * time().deltaTime;
+    // The lift ends with the feet level with the top of the volume: the player stands at the
+    // top of the ladder until stepping off, instead of rising out and dropping back in.
+    float upright = body.up().y;
+    if (upright > 0.0f) lift = std::min(lift, std::max(0.0f, headroom(*playerOBJ) / upright));
+    body.translate(vec3(0.0f, lift, 0.0f), true);
+    if (auto* fps = playerOBJ->getComponent<FPSController>()) fps->climb();
+}
+
+float ladderScript::headroom(const SceneObject& player) const {
+    auto* box = object().getComponent<BoxCollider>();
+    auto* capsule = player.getComponent<CharacterController>();
+    if (!box || !capsule) return std::numeric_limits<float>::infinity();
+    float top = transform().transformPoint(box->center + vec3(0.0f, 0.5f * box->size.y, 0.0f)).y;
+    float feet = player.transform().position().y + capsule->center.y - 0.5f * capsule->height;
+    return top - feet;
 }
 
 void ladderScript::describe(Fields<ladderScript>& f) {

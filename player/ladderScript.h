@@ -1,5 +1,7 @@
 #pragma once
-// A ladder volume: the player standing in it rises along its own up axis until it leaves.
+// A ladder volume: the player standing in it rises along its own up axis until its feet are
+// level with the top of the volume, and stands there until it steps off. While it lifts, the
+// player's body does not fall (FPSController::climb).
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -18,6 +20,11 @@ public:
     void update() override;
 
     static void describe(Fields<ladderScript>& f);
+
+private:
+    // Metres from the player's feet up to the top of this volume; unbounded without a box
+    // volume or a capsule to measure.
+    float headroom(const SceneObject& player) const;
 };
 
 } // namespace gk

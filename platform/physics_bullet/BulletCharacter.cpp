@@ -29,13 +29,24 @@ constexpr btScalar kCeilingY = -0.5f;         // normals pointing further down a
 // Sweeps of a character see solid bodies other than itself.
 struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
     SolidSweep(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestConvexResultCallback(from, to), self(self) {}
+        : ClosestConvexResultCallback(from, to), self(self), direction((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Body* body = bodyOf(object);
         return object != self && object->hasContactResponse() && body && meet(*body, *bodyOf(self));
     }
+    // A surface the motion leaves or runs along is no hit: a capsule touching the rounded edge
+    // of a box, slid along it, would otherwise meet the same edge at fraction 0 at every slide
+    // and stand still.
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.dot(direction) > -kTangent) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    static constexpr btScalar kTangent = 1e-3f;  // cosine below which a motion counts as along a surface
     const btCollisionObject* self;
+    btVector3 direction;
 };
 
 // Deepest overlap of the grown capsule with static and kinematic solids. Dynamic bodies are

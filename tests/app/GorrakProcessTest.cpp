@@ -121,6 +121,23 @@ TEST_F(Gorrak, BadOptionsGiveOneLineAndExitTwo) {
     }
 }
 
+// Each of these would pass while testing nothing.
+TEST_F(Gorrak, AFolderOrAScriptWithoutCommandsIsNoScenario) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {dir.string(), "is a folder"},
+        {script("").string(), "no commands"},
+        {script("# only a comment\n\n   \n").string(), "no commands"},
+    };
+    for (const auto& [path, says] : cases) {
+        for (const char* mode : {"--headless", "--window"}) {  // a window is not even opened
+            Outcome r = run({mode, "--script", path});
+            EXPECT_EQ(r.code, 2) << mode << " " << path << "\n" << r.err;
+            EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+            EXPECT_EQ(lines(r.err), 1) << r.err;
+        }
+    }
+}
+
 TEST_F(Gorrak, UnknownCommandIsRefusedBeforeAnythingRuns) {
     Outcome r = run({"--headless", "--script", script("frames 1\njump around\n").string()});
     EXPECT_EQ(r.code, 2);
