@@ -38,7 +38,7 @@ void AdsDemoScript::start() {
     for (size_t i = 0; i < 12; ++i) *flags[i] = store().getInt(kItemKeys[i]) == 1;
     AdsService* ads = engine().ads();
     if (!ads) {
-        log().error(object().path() + ": AdsDemoScript: no ads service, so no rewarded video");
+        log().info(object().path() + ": AdsDemoScript: no ads service, so no rewarded video");
         return;
     }
     ads->setiOSAppPauseOnBackground(true);

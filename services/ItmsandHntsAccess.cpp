@@ -11,7 +11,7 @@ namespace gk {
 void ItmsandHntsAccess::start() {
     AnalyticsBackend* backend = engine().analytics().backend();
     if (!backend) {
-        log().error("Could not resolve all analytics dependencies: no analytics service");
+        log().info(object().path() + ": no analytics service to start");
         return;
     }
     Engine* engine = &this->engine();
