@@ -286,6 +286,15 @@ const ScenarioCommand kCommands[] = {
          return true;
      }},
 
+    {"app", 1, 1, false,
+     [](const Words& w) -> std::string {
+         return w[1] == "background" || w[1] == "foreground" ? "" : "app needs background or foreground";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.engine.applicationPause(w[1] == "background");
+         return true;
+     }},
+
     {"teleport", 3, 4, false,
      [](const Words& w) -> std::string {
          bool to = w.size() == 4 && w[2] == "to";

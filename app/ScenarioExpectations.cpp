@@ -184,6 +184,24 @@ const ScenarioExpectation kExpectations[] = {
          return {false, "expected time scale " + w[1] + ", found " + std::to_string(found)};
      }},
 
+    {"volume", 1, 1,
+     [](const Words& w) -> std::string { return numbers(w, 1, 2) ? "" : "expect volume needs a number"; },
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         float found = play.engine.audio().volume();
+         if (std::abs(found - scenarioFloat(w[1])) <= 1e-4f) return {true, {}};
+         return {false, "expected volume " + w[1] + ", found " + std::to_string(found)};
+     }},
+
+    {"audio", 1, 1,
+     [](const Words& w) -> std::string {
+         return w[1] == "paused" || w[1] == "playing" ? "" : "expect audio needs paused or playing";
+     },
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         std::string found = play.engine.audio().paused() ? "paused" : "playing";
+         if (found == w[1]) return {true, {}};
+         return {false, "expected audio " + w[1] + ", found " + found};
+     }},
+
     {"quality", 1, 1,
      [](const Words& w) -> std::string {
          long long n;

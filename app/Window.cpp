@@ -111,9 +111,12 @@ int script(const Options& o, const std::vector<ScenarioLine>& lines, SdlWindow& 
 void followFocus(Engine& engine, bool background, bool foreground) {
     if (background) {
         engine.audio().backend().setPaused(true);
-        engine.flush();
+        engine.applicationPause(true);
     }
-    if (foreground) engine.audio().backend().setPaused(engine.audio().paused());
+    if (foreground) {
+        engine.audio().backend().setPaused(engine.audio().paused());
+        engine.applicationPause(false);
+    }
 }
 
 int runWindow(const Options& o, const std::string& dataDir) {

@@ -29,6 +29,13 @@ void Audio::setVolume(float volume) {
     backend_->setMasterVolume(volume_);
 }
 
+void Audio::countPlay(const std::string& clip, bool placed, const vec3& from) {
+    ++plays_[clip];
+    heard_.push_back(Heard{clip, placed, from, ++serial_});
+    // A frame plays a handful of sounds at most: the captions read them the same frame.
+    if (heard_.size() > 32) heard_.pop_front();
+}
+
 int Audio::plays(const std::string& clip) const {
     auto it = plays_.find(clip);
     return it == plays_.end() ? 0 : it->second;
@@ -59,14 +66,14 @@ void AudioSource::play() {
     Audio& audio = engine().audio();
     if (voice_ >= 0) audio.backend().stop(voice_);
     voice_ = audio.backend().play(clip, volume, loop);
-    audio.countPlay(clip);
+    audio.countPlay(clip, transform().position());
 }
 
 void AudioSource::playOneShot(const std::string& otherClip) {
     Audio& audio = engine().audio();
     const std::string& name = otherClip.empty() ? clip : otherClip;
     audio.backend().play(name, volume, false);
-    audio.countPlay(name);
+    audio.countPlay(name, transform().position());
 }
 
 void AudioSource::stop() {

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Fields.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,15 +24,30 @@ public:
     float volume() const { return volume_; }
     void setVolume(float volume);  // clamped to 0..1
 
-    // Plays counted per clip name, for tests and the state dump.
-    void countPlay(const std::string& clip) { ++plays_[clip]; }
+    // Plays counted per clip name, for tests and the state dump; sounds of the world say where
+    // they came from, for the captions.
+    void countPlay(const std::string& clip) { countPlay(clip, false, vec3(0.0f)); }
+    void countPlay(const std::string& clip, const vec3& from) { countPlay(clip, true, from); }
     int plays(const std::string& clip) const;
+
+    struct Heard {
+        std::string clip;
+        bool placed = false;     // played by a source in the world (else the interface's own)
+        vec3 from{0.0f};         // world position of that source
+        long long serial = 0;    // counts every play since the app started, from 1
+    };
+    // The last few plays, oldest first.
+    const std::deque<Heard>& heard() const { return heard_; }
 
 private:
     std::unique_ptr<AudioBackend> backend_;
     bool paused_ = false;
     float volume_ = 1.0f;
+    void countPlay(const std::string& clip, bool placed, const vec3& from);
+
     std::map<std::string, int> plays_;
+    std::deque<Heard> heard_;
+    long long serial_ = 0;
 };
 
 // Plays nothing; a voice lasts its clip's length of real time.

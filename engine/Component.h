@@ -2,7 +2,8 @@
 // The base of every component. Hooks, each optional, in the order the engine calls them in a
 // frame (see docs/engine.md): awake, onEnable, start, fixedUpdate and the physics reports,
 // pointer events, update, sequences, lateUpdate, onPreRender, onPostRender, onGui, and
-// onDisable / onDestroy when the object is hidden or removed.
+// onDisable / onDestroy when the object is hidden or removed; onApplicationPause when the app
+// goes to the background or comes back, between frames.
 
 #include "engine/Handle.h"
 #include "engine/Sequence.h"
@@ -71,6 +72,8 @@ public:
     virtual void onGui() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // The app goes to the background (focus lost, minimised, a call on a phone) or comes back.
+    virtual void onApplicationPause(bool) {}
 
     // Pointer events from the UI event system, for components that take presses.
     virtual bool handlesPointer() const { return false; }

@@ -116,6 +116,16 @@ bool Engine::openUrl(const std::string& url) {
     return true;
 }
 
+void Engine::applicationPause(bool paused) {
+    if (paused == inBackground_) return;
+    inBackground_ = paused;
+    if (paused) flush();
+    log_.info(paused ? "app to the background" : "app back from the background");
+    forEachActive([&](Component& c) {
+        if (c.enabled_) call(c, "onApplicationPause", [&] { c.onApplicationPause(paused); });
+    });
+}
+
 void Engine::showNotice(const std::string& text, float seconds) {
     noticeText_ = text;
     noticeUntil_ = time_.unscaledTime + seconds;

@@ -60,6 +60,7 @@ struct EngineSetup {
 struct RenderSettings {
     Fog fog{true};
     vec3 ambient{0.05f, 0.06f, 0.09f};
+    float brightness = 1.0f;  // the player's setting: the light of the scene is multiplied by it
 };
 
 class Engine {
@@ -120,6 +121,10 @@ public:
     // Says once, in the log and on screen, that progress cannot be saved and why (the store's own
     // failures come here too).
     void reportUnsaved(const std::string& reason);
+    // The platform reports the app going to the background or coming back: the settings are
+    // written, and onApplicationPause reaches every active component at once.
+    void applicationPause(bool paused);
+    bool inBackground() const { return inBackground_; }
 
     // Calls a hook or handler inside the guard: a fault ends it, is logged, and the frame goes on.
     template <class F> void call(Component& c, const char* what, F&& f) {
@@ -182,6 +187,7 @@ private:
     double physicsClock_ = 0.0;
     int quality_ = kDefaultQualityLevel;
     bool quitRequested_ = false;
+    bool inBackground_ = false;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     Renderer* renderer_ = nullptr;

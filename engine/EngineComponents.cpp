@@ -9,6 +9,7 @@
 #include "engine/NavMeshAgent.h"
 #include "engine/Registry.h"
 #include "engine/ShowHide.h"
+#include "engine/TimeScale.h"
 #include "engine/TriggerRelay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -38,6 +39,7 @@ void registerEngineComponents(Registry& r) {
     r.add<ShowHide>("ShowHide");
     r.add<NavMeshAgent>("NavMeshAgent");
     r.add<KeyBinding>("KeyBinding");
+    r.add<TimeScale>("TimeScale");
     r.add<TriggerRelay>("TriggerRelay");
 }
 

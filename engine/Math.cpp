@@ -1,6 +1,7 @@
 #include "engine/Math.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <random>
 
@@ -75,6 +76,12 @@ float angleBetween(const vec3& a, const vec3& b) {
     float la = glm::length(a), lb = glm::length(b);
     if (la < 1e-9f || lb < 1e-9f) return 0.0f;
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
+}
+
+bool approximately(float a, float b) {
+    float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                               8.0f * std::numeric_limits<float>::denorm_min());
+    return std::fabs(b - a) < tolerance;
 }
 
 vec3 moveTowards(const vec3& from, const vec3& to, float maxDistance) {

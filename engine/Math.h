@@ -33,6 +33,9 @@ quat rotateTowards(const quat& from, const quat& to, float maxDegrees);
 float angleBetween(const vec3& a, const vec3& b);
 float angleBetween(const quat& a, const quat& b);
 vec3 moveTowards(const vec3& from, const vec3& to, float maxDistance);
+// Equal within a millionth of the larger size, or within eight times the smallest positive
+// float near zero: in practice only an exact 0 is approximately 0.
+bool approximately(float a, float b);
 
 // The game's random numbers: one seeded generator for a run, so scenarios repeat.
 class Random {

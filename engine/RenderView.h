@@ -116,6 +116,7 @@ struct RenderView {
     glm::ivec2 screen{1280, 720};
     RenderQuality quality;               // default: everything at full detail
     glm::vec3 ambient{0.05f, 0.06f, 0.09f};
+    float brightness = 1.0f;             // the player's brightness: scene light is multiplied by it
     std::vector<CameraView> cameras;     // sorted by depth
     std::vector<MeshDraw> meshes;
     std::vector<LightView> lights;

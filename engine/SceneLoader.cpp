@@ -323,10 +323,15 @@ namespace {
 
 SceneObject* resolveId(const std::map<std::string, SceneObject*>& byId, const Scene& scene,
                        const ObjectData& from, const std::string& ref) {
-    if (!from.scope.empty()) {
-        if (ref == from.scopeRoot) return byId.at(from.scope);
-        auto it = byId.find(from.scope + "/" + ref);
+    if (!from.scope.empty() && ref == from.scopeRoot) return byId.at(from.scope);
+    // Inside the instance first, then inside each instance that holds it (a button prefab
+    // within a menu prefab reaches the menu's objects), then the scene.
+    std::string scope = from.scope;
+    while (!scope.empty()) {
+        auto it = byId.find(scope + "/" + ref);
         if (it != byId.end()) return it->second;
+        auto slash = scope.rfind('/');
+        scope = slash == std::string::npos ? std::string() : scope.substr(0, slash);
     }
     auto it = byId.find(ref);
     if (it != byId.end()) return it->second;

@@ -66,6 +66,7 @@ void Engine::renderPass() {
     view_.clear();
     view_.screen = glm::ivec2(input_.screenSize());
     view_.ambient = renderSettings_.ambient;
+    view_.brightness = renderSettings_.brightness;
     view_.quality = renderQuality(quality_);
     Scene* scene = activeScene();
     if (!scene) return;

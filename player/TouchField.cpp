@@ -16,7 +16,7 @@ void TouchField::onPointerUp(const PointerEvent&) { Pressed = false; }
 
 void TouchField::update() {
     if (!Pressed) {
-        TouchDist = input().padLook() * padSpeed * time().unscaledDeltaTime;
+        TouchDist = input().padLook() * padSpeed * time().unscaledDeltaTime * sensitivity;
         return;
     }
     // The press's own finger, found by its id: with another finger down first, its index in the
@@ -24,7 +24,7 @@ void TouchField::update() {
     vec2 position = input().mousePosition();
     for (const Touch& t : input().touches())
         if (PointerId >= 0 && t.fingerId == PointerId) position = t.position;
-    TouchDist = position - PointerOld;
+    TouchDist = (position - PointerOld) * sensitivity;
     PointerOld = position;
 }
 
@@ -34,6 +34,7 @@ void TouchField::describe(Fields<TouchField>& f) {
     f.value("PointerId", &TouchField::PointerId);
     f.value("Pressed", &TouchField::Pressed);
     f.value("padSpeed", &TouchField::padSpeed);
+    f.value("sensitivity", &TouchField::sensitivity);
 }
 
 } // namespace gk

@@ -281,7 +281,7 @@ struct GlRenderer::Impl {
         glScissor(vp.x, vp.y, vp.z, vp.w);
         glDepthMask(GL_TRUE);
         if (camera.clearColor) {
-            glm::vec3 background = encodeForDisplay(glm::vec3(camera.background));
+            glm::vec3 background = encodeForDisplay(glm::vec3(camera.background) * view.brightness);
             glClearColor(background.r, background.g, background.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
@@ -331,6 +331,7 @@ struct GlRenderer::Impl {
         glUniform1i(mesh.fogMode, !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : 2);
         glUniform3fv(mesh.fogColor, 1, glm::value_ptr(fog.color));
         glUniform3f(mesh.fogParams, fog.density, fog.start, fog.end);
+        glUniform1f(mesh.brightness, view.brightness);
     }
 
     // Up to the quality level's number of lamps, those reaching the sphere, and the torch if it can.

@@ -75,6 +75,7 @@ uniform vec3 uSpotColor;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
+uniform float uBrightness;
 layout(location = 0) out vec4 oColor;
 
 float falloff(float distance, float range) {
@@ -139,6 +140,8 @@ void main() {
 #else
     color = mix(uFogColor, color, vFog);
 #endif
+    // The player's brightness scales the light that reaches the eye, fog included.
+    color *= uBrightness;
     oColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), vColor.a * texel.a);
 }
 )";
@@ -242,6 +245,7 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
     p.fogMode = at("uFogMode");
     p.fogColor = at("uFogColor");
     p.fogParams = at("uFogParams");
+    p.brightness = at("uBrightness");
     return true;
 }
 

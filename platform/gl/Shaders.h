@@ -29,6 +29,7 @@ struct MeshProgram {
     GLint pointCount = -1, pointPositionRange = -1, pointColor = -1, spotOn = -1;
     GLint spotPositionRange = -1, spotDirectionCos = -1, spotColor = -1;
     GLint fogMode = -1, fogColor = -1, fogParams = -1;
+    GLint brightness = -1;
 };
 
 struct UiProgram {

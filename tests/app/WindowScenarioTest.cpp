@@ -119,3 +119,38 @@ TEST(Window, ADamagedSaveIsToldOnStderrFromTheStart) {
     EXPECT_NE(log.find("moved it to"), std::string::npos) << log;
     fs::remove_all(dir);
 }
+
+// Caught by a Gorrak: the close-up of the monster rushing in, its eyes burning, behind the die
+// panel with its title and buttons.
+TEST(Window, TheCaptureShowsTheGorrakBehindTheDiePanel) {
+    gk::test::XvfbServer xvfb;
+    std::string error;
+    ASSERT_TRUE(xvfb.start(error)) << error;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::random_device rd;
+    fs::path dir = fs::temp_directory_path() / ("gorrak-window-" + std::to_string(rd()));
+    fs::create_directories(dir);
+    fs::path script = dir / "capture.scn";
+    std::ofstream(script) << "start SampleScene\nframes 5\nteleport player 5 0.92 16\nuntil active diePanel within 4\n"
+                          << "frames 80\nscreenshot " << (dir / "caught.png").string() << "\n";
+    int code = run({GORRAK_EXE, "--window", "--script", script.string()}, dir / "log.txt");
+    std::ifstream logFile(dir / "log.txt");
+    std::string log(std::istreambuf_iterator<char>(logFile), {});
+    ASSERT_EQ(code, 0) << log;
+
+    Picture caught;
+    ASSERT_TRUE(load(dir / "caught.png", caught)) << IMG_GetError();
+    auto count = [&](int x0, int y0, int w, int h, auto test) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) n += test(caught.at(x, y));
+        return n;
+    };
+    int eyes = count(540, 260, 200, 90, [](SDL_Color c) { return c.r > 110 && c.g > 90 && c.b < c.g; });
+    EXPECT_GT(eyes, 100) << "the Gorrak's lit eyes in the middle of the view";
+    int title = count(270, 80, 740, 60, [](SDL_Color c) { return c.r > 150 && c.g < 60; });
+    EXPECT_GT(title, 2000) << "the red title";
+    SDL_Color button = caught.at(470, 430);
+    EXPECT_GT(button.r, button.g + 20) << "the dark red TRY AGAIN button";
+    fs::remove_all(dir);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 void expectNear(const gk::vec3& a, const gk::vec3& b, float tolerance = 1e-4f) {
@@ -41,6 +43,16 @@ TEST(Math, LookRotationRotateTowardsAndAngles) {
     EXPECT_NEAR(gk::angleBetween(to, gk::rotateTowards(from, to, 500)), 0.0f, 1e-2) << "never overshoots";
     EXPECT_NEAR(gk::angleBetween(gk::vec3(1, 0, 0), gk::vec3(0, 0, 1)), 90.0f, 1e-4);
     expectNear(gk::moveTowards(gk::vec3(0), gk::vec3(10, 0, 0), 3), gk::vec3(3, 0, 0));
+}
+
+TEST(Math, ApproximatelyZeroIsInPracticeOnlyZero) {
+    EXPECT_TRUE(gk::approximately(0.0f, 0.0f));
+    EXPECT_TRUE(gk::approximately(-0.0f, 0.0f));
+    EXPECT_TRUE(gk::approximately(std::numeric_limits<float>::denorm_min() * 7, 0.0f));
+    EXPECT_FALSE(gk::approximately(std::numeric_limits<float>::min(), 0.0f));
+    EXPECT_FALSE(gk::approximately(1e-6f, 0.0f));
+    EXPECT_TRUE(gk::approximately(1.0f, 1.0f + 1e-7f));
+    EXPECT_FALSE(gk::approximately(1.0f, 1.001f));
 }
 
 TEST(Math, RandomRangeIsHalfOpenAndRepeatsWithItsSeed) {

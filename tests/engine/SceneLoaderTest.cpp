@@ -86,6 +86,28 @@ TEST(SceneLoader, PrefabInstancesTakeOverridesAndResolveTheirOwnIds) {
     EXPECT_NE(scene.findByPath("RightPair/Tip"), nullptr);
 }
 
+TEST(SceneLoader, APrefabInsideAPrefabReachesTheObjectsOfTheOuterOne) {
+    gk::test::TestWorld world;
+    world.write("prefabs/Pair.json", R"({"objects": [
+      {"id": "root", "components": [{"type": "Probe", "label": "inner"}]},
+      {"id": "leaf", "parent": "root"}
+    ]})");
+    world.write("prefabs/Menu.json", R"({"objects": [
+      {"id": "menu"},
+      {"id": "panel", "parent": "menu"},
+      {"id": "leaf", "parent": "menu"},
+      {"id": "button", "prefab": "prefabs/Pair.json", "parent": "menu",
+       "overrides": {"root": {"components": {"Probe": {"other": "panel"}}}}},
+      {"id": "own", "prefab": "prefabs/Pair.json", "parent": "menu",
+       "overrides": {"root": {"components": {"Probe": {"other": "leaf"}}}}}
+    ]})");
+    gk::Engine& engine = world.open(R"([{"id": "panel"}, {"id": "a", "prefab": "prefabs/Menu.json"}])");
+    gk::Scene& scene = *engine.activeScene();
+    EXPECT_EQ(world.component<gk::test::Probe>("a/button").other.get(), scene.findById("a/panel"));
+    EXPECT_EQ(world.component<gk::test::Probe>("a/own").other.get(), scene.findById("a/own/leaf"))
+        << "the innermost instance is searched first";
+}
+
 TEST(SceneLoader, CommentsAreAllowed) {
     gk::test::TestWorld world;
     gk::Engine& engine = world.open("[ // the objects\n {\"id\": \"a\"} /* one */ ]");

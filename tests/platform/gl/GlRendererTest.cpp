@@ -259,6 +259,24 @@ TEST_F(GlRendererTest, FadesObjectsIntoTheFogByDistance) {
     }
 }
 
+TEST_F(GlRendererTest, BrightnessScalesTheSceneButNotTheInterface) {
+    // A dim grey glow: linear 0.1 reads 89 on screen; twice as bright, linear 0.2 reads 123.
+    const std::pair<float, glm::ivec3> cases[] = {{1.0f, {89, 89, 89}}, {2.0f, {123, 123, 123}}, {0.5f, {63, 63, 63}}};
+    for (const auto& [brightness, expected] : cases) {
+        RenderView v;
+        v.brightness = brightness;
+        v.cameras.push_back(cameraAt(kEye));
+        v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 6.0f), glm::vec3(4.0f), glm::vec3(0.0f), glm::vec3(0.1f)));
+        UiDraw d;
+        d.rect = glm::vec4(0, 0, 100, 100);
+        d.color = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+        v.ui.push_back(d);
+        renderer_->render(v);
+        EXPECT_TRUE(near(pixel(640, 360), expected, 3)) << brightness << ": " << pixel(640, 360).r;
+        EXPECT_TRUE(near(pixel(50, 50), {128, 128, 128}, 2)) << brightness << ": " << pixel(50, 50).r;
+    }
+}
+
 TEST_F(GlRendererTest, DrawsCamerasInDepthOrderEachInItsViewport) {
     RenderView v;
     CameraView side = cameraAt(kEye);

@@ -1,0 +1,20 @@
+#include "progress/FocusPause.h"
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/Registry.h"
+
+namespace gk {
+
+void FocusPause::onApplicationPause(bool paused) {
+    if (!paused || approximately(time().timeScale, 0.0f)) return;
+    Button& button = *pauseButton;
+    if (!button.isActiveAndEnabled() || !button.interactable) return;
+    button.click();
+}
+
+void FocusPause::describe(Fields<FocusPause>& f) { f.ref("pauseButton", &FocusPause::pauseButton); }
+
+} // namespace gk
+
+GK_COMPONENT(FocusPause)

@@ -1,0 +1,41 @@
+#include "progress/Sounds.h"
+
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Registry.h"
+
+namespace gk {
+
+void Sounds::awake() {
+    const std::string& music = store().getText("Music");
+    if (music == "no") {
+        Sound->setActive(false);
+        SoundMute->setActive(true);
+    } else if (music == "yes") {
+        Sound->setActive(true);
+        SoundMute->setActive(false);
+    }
+}
+
+void Sounds::onTap() {
+    if (store().getText("Music") == "yes") {
+        store().setText("Music", "no");
+        Sound->setActive(false);
+        engine().audio().setVolume(0.0f);
+        SoundMute->setActive(true);
+        return;
+    }
+    store().setText("Music", "yes");
+    Sound->setActive(true);
+    engine().audio().setVolume(1.0f);
+    SoundMute->setActive(false);
+}
+
+void Sounds::describe(Fields<Sounds>& f) {
+    f.ref("Sound", &Sounds::Sound);
+    f.ref("SoundMute", &Sounds::SoundMute);
+}
+
+} // namespace gk
+
+GK_COMPONENT(Sounds)
