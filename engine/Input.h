@@ -37,6 +37,8 @@ public:
     void mouseDown(glm::vec2 position);
     void mouseUp();
     void key(const std::string& name, bool down);
+    // Motion of a captured mouse (mouse look), pixels, y up; it counts in the next frame.
+    void mouseLookMove(glm::vec2 delta) { mouseLookPending_ += delta; }
     // A game pad's left stick (axes) and right stick (look), each component in -1..1.
     void setPadAxes(glm::vec2 move) { padMove_ = move; }
     void setPadLook(glm::vec2 look) { padLook_ = look; }
@@ -61,6 +63,7 @@ public:
     bool takeKeyDown(const std::string& name);
     float getAxis(const std::string& name) const;    // "Horizontal", "Vertical": keys, else pad
     glm::vec2 padLook() const { return padLook_; }
+    glm::vec2 mouseLook() const { return mouseLook_; }  // this frame's motion of a captured mouse
     glm::vec3 acceleration() const { return acceleration_; }
     glm::vec2 screenSize() const { return screen_; }
 
@@ -80,6 +83,8 @@ private:
     int frame_ = 0;
     glm::vec2 padMove_{0.0f};
     glm::vec2 padLook_{0.0f};
+    glm::vec2 mouseLookPending_{0.0f};
+    glm::vec2 mouseLook_{0.0f};
     glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
     glm::vec2 screen_{1280.0f, 720.0f};
     int vibrations_ = 0;
