@@ -44,6 +44,8 @@ public:
     void setPadLook(glm::vec2 look) { padLook_ = look; }
     void setAcceleration(glm::vec3 g) { acceleration_ = g; }
     void setScreenSize(glm::vec2 size) { screen_ = size; }
+    // The platform has a keyboard (a desktop): on-screen controls show their keys.
+    void setHasKeyboard(bool has) { hasKeyboard_ = has; }
 
     // Engine side: at the start of each frame, hands out the queued pointer changes and ages
     // the touch list: a phase set by events since the last frame shows in this frame; older
@@ -66,6 +68,7 @@ public:
     glm::vec2 mouseLook() const { return mouseLook_; }  // this frame's motion of a captured mouse
     glm::vec3 acceleration() const { return acceleration_; }
     glm::vec2 screenSize() const { return screen_; }
+    bool hasKeyboard() const { return hasKeyboard_; }
 
     // Vibration: components ask, the platform serves (haptics or a camera shake).
     void vibrate() { ++vibrations_; }
@@ -88,6 +91,7 @@ private:
     glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
     glm::vec2 screen_{1280.0f, 720.0f};
     int vibrations_ = 0;
+    bool hasKeyboard_ = false;
 };
 
 } // namespace gk

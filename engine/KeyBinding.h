@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/Binding.h"
 
 #include <string>
@@ -17,6 +18,7 @@ class KeyBinding : public Component {
 public:
     std::string key;                 // key name as the input knows it ("Space", "E", "Escape")
     std::vector<Binding> onPress;    // run when the key goes down; empty: click this object's button
+    Ref<SceneObject> hint{"hint"};   // optional key cap, shown where there is a keyboard; its text shows the key
 
     void onEnable() override;
     void update() override;
@@ -24,11 +26,13 @@ public:
     static void describe(Fields<KeyBinding>& f) {
         f.value("key", &KeyBinding::key);
         f.value("onPress", &KeyBinding::onPress);
+        f.ref("hint", &KeyBinding::hint);
     }
 
 private:
     bool clicksOwnButton() const { return onPress.empty(); }
     bool shownLast() const;
+    void showHint();
 
     long long shownFrame_ = 0;       // the frame in which the object was last shown
 };
