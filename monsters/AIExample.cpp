@@ -106,6 +106,9 @@ void AIExample::describe(Fields<AIExample>& f) {
     f.value("viewDistance", &AIExample::viewDistance);
     f.value("wanderRadius", &AIExample::wanderRadius);
     f.refs("waypoints", &AIExample::waypoints);
+    f.value("isAware", &AIExample::isAware);
+    f.value("wanderPoint", &AIExample::wanderPoint);
+    f.value("waypointIndex", &AIExample::waypointIndex);
     f.handler("OnAware", &AIExample::OnAware);
 }
 
