@@ -80,8 +80,8 @@ void PhysicsWorld::pullDynamic() {
 
 void PhysicsWorld::step(float dt) {
     auto fixedUpdates = [&] {
-        engine_.forEachActive([&](Component& c) {
-            if (c.enabled()) engine_.call(c, "fixedUpdate", [&] { c.fixedUpdate(); });
+        engine_.forEachIn(engine_.hookLists().fixedUpdate, [&](Component& c) {
+            engine_.call(c, "fixedUpdate", [&] { c.fixedUpdate(); });
         });
     };
     if (!backend_) { fixedUpdates(); return; }
