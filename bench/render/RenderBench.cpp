@@ -54,7 +54,7 @@ gk::RenderView atQuality(const gk::RenderView& view, int level) {
 // What a player's frame costs at a quality level: drawing and presenting.
 void BM_VillageFrame(benchmark::State& state) {
     gk::RenderView v = atQuality(village, static_cast<int>(state.range(0)));
-    renderer->render(v);  // bakes the batches, as the first frame of a scene does
+    renderer->render(v);
     double start = processSeconds();
     for (auto _ : state) {
         renderer->render(v);
@@ -73,16 +73,18 @@ void BM_VillageDrawOnly(benchmark::State& state) {
     setCounters(state, v);
 }
 
-// The village with every mesh drawn on its own, as before batching: what the batches save.
-void BM_VillageUnbatched(benchmark::State& state) {
+// The village with static batching on: what merging the meshes that stay put costs or saves.
+void BM_VillageBatched(benchmark::State& state) {
     gk::RenderView v = atQuality(village, static_cast<int>(state.range(0)));
-    for (gk::MeshDraw& d : v.meshes) d.id = 0;
+    renderer->setStaticBatching(true);
+    renderer->render(v);  // bakes the batches, as the first frame of a scene does
     double start = processSeconds();
     for (auto _ : state) {
         renderer->render(v);
         window->swap();
     }
     setCounters(state, v, processSeconds() - start);
+    renderer->setStaticBatching(false);
 }
 
 // The same frame with the UI and overlays only: what the menus cost.
@@ -117,7 +119,7 @@ void BM_Cubes2000(benchmark::State& state) {
 }
 
 BENCHMARK(BM_VillageFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VillageUnbatched)->Arg(gk::kDefaultQualityLevel)->Arg(gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VillageBatched)->Arg(gk::kDefaultQualityLevel)->Arg(gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VillageDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UiOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cubes2000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -88,10 +88,13 @@ void gatherLights(const std::vector<LightView>& lights, glm::vec3 eye, const Fru
     out.spotColor = spot->color;
 }
 
-void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, int cap, DrawLights& out) {
+void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm::vec3 eye, int cap, DrawLights& out) {
     out.count = 0;
     out.spot = spotReaches(lights, centre, radius);
     cap = std::clamp(cap, 0, kMaxPointLights);
+    glm::vec3 toEye = eye - centre;
+    float eyeDistance = glm::length(toEye);
+    glm::vec3 seen = eyeDistance <= radius ? eye : centre + toEye * (radius / eyeDistance);
     // Kept in order of how deep the centre sits in each light's reach, by insertion: the list
     // is at most eight long.
     std::array<float, kMaxPointLights> depth{};
@@ -99,7 +102,7 @@ void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, int
         const glm::vec4& l = lights.pointPositionRange[i];
         float distance = glm::length(glm::vec3(l) - centre);
         if (distance >= l.w + radius) continue;
-        float key = distance / l.w;
+        float key = glm::length(glm::vec3(l) - seen) / l.w;
         int at = out.count;
         while (at > 0 && depth[static_cast<size_t>(at - 1)] > key) --at;
         if (at >= cap) continue;

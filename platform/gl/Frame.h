@@ -49,14 +49,15 @@ struct FrameLights {
 void gatherLights(const std::vector<LightView>& lights, glm::vec3 eye, const Frustum& frustum, FrameLights& out);
 
 // The lights one mesh or batch is shaded with: at most `cap` point lights that reach its sphere,
-// the ones lighting its centre most first, and whether the torch can reach it at all.
+// deepest first in their reach at the sphere's point nearest the eye (its centre for a small
+// mesh, the eye itself for the ground the player stands on), and whether the torch reaches it.
 struct DrawLights {
     int count = 0;
     std::array<glm::vec4, kMaxPointLights> positionRange{};
     std::array<glm::vec3, kMaxPointLights> color{};
     bool spot = false;
 };
-void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, int cap, DrawLights& out);
+void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm::vec3 eye, int cap, DrawLights& out);
 
 // Whether a sphere lies (partly) inside the spot's cone and range.
 bool spotReaches(const FrameLights& lights, glm::vec3 centre, float radius);

@@ -58,6 +58,8 @@ struct GlRenderer::Impl {
     std::vector<int> loose;
     std::vector<std::pair<float, std::int64_t>> batchOrder;
     DrawLights drawLights;
+    glm::vec3 lightEye{0.0f};
+    bool batching = false;
     RenderQuality quality;
     // The scene's own target when it is drawn smaller than the window.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -237,8 +239,13 @@ struct GlRenderer::Impl {
         glm::ivec2 screen = glm::max(view.screen, glm::ivec2(1));
         lastScreen = screen;
         useQuality(view.quality);
-        statics.update(view.meshes, loose);
-        uploadBatches();
+        if (batching) {
+            statics.update(view.meshes, loose);
+            uploadBatches();
+        } else {
+            loose.resize(view.meshes.size());
+            for (size_t i = 0; i < loose.size(); ++i) loose[i] = static_cast<int>(i);
+        }
         stats.bakedMeshes = statics.bakedMeshes();
         float scale = std::clamp(quality.renderScale, 0.1f, 1.0f);
         glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
@@ -293,6 +300,7 @@ struct GlRenderer::Impl {
         shaken.shake = (shaken.shake + screenShake) * (static_cast<float>(screen.x) / static_cast<float>(std::max(lastScreen.x, 1)));
         glm::mat4 viewProjection = cameraProjection(shaken, {vp.z, vp.w}) * camera.view;
         glm::vec3 eye = eyePosition(camera.view);
+        lightEye = eye;
         Frustum frustum = frustumOf(viewProjection);
         setCameraUniforms(view, camera, viewProjection, eye, frustum);
         size_t solid = orderMeshes(view.meshes, viewProjection, eye, meshOrder, meshKeys, &loose);
@@ -304,8 +312,7 @@ struct GlRenderer::Impl {
         glFrontFace(frontFace);
         glDisable(GL_BLEND);
         boundMesh = -1;
-        drawBatches(frustum, eye);
-        for (size_t k = 0; k < solid; ++k) drawMesh(view.meshes[static_cast<size_t>(meshOrder[k])]);
+        drawSolid(view, frustum, eye, solid);
         // See-through materials after the solid ones, reading depth without writing it.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -336,7 +343,7 @@ struct GlRenderer::Impl {
 
     // Up to the quality level's number of lamps, those reaching the sphere, and the torch if it can.
     void setDrawLights(glm::vec3 centre, float radius) {
-        chooseLights(lights, centre, radius, quality.pointLightsPerMesh, drawLights);
+        chooseLights(lights, centre, radius, lightEye, quality.pointLightsPerMesh, drawLights);
         glUniform1i(mesh.pointCount, drawLights.count);
         if (drawLights.count > 0) {
             glUniform4fv(mesh.pointPositionRange, drawLights.count, glm::value_ptr(drawLights.positionRange[0]));
@@ -345,15 +352,28 @@ struct GlRenderer::Impl {
         glUniform1i(mesh.spotOn, drawLights.spot ? 1 : 0);
     }
 
-    // The baked cells in sight, nearest first, one draw per texture in each.
-    void drawBatches(const Frustum& frustum, glm::vec3 eye) {
+    // The baked cells in sight and the solid meshes drawn on their own, merged nearest first:
+    // near surfaces hide what lies behind before it is shaded, which on a software rasteriser
+    // saves more than any batching.
+    void drawSolid(const RenderView& view, const Frustum& frustum, glm::vec3 eye, size_t solid) {
         batchOrder.clear();
         for (const auto& [key, batch] : statics.batches()) {
+            if (!batching) break;
             if (batch.indices.empty() || !sphereVisible(frustum, batch.centre, batch.radius)) continue;
-            batchOrder.emplace_back(glm::length(batch.centre - eye), key);
+            batchOrder.emplace_back(std::max(glm::length(batch.centre - eye) - batch.radius, 0.0f), key);
         }
         std::sort(batchOrder.begin(), batchOrder.end());
-        if (batchOrder.empty()) return;
+        size_t b = 0, k = 0;
+        while (b < batchOrder.size() || k < solid) {
+            bool batchNext = k >= solid || (b < batchOrder.size() && batchOrder[b].first <= meshKeys[static_cast<size_t>(meshOrder[k])]);
+            if (batchNext) drawBatch(batchOrder[b++].second);
+            else drawMesh(view.meshes[static_cast<size_t>(meshOrder[k++])]);
+        }
+    }
+
+    // One baked cell, one draw per texture in it.
+    void drawBatch(std::int64_t key) {
+        const StaticBatches::Batch& batch = statics.batches().at(key);
         const glm::mat4 identity(1.0f);
         const glm::mat3 identityNormals(1.0f);
         glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(identity));
@@ -362,19 +382,16 @@ struct GlRenderer::Impl {
             glFrontFace(GL_CW);
             frontFace = GL_CW;
         }
-        for (const auto& [distance, key] : batchOrder) {
-            const StaticBatches::Batch& batch = statics.batches().at(key);
-            setDrawLights(batch.centre, batch.radius);
-            glBindVertexArray(gpuBatches.at(key).vao);
-            for (const StaticBatches::Range& r : batch.ranges) {
-                bindTexture(textures.surface(r.texture));
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(std::uint32_t)));
-                ++stats.drawCalls;
-                ++stats.batchDraws;
-            }
-        }
+        setDrawLights(batch.centre, batch.radius);
+        glBindVertexArray(gpuBatches.at(key).vao);
         boundMesh = -1;
+        for (const StaticBatches::Range& r : batch.ranges) {
+            bindTexture(textures.surface(r.texture));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+            ++stats.batchDraws;
+        }
     }
 
     void drawMesh(const MeshDraw& draw) {
@@ -526,6 +543,11 @@ bool GlRenderer::screenshot(const std::string& path, std::string& error) {
 
 void GlRenderer::drawOver(const std::vector<UiDraw>& ui) {
     impl_->drawOver(ui);
+}
+
+void GlRenderer::setStaticBatching(bool on) {
+    impl_->batching = on;
+    if (!on) impl_->statics.clear();
 }
 
 void GlRenderer::finish() {

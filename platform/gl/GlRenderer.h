@@ -9,7 +9,8 @@
 // Meshes are the primitives described in Meshes.h, lit by the first directional light (the
 // moon), the ambient colour, the point lights that reach each mesh (as many as the quality level
 // allows, up to 8) and the spot light nearest to the eye (the torch), with each camera's fog.
-// Meshes that stay put are merged into batches by cell (StaticBatches.h). The quality level sets
+// With static batching on, meshes that stay put are merged into batches by cell
+// (StaticBatches.h). The quality level sets
 // the scene's render scale (drawn offscreen and scaled to the window), the lamps per mesh,
 // highlights and per-pixel fog; the interface is always drawn at the window's resolution. Scene colours are linear and encoded for
 // the display at the end; UI and overlay colours are display colours, drawn as given. Textures
@@ -45,6 +46,12 @@ public:
     // Draws interface elements over the frame just rendered, as its UI is drawn (the frame-time
     // overlay, which is no part of the scene).
     void drawOver(const std::vector<UiDraw>& ui);
+
+    // Merges meshes that stay put into per-cell batches (StaticBatches.h). Off by default: on
+    // the software rasteriser the batches measured slower than meshes drawn one by one nearest
+    // first (bench_render BM_VillageBatched against BM_VillageFrame); a GPU where draw calls
+    // are dear is where they pay.
+    void setStaticBatching(bool on);
 
     // Waits until the GPU has finished what was asked of it (for the frame-time overlay).
     void finish();

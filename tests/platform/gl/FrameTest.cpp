@@ -119,11 +119,21 @@ TEST(Frame, ChoosesTheLampsThatReachAMeshDeepestFirstUpToTheCap) {
         {{40.0f, 0, 0}, 0.4f, 8, {}},
     };
     for (const Case& c : cases) {
-        chooseLights(lights, c.centre, c.radius, c.cap, out);
+        chooseLights(lights, c.centre, c.radius, c.centre, c.cap, out);
         ASSERT_EQ(out.count, static_cast<int>(c.xs.size())) << c.centre.x << " cap " << c.cap;
         for (size_t k = 0; k < c.xs.size(); ++k) EXPECT_EQ(out.positionRange[k].x, c.xs[k]) << c.centre.x;
         for (size_t k = 0; k < c.xs.size(); ++k) EXPECT_EQ(out.color[k], glm::vec3(c.xs[k] + 1.0f));
     }
+    // The ground the player stands on is lit by the lamps nearest the player, not its middle.
+    FrameLights lamps;
+    for (int i = 0; i < 6; ++i) {
+        lamps.pointPositionRange.emplace_back(static_cast<float>(i) * 20.0f, 4, 0, 12);
+        lamps.pointColor.emplace_back(1.0f);
+    }
+    chooseLights(lamps, {0, 0, 0}, 150.0f, {100, 1.7f, 0}, 2, out);
+    ASSERT_EQ(out.count, 2);
+    EXPECT_EQ(out.positionRange[0].x, 100.0f);
+    EXPECT_EQ(out.positionRange[1].x, 80.0f);
 }
 
 TEST(Frame, LetsTheTorchReachOnlyWhatLiesInItsConeAndRange) {

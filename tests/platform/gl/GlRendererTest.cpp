@@ -465,7 +465,9 @@ TEST_F(GlRendererTest, DrawsBatchedMeshesAsItDrawsThemOnTheirOwn) {
 
     RenderView baked = scene();
     for (size_t i = 0; i < baked.meshes.size(); ++i) baked.meshes[i].id = static_cast<std::uint32_t>(1000 + i);
+    renderer_->setStaticBatching(true);
     renderer_->render(baked);
+    renderer_->setStaticBatching(false);
     EXPECT_EQ(renderer_->lastFrame().bakedMeshes, 4);
     EXPECT_GT(renderer_->lastFrame().batchDraws, 0);
     std::vector<unsigned char> got = readFrame();
