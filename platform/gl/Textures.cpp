@@ -160,6 +160,18 @@ Pixels vignette() {
     });
 }
 
+// A solid arrow pointing along `dir` (u, v in texture space): the swipe hints of the jail.
+Pixels arrow(glm::vec2 dir) {
+    return paint(kSpriteSize, [=](float u, float v) {
+        glm::vec2 d = (glm::vec2(u, v) - 0.5f) * 2.0f;
+        float along = glm::dot(d, dir);
+        float across = std::abs(glm::dot(d, glm::vec2(-dir.y, dir.x)));
+        bool shaft = along > -0.75f && along <= 0.1f && across < 0.16f;
+        bool head = along > 0.1f && along < 0.8f && across < (0.8f - along) * 0.9f;
+        return glm::vec4(1.0f, 1.0f, 1.0f, shaft || head ? 1.0f : 0.0f);
+    });
+}
+
 // Inventory icons: shapes by signed distance on a 0..1 square (y up), drawn with their own
 // colours; a white key is tinted by its indicator (blue door key, red key).
 float boxDistance(glm::vec2 p, glm::vec2 centre, glm::vec2 half) {
@@ -286,6 +298,10 @@ const Generator kGenerators[] = {
     {"ring", [] { return disc(0.84f, 1.0f); }},
     {"vignette", vignette},
     {"spinner", spinner},
+    {"arrowUp", [] { return arrow({0.0f, 1.0f}); }},
+    {"arrowDown", [] { return arrow({0.0f, -1.0f}); }},
+    {"arrowLeft", [] { return arrow({-1.0f, 0.0f}); }},
+    {"arrowRight", [] { return arrow({1.0f, 0.0f}); }},
     {"white", white},
     {"black", [] { return Pixels{1, 1, {0, 0, 0, 255}}; }},
     {"icon-key", keyIcon},
