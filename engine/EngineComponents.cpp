@@ -10,6 +10,7 @@
 #include "engine/Registry.h"
 #include "engine/ShowHide.h"
 #include "engine/TimeScale.h"
+#include "engine/StateEvent.h"
 #include "engine/TriggerRelay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,6 +42,7 @@ void registerEngineComponents(Registry& r) {
     r.add<KeyBinding>("KeyBinding");
     r.add<TimeScale>("TimeScale");
     r.add<TriggerRelay>("TriggerRelay");
+    r.add<StateEvent>("StateEvent");
 }
 
 } // namespace gk

@@ -13,6 +13,8 @@ float keyAxis(bool negative, bool positive) {
 } // namespace
 
 void Input::touchDown(int fingerId, glm::vec2 position) {
+    bool first = std::none_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase != TouchPhase::Ended; });
+    if (first) primaryDownFrame_ = frame_ + 1;
     touches_.push_back(Touch{fingerId, position, TouchPhase::Began, frame_ + 1});
     pending_.push_back(PointerChange{PointerChange::Down, fingerId, position});
 }
@@ -46,6 +48,7 @@ void Input::mouseMove(glm::vec2 position) {
 void Input::mouseDown(glm::vec2 position) {
     mouse_ = position;
     mouseHeld_ = true;
+    primaryDownFrame_ = frame_ + 1;
     pending_.push_back(PointerChange{PointerChange::Down, -1, position});
 }
 

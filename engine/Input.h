@@ -67,6 +67,9 @@ public:
     // A press that one control acts on: true once per frame in which the key went down, so two
     // controls of one key cannot both take the same press.
     bool takeKeyDown(const std::string& name);
+    // The primary pointer went down in this frame: the left mouse button, or a finger touching
+    // an empty screen.
+    bool primaryPointerDown() const { return primaryDownFrame_ == frame_; }
     float getAxis(const std::string& name) const;    // "Horizontal", "Vertical": keys, else pad
     glm::vec2 padLook() const { return padLook_; }
     glm::vec2 mouseLook() const { return mouseLook_; }  // this frame's motion of a captured mouse
@@ -89,6 +92,7 @@ private:
     std::map<std::string, int> keyFrameUp_;
     std::map<std::string, int> keyFrameTaken_;
     int frame_ = 0;
+    int primaryDownFrame_ = -1;
     glm::vec2 padMove_{0.0f};
     glm::vec2 padLook_{0.0f};
     glm::vec2 mouseLookPending_{0.0f};

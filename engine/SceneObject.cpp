@@ -1,6 +1,9 @@
 #include "engine/SceneObject.h"
 
 #include "engine/Engine.h"
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/Scene.h"
 
 namespace gk {
@@ -68,6 +71,23 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     engine.call(c, "awake", [&] { c.awake(); });
     if (c.enabled_ && activeInHierarchy()) engine.call(c, "onEnable", [&] { c.onEnable(); });
     return c;
+}
+
+int SceneObject::sendMessage(const std::string& name, float argument) {
+    Engine& engine = scene_.engine();
+    Value arg = Value::of(static_cast<double>(argument));
+    int received = 0;
+    // A receiver may remove components of its own object: walk a copy of the list.
+    std::vector<Component*> receivers;
+    for (const auto& c : components_) receivers.push_back(c.get());
+    for (Component* c : receivers) {
+        const HandlerInfo* h = c->type_ ? c->type_->handler(name) : nullptr;
+        if (!h || h->arg != ArgKind::Number) continue;
+        ++received;
+        engine.call(*c, h->name.c_str(), [&] { h->invoke(*c, arg); });
+    }
+    if (received == 0) engine.log().error("message " + name + " has no receiver on " + path());
+    return received;
 }
 
 std::string SceneObject::path() const {

@@ -51,6 +51,10 @@ public:
     Component& addComponent(std::unique_ptr<Component> component);
     template <class T> T& addComponent();
 
+    // Sends a message: every component of this object that declares a handler named `name`
+    // taking one number receives `argument`, in component order, each inside the engine's guard.
+    // Returns how many received it; with none, one error is logged and nothing else happens.
+    int sendMessage(const std::string& name, float argument);
     // Path of names from the root, e.g. "HUD/TakeButton".
     std::string path() const;
 
