@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 // The controller with every reference filled, a capture volume that names the same objects, and
@@ -239,7 +241,11 @@ TEST(AdsDemoScript, StartVideoLoadsBuildIndexTwoThroughTheLoadingScreen) {
     EXPECT_EQ(w.world.component<gk::Text>("label").text, "%");
     // The sequence is the loading screen's own (its hold at 90% is tested with it); here: it runs
     // to the scene of build index 2.
-    for (int i = 0; i < 600 && w.engine->activeScene()->name() == "Game"; ++i) w.world.frames(1);
+    // The scene is read off the main loop, so a loaded machine may need more frames: wait on the
+    // wall clock, not on a frame count.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (w.engine->activeScene()->name() == "Game" && std::chrono::steady_clock::now() < giveUp)
+        w.world.frames(1);
     EXPECT_EQ(w.engine->activeScene()->name(), "Third");
 }
 
