@@ -103,7 +103,7 @@ constexpr int kDefaultQualityLevel = 2;
 // 60 frames a second on a two-core software renderer.
 inline RenderQuality renderQuality(int level) {
     constexpr RenderQuality levels[kQualityLevels] = {
-        {0.5f, 1, false, false},
+        {0.5f, 2, false, false},
         {0.625f, 2, false, false},
         {0.75f, 2, true, true},
         {0.875f, 4, true, true},
