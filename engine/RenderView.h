@@ -99,12 +99,13 @@ struct RenderQuality {
 constexpr int kQualityLevels = 5;
 constexpr int kDefaultQualityLevel = 2;
 
-// Levels 0..4, low to ultra; an index outside is clamped. The default level keeps the village at
-// 60 frames a second on a two-core software renderer.
+// Levels 0..4, low to ultra; an index outside is clamped. The default level is the one meant to
+// keep the village at 60 frames a second on a two-core software renderer: check it with
+// bench_render's BM_VillageFrame/2 (README) whenever the scene or the shaders grow.
 inline RenderQuality renderQuality(int level) {
     constexpr RenderQuality levels[kQualityLevels] = {
-        {0.5f, 2, false, false},
-        {0.625f, 2, false, false},
+        {0.5f, 2, false, true},
+        {0.625f, 2, false, true},
         {0.75f, 2, true, true},
         {0.875f, 4, true, true},
         {1.0f, 8, true, true},
