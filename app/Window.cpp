@@ -183,6 +183,7 @@ int runWindow(const Options& o, const std::string& dataDir) {
     engine->wantView = true;
     engine->setRenderer(renderer.get());
     engine->input().setScreenSize(glm::vec2(window->pixelSize()));
+    engine->input().setHasKeyboard(true);  // a desktop window; a phone build leaves it off
     int code = o.script.empty() ? play(*window, *renderer, *engine, o.trace, o.frameStats) : script(o, lines, *window, *renderer, *engine);
     // The renderer goes before the window's context.
     engine.reset();

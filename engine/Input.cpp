@@ -65,6 +65,8 @@ void Input::key(const std::string& name, bool down) {
 
 std::vector<PointerChange> Input::beginFrame() {
     ++frame_;
+    mouseLook_ = mouseLookPending_;
+    mouseLookPending_ = glm::vec2(0.0f);
     std::erase_if(touches_, [&](const Touch& t) { return t.phase == TouchPhase::Ended && t.changedFrame < frame_; });
     for (Touch& t : touches_)
         if (t.changedFrame < frame_ && t.phase != TouchPhase::Ended) t.phase = TouchPhase::Stationary;

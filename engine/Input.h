@@ -37,6 +37,8 @@ public:
     void mouseDown(glm::vec2 position);
     void mouseUp();
     void key(const std::string& name, bool down);
+    // Motion of a captured mouse (mouse look), pixels, y up; it counts in the next frame.
+    void mouseLookMove(glm::vec2 delta) { mouseLookPending_ += delta; }
     // An on-screen control held down that stands for a key (a touch player has no keyboard):
     // while any such hold lasts, getKey(name) is true. Holds are counted, so two controls for
     // one key may overlap.
@@ -46,6 +48,8 @@ public:
     void setPadLook(glm::vec2 look) { padLook_ = look; }
     void setAcceleration(glm::vec3 g) { acceleration_ = g; }
     void setScreenSize(glm::vec2 size) { screen_ = size; }
+    // The platform has a keyboard (a desktop): on-screen controls show their keys.
+    void setHasKeyboard(bool has) { hasKeyboard_ = has; }
 
     // Engine side: at the start of each frame, hands out the queued pointer changes and ages
     // the touch list: a phase set by events since the last frame shows in this frame; older
@@ -65,8 +69,10 @@ public:
     bool takeKeyDown(const std::string& name);
     float getAxis(const std::string& name) const;    // "Horizontal", "Vertical": keys, else pad
     glm::vec2 padLook() const { return padLook_; }
+    glm::vec2 mouseLook() const { return mouseLook_; }  // this frame's motion of a captured mouse
     glm::vec3 acceleration() const { return acceleration_; }
     glm::vec2 screenSize() const { return screen_; }
+    bool hasKeyboard() const { return hasKeyboard_; }
 
     // Vibration: components ask, the platform serves (haptics or a camera shake).
     void vibrate() { ++vibrations_; }
@@ -85,9 +91,12 @@ private:
     int frame_ = 0;
     glm::vec2 padMove_{0.0f};
     glm::vec2 padLook_{0.0f};
+    glm::vec2 mouseLookPending_{0.0f};
+    glm::vec2 mouseLook_{0.0f};
     glm::vec3 acceleration_{0.0f, -1.0f, 0.0f};
     glm::vec2 screen_{1280.0f, 720.0f};
     int vibrations_ = 0;
+    bool hasKeyboard_ = false;
 };
 
 } // namespace gk

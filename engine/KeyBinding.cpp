@@ -4,10 +4,21 @@
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 
 namespace gk {
 
-void KeyBinding::onEnable() { shownFrame_ = time().frameCount; }
+void KeyBinding::onEnable() {
+    shownFrame_ = time().frameCount;
+    showHint();
+}
+
+// A touch screen has no key to name; the cap's text is the key, so the scene writes it once.
+void KeyBinding::showHint() {
+    if (!hint) return;
+    hint->setActive(input().hasKeyboard());
+    if (Text* t = hint->getComponentInChildren<Text>(true)) t->text = key;
+}
 
 void KeyBinding::update() {
     if (key.empty() || !input().getKeyDown(key)) return;

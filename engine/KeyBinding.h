@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/Binding.h"
 
 #include <string>
@@ -20,6 +21,7 @@ class KeyBinding : public Component {
 public:
     std::string key;                 // key name as the input knows it ("Space", "E", "Escape")
     std::vector<Binding> onPress;    // run when the key goes down; empty: click this object's button
+    Ref<SceneObject> hint{"hint"};   // optional key cap, shown where there is a keyboard; its text shows the key
     bool holdWhilePressed = false;   // a press on this object holds `key` until released; default false
 
     void onEnable() override;
@@ -33,12 +35,14 @@ public:
     static void describe(Fields<KeyBinding>& f) {
         f.value("key", &KeyBinding::key);
         f.value("onPress", &KeyBinding::onPress);
+        f.ref("hint", &KeyBinding::hint);
         f.value("holdWhilePressed", &KeyBinding::holdWhilePressed);
     }
 
 private:
     bool clicksOwnButton() const { return onPress.empty() && !holdWhilePressed; }
     bool shownLast() const;
+    void showHint();
     void release();
 
     long long shownFrame_ = 0;       // the frame in which the object was last shown

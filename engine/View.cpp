@@ -35,6 +35,22 @@ LightKind lightKind(const std::string& kind) {
     return LightKind::Point;
 }
 
+bool overlaps(const vec4& a, const vec4& b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+// The notice's band: the lowest of a few heights at which it covers no button shown, or the
+// lowest of all when every band covers one.
+vec4 noticeRect(vec2 screen, const std::vector<vec4>& controls) {
+    static constexpr float kBands[] = {0.08f, 0.2f, 0.32f, 0.5f, 0.62f, 0.74f, 0.86f};
+    for (float band : kBands) {
+        vec4 rect(screen.x * 0.2f, screen.y * band, screen.x * 0.6f, 56.0f);
+        bool free = std::none_of(controls.begin(), controls.end(), [&](const vec4& c) { return overlaps(rect, c); });
+        if (free) return rect;
+    }
+    return vec4(screen.x * 0.2f, screen.y * kBands[0], screen.x * 0.6f, 56.0f);
+}
+
 void addGraphic(RenderView& view, Graphic& g) {
     RectTransform* r = g.rect();
     if (!r) return;
@@ -105,11 +121,18 @@ void Engine::buildView() {
         view_.lights.push_back(LightView{lightKind(l->kind), l->transform().position(), l->transform().forward(),
                                          l->color * l->intensity, l->range, l->spotAngle});
     }
-    for (Graphic* g : Canvas::graphicsInOrder(*scene)) addGraphic(view_, *g);
+    std::vector<vec4> controls;  // rects of the buttons shown, which a notice must leave free
+    for (Graphic* g : Canvas::graphicsInOrder(*scene)) {
+        addGraphic(view_, *g);
+        if (g->object().getComponent<Button>() && g->rect()) {
+            Rect r = g->rect()->screenRect();
+            controls.push_back(vec4(r.min, r.size));
+        }
+    }
     if (!noticeText_.empty() && time_.unscaledTime < noticeUntil_) {
         vec2 s(view_.screen);
         UiDraw back;
-        back.rect = vec4(s.x * 0.2f, s.y * 0.08f, s.x * 0.6f, 56.0f);
+        back.rect = noticeRect(s, controls);
         back.color = vec4(0.1f, 0.1f, 0.1f, 0.85f);
         view_.ui.push_back(back);
         UiDraw text = back;

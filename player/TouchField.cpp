@@ -15,8 +15,10 @@ void TouchField::onPointerDown(const PointerEvent& e) {
 void TouchField::onPointerUp(const PointerEvent&) { Pressed = false; }
 
 void TouchField::update() {
+    // A captured mouse (desktop mouse look) drags the field as a finger would.
     if (!Pressed) {
-        TouchDist = input().padLook() * padSpeed * time().unscaledDeltaTime * sensitivity;
+        vec2 drag = input().padLook() * padSpeed * time().unscaledDeltaTime + input().mouseLook();
+        TouchDist = drag * sensitivity;
         return;
     }
     // The press's own finger, found by its id: with another finger down first, its index in the

@@ -160,6 +160,122 @@ Pixels vignette() {
     });
 }
 
+// A solid arrow pointing along `dir` (u, v in texture space): the swipe hints of the jail.
+Pixels arrow(glm::vec2 dir) {
+    return paint(kSpriteSize, [=](float u, float v) {
+        glm::vec2 d = (glm::vec2(u, v) - 0.5f) * 2.0f;
+        float along = glm::dot(d, dir);
+        float across = std::abs(glm::dot(d, glm::vec2(-dir.y, dir.x)));
+        bool shaft = along > -0.75f && along <= 0.1f && across < 0.16f;
+        bool head = along > 0.1f && along < 0.8f && across < (0.8f - along) * 0.9f;
+        return glm::vec4(1.0f, 1.0f, 1.0f, shaft || head ? 1.0f : 0.0f);
+    });
+}
+
+// Inventory icons: shapes by signed distance on a 0..1 square (y up), drawn with their own
+// colours; a white key is tinted by its indicator (blue door key, red key).
+float boxDistance(glm::vec2 p, glm::vec2 centre, glm::vec2 half) {
+    glm::vec2 d = glm::abs(p - centre) - half;
+    return glm::length(glm::max(d, 0.0f)) + std::min(std::max(d.x, d.y), 0.0f);
+}
+
+float segmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, float radius) {
+    glm::vec2 pa = p - a, ba = b - a;
+    float h = glm::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - radius;
+}
+
+float ringDistance(glm::vec2 p, glm::vec2 centre, float radius, float width) {
+    return std::abs(glm::length(p - centre) - radius) - width;
+}
+
+struct Layer {
+    float distance;   // negative inside
+    glm::vec3 colour;
+};
+
+// The topmost layer that covers the point, antialiased over a pixel; a dark outline keeps the
+// icon readable on any background.
+glm::vec4 layered(std::initializer_list<Layer> layers) {
+    const float pixel = 1.0f / kSpriteSize;
+    glm::vec4 out(0.0f);
+    float nearest = 1e9f;
+    for (const Layer& l : layers) nearest = std::min(nearest, l.distance);
+    float outline = glm::smoothstep(pixel, -pixel, nearest - 2.5f * pixel);
+    out = glm::vec4(0.05f, 0.04f, 0.03f, outline);
+    for (const Layer& l : layers) {
+        float a = glm::smoothstep(pixel, -pixel, l.distance);
+        out = glm::mix(out, glm::vec4(l.colour, 1.0f), a);
+    }
+    return out;
+}
+
+Pixels keyIcon() {
+    return paint(kSpriteSize, [](float u, float v) {
+        glm::vec2 p(u, 1.0f - v);  // images run top down
+        glm::vec3 c(0.95f);
+        return layered({{ringDistance(p, {0.3f, 0.62f}, 0.14f, 0.05f), c},
+                        {segmentDistance(p, {0.42f, 0.54f}, {0.84f, 0.26f}, 0.045f), c},
+                        {segmentDistance(p, {0.72f, 0.34f}, {0.64f, 0.22f}, 0.035f), c},
+                        {segmentDistance(p, {0.82f, 0.27f}, {0.74f, 0.15f}, 0.035f), c}});
+    });
+}
+
+Pixels carKeyIcon() {
+    return paint(kSpriteSize, [](float u, float v) {
+        glm::vec2 p(u, 1.0f - v);  // images run top down
+        glm::vec3 fob(0.12f, 0.12f, 0.14f), blade(0.82f, 0.82f, 0.86f), button(0.75f, 0.15f, 0.12f);
+        return layered({{segmentDistance(p, {0.46f, 0.5f}, {0.88f, 0.5f}, 0.05f), blade},
+                        {boxDistance(p, {0.27f, 0.5f}, {0.17f, 0.22f}) - 0.05f, fob},
+                        {glm::length(p - glm::vec2(0.27f, 0.58f)) - 0.06f, button},
+                        {glm::length(p - glm::vec2(0.27f, 0.4f)) - 0.05f, glm::vec3(0.35f)}});
+    });
+}
+
+Pixels lighterIcon() {
+    return paint(kSpriteSize, [](float u, float v) {
+        glm::vec2 p(u, 1.0f - v);  // images run top down
+        float flame = glm::length((p - glm::vec2(0.5f, 0.8f)) * glm::vec2(1.6f, 0.9f)) - 0.1f;
+        return layered({{boxDistance(p, {0.5f, 0.36f}, {0.17f, 0.26f}) - 0.03f, glm::vec3(0.85f, 0.2f, 0.15f)},
+                        {boxDistance(p, {0.5f, 0.64f}, {0.15f, 0.05f}), glm::vec3(0.75f)},
+                        {flame, glm::vec3(1.0f, 0.62f, 0.1f)},
+                        {flame + 0.05f, glm::vec3(1.0f, 0.92f, 0.5f)}});
+    });
+}
+
+Pixels dynamiteIcon() {
+    return paint(kSpriteSize, [](float u, float v) {
+        glm::vec2 p(u, 1.0f - v);  // images run top down
+        glm::vec3 red(0.82f, 0.12f, 0.1f), band(0.2f, 0.15f, 0.1f);
+        return layered({{segmentDistance(p, {0.3f, 0.18f}, {0.3f, 0.62f}, 0.1f), red},
+                        {segmentDistance(p, {0.7f, 0.18f}, {0.7f, 0.62f}, 0.1f), red},
+                        {segmentDistance(p, {0.5f, 0.16f}, {0.5f, 0.66f}, 0.1f), red},
+                        {boxDistance(p, {0.5f, 0.4f}, {0.32f, 0.04f}), band},
+                        {segmentDistance(p, {0.5f, 0.72f}, {0.62f, 0.88f}, 0.018f), glm::vec3(0.85f, 0.8f, 0.65f)},
+                        {glm::length(p - glm::vec2(0.64f, 0.9f)) - 0.04f, glm::vec3(1.0f, 0.8f, 0.2f)}});
+    });
+}
+
+Pixels hammerIcon() {
+    return paint(kSpriteSize, [](float u, float v) {
+        glm::vec2 p(u, 1.0f - v);  // images run top down
+        return layered({{segmentDistance(p, {0.3f, 0.14f}, {0.58f, 0.68f}, 0.05f), glm::vec3(0.62f, 0.42f, 0.22f)},
+                        {segmentDistance(p, {0.38f, 0.82f}, {0.82f, 0.6f}, 0.09f), glm::vec3(0.62f, 0.64f, 0.7f)}});
+    });
+}
+
+Pixels pliersIcon() {
+    return paint(kSpriteSize, [](float u, float v) {
+        glm::vec2 p(u, 1.0f - v);  // images run top down
+        glm::vec3 grip(0.2f, 0.45f, 0.85f), steel(0.72f, 0.74f, 0.78f);
+        return layered({{segmentDistance(p, {0.28f, 0.12f}, {0.48f, 0.52f}, 0.055f), grip},
+                        {segmentDistance(p, {0.72f, 0.12f}, {0.52f, 0.52f}, 0.055f), grip},
+                        {segmentDistance(p, {0.46f, 0.5f}, {0.56f, 0.88f}, 0.04f), steel},
+                        {segmentDistance(p, {0.54f, 0.5f}, {0.44f, 0.88f}, 0.04f), steel},
+                        {glm::length(p - glm::vec2(0.5f, 0.56f)) - 0.05f, glm::vec3(0.45f)}});
+    });
+}
+
 Pixels white() {
     return Pixels{1, 1, {255, 255, 255, 255}};
 }
@@ -182,8 +298,18 @@ const Generator kGenerators[] = {
     {"ring", [] { return disc(0.84f, 1.0f); }},
     {"vignette", vignette},
     {"spinner", spinner},
+    {"arrowUp", [] { return arrow({0.0f, 1.0f}); }},
+    {"arrowDown", [] { return arrow({0.0f, -1.0f}); }},
+    {"arrowLeft", [] { return arrow({-1.0f, 0.0f}); }},
+    {"arrowRight", [] { return arrow({1.0f, 0.0f}); }},
     {"white", white},
     {"black", [] { return Pixels{1, 1, {0, 0, 0, 255}}; }},
+    {"icon-key", keyIcon},
+    {"icon-carkey", carKeyIcon},
+    {"icon-lighter", lighterIcon},
+    {"icon-dynamite", dynamiteIcon},
+    {"icon-hammer", hammerIcon},
+    {"icon-pliers", pliersIcon},
 };
 
 } // namespace

@@ -78,6 +78,12 @@ struct SdlEventPump::Impl {
     SDL_Sensor* accelerometer = nullptr;
     SDL_Haptic* haptic = nullptr;
     bool inBackground = false;
+    // Mouse look: the pointer is captured while the right button is held or after Tab, and
+    // its relative motion turns the view; Escape lets it go.
+    bool rightHeld = false;
+    bool tabCapture = false;
+    bool escapedHold = false;  // Escape while the right button was held: no capture until it lifts
+    bool captured = false;
     bool shakeKeyWasHeld = false;
     bool shakeSign = false;
     int servedVibrations = 0;
@@ -142,6 +148,8 @@ struct SdlEventPump::Impl {
         }
         if (heldScancodes[code] == down) return;  // an up without a down (focus came back)
         heldScancodes[code] = down;
+        if (down && code == SDL_SCANCODE_TAB) toggleCapture();
+        if (down && (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK)) releaseCapture();
         std::string name = keyName(code);
         if (down) {
             press(input, name);
@@ -234,7 +242,14 @@ struct SdlEventPump::Impl {
 
     void onMouseButton(Input& input, const SDL_MouseButtonEvent& e) {
         // Mouse events SDL makes up from touches: the finger events already carry them.
-        if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return;
+        if (e.which == SDL_TOUCH_MOUSEID) return;
+        if (e.button == SDL_BUTTON_RIGHT) {
+            rightHeld = e.type == SDL_MOUSEBUTTONDOWN;
+            if (!rightHeld) escapedHold = false;
+            updateCapture();
+            return;
+        }
+        if (e.button != SDL_BUTTON_LEFT) return;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
             input.mouseDown(windowToPixels(static_cast<float>(e.x), static_cast<float>(e.y)));
             return;
@@ -246,7 +261,33 @@ struct SdlEventPump::Impl {
 
     void onMouseMotion(Input& input, const SDL_MouseMotionEvent& e) {
         if (e.which == SDL_TOUCH_MOUSEID) return;
-        input.mouseMove(windowToPixels(static_cast<float>(e.x), static_cast<float>(e.y)));
+        if (!captured) {
+            input.mouseMove(windowToPixels(static_cast<float>(e.x), static_cast<float>(e.y)));
+            return;
+        }
+        // Captured, the pointer stays where it was and its motion turns the view (y up, pixels).
+        glm::vec2 scale = glm::vec2(pixels) / glm::vec2(glm::max(windowUnits, glm::ivec2(1)));
+        input.mouseLookMove(glm::vec2(static_cast<float>(e.xrel), -static_cast<float>(e.yrel)) * scale);
+    }
+
+    void toggleCapture() {
+        tabCapture = !tabCapture;
+        updateCapture();
+    }
+
+    void releaseCapture() {
+        tabCapture = false;
+        escapedHold = rightHeld;
+        updateCapture();
+    }
+
+    void updateCapture() {
+        bool want = !inBackground && ((rightHeld && !escapedHold) || tabCapture);
+        if (want == captured) return;
+        captured = want;
+        // Without a window (or where relative mode is refused) the motion still carries its
+        // relative part; the cursor is only not held.
+        SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
     }
 
     // Game pads ------------------------------------------------------------------------------
@@ -309,6 +350,9 @@ struct SdlEventPump::Impl {
         releaseKeyboard(input);
         releaseFingers(input);
         input.mouseUp();
+        rightHeld = false;
+        tabCapture = false;
+        updateCapture();
     }
 
     void toForeground(PumpResult& result) {

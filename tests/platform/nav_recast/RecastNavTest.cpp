@@ -16,6 +16,9 @@ namespace {
 using test::Box2;
 using test::SoupBuilder;
 
+// "40cm": a length in a case's name.
+std::string centimetres(float metres) { return std::to_string(static_cast<int>(std::lround(metres * 100))) + "cm"; }
+
 float horizontal(const glm::vec3& a, const glm::vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
@@ -87,7 +90,8 @@ TEST_P(RecastNavWall, PathGoesAroundTheWallKeepingTheAgentRadius) {
     EXPECT_LT(pathClearance(corners, wall), settings.agentRadius + 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Radii, RecastNavWall, testing::Values(0.4f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(Radii, RecastNavWall, testing::Values(0.4f, 1.0f),
+                         [](const testing::TestParamInfo<float>& i) { return "Radius" + centimetres(i.param); });
 
 TEST(RecastNav, UnreachableGoalEndsAtTheNearestReachablePoint) {
     const Box2 mainland{-10, -5, 0, 5};
@@ -226,7 +230,10 @@ TEST_P(RecastNavSlope, WalksUpARampOnlyWithinTheSlopeLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slopes, RecastNavSlope,
-                         testing::Values(std::pair{40.0f, true}, std::pair{50.0f, false}));
+                         testing::Values(std::pair{40.0f, true}, std::pair{50.0f, false}),
+                         [](const testing::TestParamInfo<std::pair<float, bool>>& i) {
+                             return "Degrees" + std::to_string(static_cast<int>(i.param.first));
+                         });
 
 // Render and collider meshes may be wound either way; a floor is a floor.
 TEST(RecastNav, TakesFloorsOfEitherWinding) {
@@ -273,7 +280,10 @@ TEST_P(RecastNavStep, AStepHigherThanTheClimbSplitsTheMesh) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, RecastNavStep,
                          testing::Values(StepCase{0.2f, 0.35f, true}, StepCase{0.6f, 0.35f, false},
-                                         StepCase{0.6f, 0.7f, true}));
+                                         StepCase{0.6f, 0.7f, true}),
+                         [](const testing::TestParamInfo<StepCase>& i) {
+                             return "Step" + centimetres(i.param.step) + "Climb" + centimetres(i.param.climb);
+                         });
 
 // A slab over the whole width of a corridor, 1.4 m above the floor.
 TEST(RecastNav, LowCeilingStopsOnlyTallerAgents) {

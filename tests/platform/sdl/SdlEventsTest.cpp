@@ -145,6 +145,56 @@ TEST_F(SdlEventPumpTest, MakesTheLeftMouseButtonPointerMinusOne) {
     EXPECT_FALSE(input.mouseHeld());
 }
 
+// Mouse look: with the right button held, or after Tab, the mouse's motion is look motion (y up,
+// window pixels) and no pointer move; Escape lets the pointer go even while the button is held.
+TEST_F(SdlEventPumpTest, CapturesTheMouseForLookingWhileTheRightButtonIsHeldOrAfterTab) {
+    pump.setWindowSize({640, 360}, {1280, 720});
+    auto motion = [](int x, int y, int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        push(e);
+    };
+    auto frame = [&] {
+        pump.pump(input);
+        return input.beginFrame();
+    };
+    motion(100, 100, 5, 5);
+    EXPECT_EQ(frame().size(), 0u) << "a free mouse with no button down moves no pointer";
+    EXPECT_EQ(input.mouseLook(), glm::vec2(0.0f));
+    EXPECT_EQ(input.mousePosition(), glm::vec2(200.0f, 520.0f));
+
+    mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);
+    motion(110, 95, 10, -5);
+    motion(120, 95, 10, 0);
+    frame();
+    EXPECT_EQ(input.mouseLook(), glm::vec2(40.0f, 10.0f));
+    EXPECT_EQ(input.mousePosition(), glm::vec2(200.0f, 520.0f)) << "the pointer stays put";
+    frame();
+    EXPECT_EQ(input.mouseLook(), glm::vec2(0.0f)) << "each frame gets its own motion";
+
+    key(SDL_SCANCODE_ESCAPE, true);
+    motion(130, 95, 10, 0);
+    frame();
+    EXPECT_EQ(input.mouseLook(), glm::vec2(0.0f)) << "Escape lets go while the button is held";
+    EXPECT_TRUE(input.getKeyDown("Escape")) << "and still reaches the game";
+    key(SDL_SCANCODE_ESCAPE, false);
+    mouseButton(SDL_MOUSEBUTTONUP, 130, 95, SDL_BUTTON_RIGHT);
+
+    key(SDL_SCANCODE_TAB, true);
+    key(SDL_SCANCODE_TAB, false);
+    motion(140, 95, -3, 2);
+    frame();
+    EXPECT_EQ(input.mouseLook(), glm::vec2(-6.0f, -4.0f)) << "Tab captures without a button";
+    key(SDL_SCANCODE_TAB, true);
+    motion(150, 95, 7, 0);
+    frame();
+    EXPECT_EQ(input.mouseLook(), glm::vec2(0.0f)) << "and Tab again lets go";
+}
+
 TEST_F(SdlEventPumpTest, EndsATouchWhereTheFingerLifts) {
     finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
     finger(SDL_FINGERUP, 1, 0.5f, 0.5f);

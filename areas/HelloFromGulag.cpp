@@ -1,0 +1,30 @@
+#include "areas/HelloFromGulag.h"
+
+#include "engine/Log.h"
+#include "engine/Registry.h"
+
+namespace gk {
+
+void HelloFromGulag::update() {
+    if (anim->normalizedTime(0) < 1.0f) {
+        log().info("Anim is playing!");
+        return;
+    }
+    Player->transform().setPosition(pos->transform().position());
+    Player->setActive(true);
+    hammer->setActive(false);
+    GulagCanvas->setActive(true);
+    object().setActive(false);
+}
+
+void HelloFromGulag::describe(Fields<HelloFromGulag>& f) {
+    f.ref("anim", &HelloFromGulag::anim);
+    f.ref("Player", &HelloFromGulag::Player);
+    f.ref("pos", &HelloFromGulag::pos);
+    f.ref("hammer", &HelloFromGulag::hammer);
+    f.ref("GulagCanvas", &HelloFromGulag::GulagCanvas);
+}
+
+} // namespace gk
+
+GK_COMPONENT(HelloFromGulag)
