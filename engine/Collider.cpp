@@ -136,11 +136,16 @@ void RigidBody::addForce(const vec3& force) {
 
 void RigidBody::setKinematic(bool kinematic) {
     isKinematic = kinematic;
+    const Motion motion = kinematic ? Motion::Kinematic : Motion::Dynamic;
     auto* b = engine().physics().backend();
-    if (!b) return;
-    for (const auto& comp : object().components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->body())
-            b->setMotion(c->body(), kinematic ? Motion::Kinematic : Motion::Dynamic);
+    for (const auto& comp : object().components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || c->motion_ == motion) continue;
+        // The collider's motion decides whether each step pulls the body's pose back to the
+        // transform; without it a released body would fall in the physics world alone.
+        c->motion_ = motion;
+        if (b && c->body()) b->setMotion(c->body(), motion);
+    }
 }
 
 void RigidBody::describe(Fields<RigidBody>& f) {

@@ -41,6 +41,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class RigidBody;
     BodyId body_ = kNoBody;
     Motion motion_ = Motion::Static;
     vec3 syncedPosition_{0.0f};
@@ -85,7 +86,9 @@ public:
     vec3 velocity() const;
     void setVelocity(const vec3& v);
     void addForce(const vec3& force);
-    // Switching the flag at run time changes the bodies of this object's colliders.
+    // Switching the flag at run time changes the bodies of this object's colliders: a body made
+    // non-kinematic falls from where it stands from the next physics step. Setting the state it
+    // already has changes nothing, so a released body asked again every frame keeps its motion.
     void setKinematic(bool kinematic);
 
     static void describe(Fields<RigidBody>& f);

@@ -379,4 +379,25 @@ bool SceneLoader::instantiate(const SceneData& data, Scene& scene, std::string& 
     return true;
 }
 
+SceneObject* SceneLoader::place(const SceneData& data, Scene& scene, const std::string& prefix, std::string& error) {
+    const size_t before = scene.objects().size();
+    bool built = instantiate(data, scene, error);
+    std::vector<SceneObject*> added;
+    for (size_t i = before; i < scene.objects().size(); ++i) added.push_back(scene.objects()[i].get());
+    if (!built) {
+        for (SceneObject* o : added)
+            if (!o->parent()) scene.destroy(*o);
+        return nullptr;
+    }
+    SceneObject* first = nullptr;
+    for (SceneObject* o : added) {
+        o->id_ = prefix + "/" + o->id_;
+        if (o->parent()) continue;
+        if (!first) first = o;
+        if (scene.isAwake() && o->activeInHierarchy()) o->hierarchyChanged(true);
+    }
+    if (!first) error = data.file + ": no objects";
+    return first;
+}
+
 } // namespace gk

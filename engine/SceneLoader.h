@@ -19,6 +19,7 @@
 namespace gk {
 
 class Scene;
+class SceneObject;
 
 struct FieldData {
     std::string name;
@@ -64,6 +65,10 @@ public:
                                             std::atomic<float>* progress = nullptr);
     // Builds the objects of `data` into `scene`. False with `error`; the scene is then unusable.
     static bool instantiate(const SceneData& data, Scene& scene, std::string& error);
+    // Places a copy of a loadable resource (an object list like a scene file's) in a running
+    // scene: its objects get ids "<prefix>/<id>" and wake at once. On an error nothing of it stays.
+    // Returns its first root, or null with `error`.
+    static SceneObject* place(const SceneData& data, Scene& scene, const std::string& prefix, std::string& error);
 };
 
 } // namespace gk

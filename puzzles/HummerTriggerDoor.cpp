@@ -4,10 +4,79 @@
 
 namespace gk {
 
+void HummerTriggerDoor::start() {
+    brokeButton_a->setActive(false);
+    brokeButton_b->setActive(false);
+    brokeButton_c->setActive(false);
+}
+
+// Any collider counts, at every physics step.
+void HummerTriggerDoor::onTriggerStay(Collider&) {
+    if (Hammer) inTriggerDoor = true;
+    else texte->setActive(true);
+}
+
+void HummerTriggerDoor::onTriggerExit(Collider&) {
+    inTriggerDoor = false;
+    if (!Hammer) texte->setActive(false);
+}
+
+void HummerTriggerDoor::hideAllButtons() {
+    brokeButton_a->setActive(false);
+    brokeButton_b->setActive(false);
+    brokeButton_c->setActive(false);
+    DoorOpenButton->setActive(false);
+}
+
+void HummerTriggerDoor::update() {
+    if (!broken) DoorOpenButton->setActive(false);
+    if (!inTriggerDoor) hideAllButtons();
+    if (broke_a && broke_b && broke_c) broken = true;
+    if (!inTriggerDoor) return;
+    brokeButton_a->setActive(true);
+    if (Hammer && broke_a) brokeButton_b->setActive(true);
+    if (Hammer && broke_a && broke_b) brokeButton_c->setActive(true);
+    if (!Hammer || !broken) return;
+    brokeButton_c->setActive(false);
+    brokeButton_b->setActive(false);
+    brokeButton_a->setActive(false);
+    DoorOpenButton->setActive(true);
+}
+
+void HummerTriggerDoor::Broke_a() {
+    broke_a = true;
+    rb_a->setKinematic(false);
+}
+
+void HummerTriggerDoor::Broke_b() {
+    broke_b = true;
+    rb_b->setKinematic(false);
+}
+
+void HummerTriggerDoor::Broke_c() {
+    broke_c = true;
+    rb_c->setKinematic(false);
+}
+
 void HummerTriggerDoor::describe(Fields<HummerTriggerDoor>& f) {
     f.shared("Hammer", &HummerTriggerDoor::Hammer);
+    f.ref("DoorOpenButton", &HummerTriggerDoor::DoorOpenButton);
+    f.value("broken", &HummerTriggerDoor::broken);
+    f.ref("rb_a", &HummerTriggerDoor::rb_a);
+    f.ref("rb_c", &HummerTriggerDoor::rb_c);
+    f.ref("rb_b", &HummerTriggerDoor::rb_b);
+    f.ref("texte", &HummerTriggerDoor::texte);
+    f.ref("brokeButton_a", &HummerTriggerDoor::brokeButton_a);
+    f.ref("brokeButton_b", &HummerTriggerDoor::brokeButton_b);
+    f.ref("brokeButton_c", &HummerTriggerDoor::brokeButton_c);
+    f.value("broke_a", &HummerTriggerDoor::broke_a);
+    f.value("broke_b", &HummerTriggerDoor::broke_b);
+    f.value("broke_c", &HummerTriggerDoor::broke_c);
+    f.handler("Broke_a", &HummerTriggerDoor::Broke_a);
+    f.handler("Broke_b", &HummerTriggerDoor::Broke_b);
+    f.handler("Broke_c", &HummerTriggerDoor::Broke_c);
 }
 
 } // namespace gk
 
-GK_SHARED_FLAGS(HummerTriggerDoor)
+GK_COMPONENT(HummerTriggerDoor)

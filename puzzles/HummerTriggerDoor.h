@@ -1,16 +1,43 @@
 #pragma once
-// The class-wide flags of HummerTriggerDoor, which other components read and set. Its behaviour in the
-// scene comes with the barriers; the flags exist from the start so every owner and reader agrees.
+// The boarded door: three boards held as kinematic bodies, knocked off in the order a, b, c with a
+// button each once the hammer lying in the world (Hummerscript) has been taken; then the break
+// buttons give way to the door-open button. Nothing of it is stored: a load puts the boards back.
 
+#include "engine/Collider.h"
+#include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 
-class HummerTriggerDoor {
+class HummerTriggerDoor : public Component {
 public:
     static inline bool Hammer = false;  // the hammer lying in the world has been taken: the boarded door can be broken
+    Ref<SceneObject> DoorOpenButton;  // offered once the three boards are off
+    bool broken = false;              // all three boards are off
+    Ref<RigidBody> rb_a;              // board a
+    Ref<RigidBody> rb_c;              // board c
+    Ref<RigidBody> rb_b;              // board b
+    Ref<SceneObject> texte;           // the text shown without the hammer
+    Ref<SceneObject> brokeButton_a, brokeButton_b, brokeButton_c;  // the break buttons, bound to Broke_a .. Broke_c
+    bool broke_a = false;             // board a is off
+    bool broke_b = false;             // board b is off
+    bool broke_c = false;             // board c is off
+
+    void start() override;
+    void onTriggerStay(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+    void update() override;
+
+    void Broke_a();
+    void Broke_b();
+    void Broke_c();
 
     static void describe(Fields<HummerTriggerDoor>& f);
+
+private:
+    bool inTriggerDoor = false;       // something stays at the door while the hammer is taken
+    void hideAllButtons();
 };
 
 } // namespace gk

@@ -382,6 +382,27 @@ Result readSettings(sqlite3* db, StoreMap& out) {
     return readRows(db, select.stmt, out);
 }
 
+// Reads the settings through a connection of its own that only reads.
+Result readOnly(const std::string& name, const SqliteStoreOptions& options, int flags, StoreMap& out) {
+    sqlite3* handle = nullptr;
+    Result r = openHandle(name, options, flags, handle);
+    if (r.outcome == Outcome::Ok) r = readSettings(handle, out);
+    sqlite3_close(handle);
+    return r;
+}
+
+// A path as the path of a file: URI, where '%', '?' and '#' would mean something else.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%') out += "%25";
+        else if (c == '?') out += "%3f";
+        else if (c == '#') out += "%23";
+        else out += c;
+    }
+    return out;
+}
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -433,10 +454,14 @@ bool SqliteStoreBackend::readAll(StoreMap& out, StoreReport& report) {
 // read this way is only told: the file is dealt with when it can be opened properly.
 void SqliteStoreBackend::readWhatCan(StoreMap& out, StoreReport& report) {
     if (!files::exists(path_) || !linkAmongFiles().empty()) return;
-    sqlite3* handle = nullptr;
-    Result r = openHandle(path_, options_, SQLITE_OPEN_READONLY, handle);
-    if (r.outcome == Outcome::Ok) r = readSettings(handle, out);
-    sqlite3_close(handle);
+    Result r = readOnly(path_, options_, SQLITE_OPEN_READONLY, out);
+    // A WAL database needs its -shm to be read, which a full disk or a foreign -shm denies. The
+    // file alone holds everything up to the last clean exit; what a journal holds beyond it is
+    // not lost, only not seen until the file can be opened properly.
+    if (r.outcome == Outcome::Failed) {
+        out.clear();
+        r = readOnly("file:" + uriPath(path_) + "?immutable=1", options_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, out);
+    }
     if (r.outcome == Outcome::Ok) {
         report.log += "; read " + std::to_string(out.size()) + " settings from it for this run";
         return;

@@ -44,7 +44,8 @@
 #define GORRAK_ASAN 1
 #endif
 #ifdef GORRAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC ships no header for it): the bytes the program holds now.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {

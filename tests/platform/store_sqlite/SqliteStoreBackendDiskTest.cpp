@@ -156,6 +156,7 @@ TEST(SqliteStoreBackendOnDisk, AFullDiskKeepsTheSaveAndWritesEverythingOnceSpace
                         (news.empty() ? "" : news[0].log));
         CHILD_CHECK(news[0].reason == "the disk is full", "reason: " + news[0].reason + " / " + news[0].log);
         CHILD_CHECK(store->dirty(), "the changes were dropped");
+        CHILD_CHECK(store->getText("redKey") == "true", "the player's progress is not there for this run");
 
         fs::remove(save + "/filler");
         store->flush(true);

@@ -51,21 +51,22 @@ struct FaultCase {
     bool atOpen;         // armed before the store opens; otherwise between open and a commit
     FaultPlan plan;
     const char* reason;  // what the player is told
-    bool keepsValues;    // at open: the file can still be read, so the run starts with its values
+    bool keepsValues;    // at open: the file can still be read (with its journal, or as the file alone when
+                         // the WAL index is out of reach), so the run starts with its values
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 const FaultCase kFaults[] = {
-    {"FullAtOpen", true, {FaultAt::ShmMap, FaultFile::Database, SQLITE_FULL, ENOSPC}, "the disk is full", false},
+    {"FullAtOpen", true, {FaultAt::ShmMap, FaultFile::Database, SQLITE_FULL, ENOSPC}, "the disk is full", true},
     {"IoErrorAtOpen", true, {FaultAt::Read, FaultFile::Database, SQLITE_IOERR_READ, EIO}, "the disk reported an error",
      false},
     {"ReadOnlyAtOpen", true, {FaultAt::Open, FaultFile::Database, 0, 0, true}, "the save file is read-only", true},
     {"PermissionAtOpen", true, {FaultAt::Open, FaultFile::Database, SQLITE_CANTOPEN, EACCES},
      "no permission to write the save file", false},
     {"PermissionOnTheWalIndexAtOpen", true, {FaultAt::ShmMap, FaultFile::Database, SQLITE_CANTOPEN, EACCES},
-     "no permission to write the save file", false},
-    {"LockedAtOpen", true, {FaultAt::Lock, FaultFile::Database, SQLITE_BUSY}, "in use by another program", false},
+     "no permission to write the save file", true},
+    {"LockedAtOpen", true, {FaultAt::Lock, FaultFile::Database, SQLITE_BUSY}, "in use by another program", true},
     {"FullAtCommit", false, {FaultAt::Write, FaultFile::Wal, SQLITE_FULL, ENOSPC}, "the disk is full", true},
     {"IoErrorAtCommit", false, {FaultAt::Write, FaultFile::Wal, SQLITE_IOERR_WRITE, EIO}, "the disk reported an error",
      true},

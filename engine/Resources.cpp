@@ -1,0 +1,24 @@
+#include "engine/Resources.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneLoader.h"
+
+#include <filesystem>
+
+namespace gk {
+
+SceneObject* placeResource(Scene& scene, const std::string& name) {
+    Engine& engine = scene.engine();
+    const std::string file = "resources/" + name + ".json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(engine.dataDir()) / file, ec)) return nullptr;
+    std::string error;
+    auto data = SceneLoader::read(engine.dataDir(), file, error);
+    SceneObject* root = data ? SceneLoader::place(*data, scene, "resource:" + name, error) : nullptr;
+    if (!root) engine.log().error("resource " + name + " not placed: " + error);
+    return root;
+}
+
+} // namespace gk

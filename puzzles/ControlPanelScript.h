@@ -1,0 +1,38 @@
+#pragma once
+// The electrical box in house four's cellar. While the power is on, the player (the object named
+// "Player") walking up to it is offered the button that opens the disabling panel. The cut is
+// stored as the integer 1 under "electroDisabled"; the box shows its open model from the next
+// scene start after the cut.
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/SceneObject.h"
+
+namespace gk {
+
+class ControlPanelScript : public Component {
+public:
+    Ref<SceneObject> startDisablingBtn;  // the button that opens the disabling panel
+    bool electroDisabled = false;        // the power is cut; read from the store each frame
+    Ref<SceneObject> openedBox;          // the box shown open
+    Ref<SceneObject> closedBox;          // the box shown closed
+    Ref<SceneObject> disablingPanel;     // the panel carrying DisablingPanelLogic
+
+    void start() override;
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+    void update() override;
+
+    void startDisabling();
+    void OnDisabledd();
+
+    static void describe(Fields<ControlPanelScript>& f);
+
+    // "electroDisabled" holds the integer 1. Other values, a text among them, count as power on.
+    static bool powerCut(const SettingsStore& store);
+    // The store write of OnDisabledd alone. The panel's check runs this: it holds no reference to
+    // the box, and the box in the scene picks the cut up on its next frame.
+    static void storeCut(SettingsStore& store);
+};
+
+} // namespace gk
