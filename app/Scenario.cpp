@@ -156,6 +156,14 @@ bool openStart(ScenarioPlay& play, std::string& failure) {
     return ok;
 }
 
+// A failing line names the milestone it was on the way to: the next one the script marks.
+std::string onTheWayTo(const std::vector<ScenarioLine>& lines, int number) {
+    for (const auto& line : lines)
+        if (line.number > number && line.words.size() == 2 && line.words[0] == "milestone")
+            return "on the way to milestone " + line.words[1] + ": ";
+    return {};
+}
+
 } // namespace
 
 ScenarioResult ScenarioRunner::run(const std::vector<ScenarioLine>& lines, std::string& failure) {
@@ -175,7 +183,7 @@ ScenarioResult ScenarioRunner::run(const std::vector<ScenarioLine>& lines, std::
         std::string why;
         play.badLine = false;
         if (c->run(play, line.words, why)) continue;
-        failure = where + why;
+        failure = where + onTheWayTo(lines, line.number) + why;
         return play.badLine ? ScenarioResult::BadLine : ScenarioResult::Failed;
     }
     if (!play.started && !openStart(play, failure)) return ScenarioResult::LoadError;

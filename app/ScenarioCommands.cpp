@@ -18,7 +18,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 namespace gk {
@@ -448,6 +450,17 @@ const ScenarioCommand kCommands[] = {
          double within = 60.0;
          if (w.size() == 4) scenarioNumber(w[3], within);
          return walkTo(play, w[1], within, failure);
+     }},
+
+    {"milestone", 1, 1, false, nullptr,
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         std::chrono::duration<double> wall = std::chrono::steady_clock::now() - play.began;
+         char line[160];
+         std::snprintf(line, sizeof line, "milestone %s passed: wall %.1f s, game %.1f s", w[1].c_str(), wall.count(),
+                       play.engine.time().unscaledTime);
+         play.engine.log().info(line);
+         play.out << line << "\n";
+         return true;
      }},
 
     {"expect", 1, -1, false,

@@ -7,6 +7,7 @@
 
 #include "engine/Math.h"
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <span>
@@ -37,6 +38,8 @@ struct ScenarioPlay {
     bool started = false;     // the first scene is open and frames may run
     bool stickHeld = false;   // the joystick finger is down
     bool badLine = false;     // the failing line cannot run here at all (exit code 2, not 1)
+    // When the run began, for the wall time printed at each milestone.
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
 
     void frames(long long n);
     Outcome check(const Words& expectation);  // words from the kind on ("scene", "Menu")

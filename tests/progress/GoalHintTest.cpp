@@ -1,0 +1,113 @@
+#include "progress/GoalHint.h"
+
+#include "areas/CarTrigger.h"
+#include "areas/HouseInEight.h"
+#include "areas/HouseIntwo.h"
+#include "puzzles/CodeDoor.h"
+#include "puzzles/DinamiteTrigger.h"
+#include "puzzles/DoorScript.h"
+#include "puzzles/HummerTriggerDoor.h"
+#include "puzzles/LighterTrigger.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+    const char* state;  // what the player has done, for the failure message
+    std::vector<std::string> flags;                    // shared flags set true
+    std::vector<std::pair<std::string, std::string>> texts;  // store texts
+    std::vector<std::pair<std::string, long long>> ints;     // store integers
+    const char* hint;
+};
+
+void setFlag(const std::string& name) {
+    if (name == "DoorScript.doorKey") gk::DoorScript::doorKey = true;
+    if (name == "CodeDoor.doorKey") gk::CodeDoor::doorKey = true;
+    if (name == "HouseIntwo.Pliers") gk::HouseIntwo::Pliers = true;
+    if (name == "LighterTrigger.ligher") gk::LighterTrigger::ligher = true;
+    if (name == "HouseInEight.RedKey") gk::HouseInEight::RedKey = true;
+    if (name == "DinamiteTrigger.hadDinamite") gk::DinamiteTrigger::hadDinamite = true;
+    if (name == "HummerTriggerDoor.Hammer") gk::HummerTriggerDoor::Hammer = true;
+    if (name == "CarTrigger.key") gk::CarTrigger::key = true;
+    if (name == "CarTrigger.remonted") gk::CarTrigger::remonted = true;
+}
+
+const std::vector<std::string> kToDinamite{"DoorScript.doorKey", "CodeDoor.doorKey", "HouseIntwo.Pliers",
+                                           "LighterTrigger.ligher", "HouseInEight.RedKey",
+                                           "DinamiteTrigger.hadDinamite"};
+
+std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+TEST(GoalHint, NamesTheFirstGoalOfTheRouteNotReached) {
+    const auto hammer = plus(kToDinamite, {"HummerTriggerDoor.Hammer"});
+    const auto carKey = plus(hammer, {"CarTrigger.key"});
+    const std::vector<Case> cases{
+        {"an empty save", {}, {}, {}, "Find the key to the houses"},
+        {"the door key", {"DoorScript.doorKey"}, {}, {}, "The code is written somewhere in the village"},
+        {"the code typed", {"DoorScript.doorKey", "CodeDoor.doorKey"}, {}, {}, "Find pliers to cut the wire on a door"},
+        {"the pliers", {"DoorScript.doorKey", "CodeDoor.doorKey", "HouseIntwo.Pliers"}, {}, {}, "Find a lighter"},
+        {"the lighter", {"DoorScript.doorKey", "CodeDoor.doorKey", "HouseIntwo.Pliers", "LighterTrigger.ligher"}, {}, {},
+         "Find the red key"},
+        {"the red key", {"DoorScript.doorKey", "CodeDoor.doorKey", "HouseIntwo.Pliers", "LighterTrigger.ligher",
+                         "HouseInEight.RedKey"}, {}, {}, "Find the dynamite"},
+        {"the dynamite", kToDinamite, {}, {}, "A hammer lies up on a roof"},
+        {"the hammer on the roof", hammer, {}, {}, "Cut the power"},
+        {"the power cut", hammer, {}, {{"electroDisabled", 1}}, "Take the hammer from its case"},
+        {"the power cut with a number other than 1", hammer, {}, {{"electroDisabled", 2}}, "Cut the power"},
+        {"the case's hammer", hammer, {}, {{"electroDisabled", 1}, {"hammer", 1}}, "Break the wall in the code-lock house"},
+        {"the wall broken", hammer, {}, {{"electroDisabled", 1}, {"hammer", 1}, {"broken", 1}}, "Find the car key"},
+        {"the car key", carKey, {}, {}, "Place the dynamite at the rocks"},
+        {"the dynamite placed", carKey, {{"DinamiteInstalled", "true"}}, {}, "Light the dynamite"},
+        {"the rocks blown up", carKey, {{"DinamiteInstalled", "true"}, {"explosed", "true"}}, {}, "Get into the garage"},
+        {"the scare", carKey, {{"explosed", "true"}, {"garageScreamer", "true"}}, {}, "Four wheels are missing"},
+        {"one wheel", carKey, {{"explosed", "true"}, {"garageScreamer", "true"}}, {{"wheels_count", 1}},
+         "Three wheels are missing"},
+        {"three wheels", carKey, {{"explosed", "true"}, {"garageScreamer", "true"}}, {{"wheels_count", 3}},
+         "One wheel is missing"},
+        {"the car repaired", plus(carKey, {"CarTrigger.remonted"}), {{"explosed", "true"}, {"garageScreamer", "true"}},
+         {{"wheels_count", 4}}, "Drive out through the gate"},
+        {"the car repaired in an earlier run", carKey, {{"explosed", "true"}, {"CarFixed", "true"}}, {},
+         "Drive out through the gate"},
+        // A restart keeps the saved items and forgets the in-memory flags: the player is not sent
+        // back for the pliers and the red key that the saved dynamite came from.
+        {"a restart with the dynamite saved",
+         {"DoorScript.doorKey", "CodeDoor.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite"}, {}, {},
+         "A hammer lies up on a roof"},
+        {"a restart after the rocks", {"DoorScript.doorKey", "CodeDoor.doorKey", "LighterTrigger.ligher",
+                                       "HummerTriggerDoor.Hammer", "CarTrigger.key"}, {{"explosed", "true"}}, {},
+         "Get into the garage"},
+        {"a stored text other than true", kToDinamite, {{"explosed", "True"}}, {}, "A hammer lies up on a roof"},
+    };
+    for (const Case& c : cases) {
+        gk::test::TestWorld world;
+        world.write("Empty.json", "{\"objects\": []}");
+        world.build({"Empty.json"});
+        gk::Engine& engine = world.start();
+        for (const auto& f : c.flags) setFlag(f);
+        for (const auto& [key, value] : c.texts) engine.store().setText(key, value);
+        for (const auto& [key, value] : c.ints) engine.store().setInt(key, value);
+        EXPECT_EQ(gk::GoalHint::next(engine.store()), c.hint) << "after " << c.state;
+    }
+}
+
+TEST(GoalHint, LineFollowsTheFlagsInTheSameRun) {
+    gk::test::TestWorld world;
+    gk::Engine& engine = world.open(R"([{"id": "line", "components": [{"type": "RectTransform"}, {"type": "Text"},
+        {"type": "GoalHint", "line": "line"}]}])");
+    (void)engine;
+    world.frames(1);
+    EXPECT_EQ(world.component<gk::Text>("line").text, "Find the key to the houses");
+    gk::DoorScript::doorKey = true;
+    world.frames(1);
+    EXPECT_EQ(world.component<gk::Text>("line").text, "The code is written somewhere in the village");
+}
