@@ -114,7 +114,8 @@ void ScenarioPlay::frames(long long n) {
 }
 
 Outcome ScenarioPlay::check(const Words& expectation) {
-    const ScenarioExpectation* e = findScenarioExpectation(expectation.at(0));
+    if (expectation.empty()) return {false, "an expectation is missing"};
+    const ScenarioExpectation* e = findScenarioExpectation(expectation[0]);
     if (!e) return {false, "unknown expectation \"" + expectation[0] + "\""};
     return e->holds(*this, expectation);
 }

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+# JOBS=N limits the build and the test run on a shared machine.
+jobs=${JOBS:-$(( $(nproc) > 8 ? 8 : $(nproc) ))}
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGORRAK_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"

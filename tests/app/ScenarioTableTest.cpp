@@ -205,6 +205,8 @@ TEST_F(ScenarioRunnerTest, ALineNoTableKnowsIsABadLine) {
     EXPECT_EQ(failure, "line 4: not a command");
     EXPECT_EQ(run(std::vector<gk::ScenarioLine>{{5, {"expect", "bogus"}}}), gk::ScenarioResult::Failed);
     EXPECT_EQ(failure, "line 5: unknown expectation \"bogus\"");
+    EXPECT_EQ(run(std::vector<gk::ScenarioLine>{{6, {"expect"}}}), gk::ScenarioResult::Failed);
+    EXPECT_EQ(failure, "line 6: an expectation is missing");
 }
 
 TEST_F(ScenarioRunnerTest, SetupAfterTheFirstFrameIsABadLine) {
