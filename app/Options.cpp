@@ -21,6 +21,7 @@ const char* usage() {
            "  --dt S                    fixed frame time of a scenario in seconds (default 1/60)\n"
            "  --size WxH                screen size in pixels (default 1280x720)\n"
            "  --fullscreen              start the window fullscreen (F11 toggles it)\n"
+           "  --frame-stats             start with the frame-time overlay shown (F3 toggles it)\n"
            "  --verbose                 echo every log line to stderr\n"
            "  --trace                   playing in a window: four times a second, print the\n"
            "                            scene, the game clock and the player's place to stdout\n"
@@ -66,6 +67,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         else if (arg == "--verbose") out.verbose = true;
         else if (arg == "--fullscreen") out.fullscreen = true;
         else if (arg == "--trace") out.trace = true;
+        else if (arg == "--frame-stats") out.frameStats = true;
         else if (arg == "--script") { if (!value(out.script)) return false; }
         else if (arg == "--save") { if (!value(out.saveDir)) return false; }
         else if (arg == "--data") { if (!value(out.dataDir)) return false; }
@@ -97,6 +99,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
     if (out.help) return true;
     if (out.headless && out.window) { error = "--headless and --window exclude each other"; return false; }
     if (out.headless && out.fullscreen) { error = "--fullscreen needs a window"; return false; }
+    if (out.headless && out.frameStats) { error = "--frame-stats needs a window"; return false; }
     if (out.trace && !out.script.empty()) { error = "--trace is for play; a scenario has dump"; return false; }
     if (out.headless && out.script.empty()) { error = "--headless needs --script FILE"; return false; }
     if (!out.screenshotOnExit.empty() && !out.window) { error = "--screenshot-on-exit needs --window"; return false; }

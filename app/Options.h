@@ -13,6 +13,7 @@ struct Options {
     bool help = false;               // --help
     bool verbose = false;            // --verbose: echo every log line to stderr
     bool fullscreen = false;         // --fullscreen: start the window fullscreen (F11 toggles)
+    bool frameStats = false;         // --frame-stats: start with the frame-time overlay (F3 toggles)
     bool trace = false;              // --trace: playing, print the clock and the player's place
     std::string script;              // --script FILE
     std::string saveDir;             // --save DIR; default the user's data folder (window) or none

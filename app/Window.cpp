@@ -1,5 +1,6 @@
 #include "app/Window.h"
 
+#include "app/FrameStats.h"
 #include "app/Launch.h"
 #include "app/Scenario.h"
 #include "engine/Audio.h"
@@ -9,6 +10,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -40,6 +42,29 @@ void present(SdlWindow& window, GlRenderer& renderer, Engine& engine, const Pump
     window.swap();
 }
 
+// The same, timed for the frame-time overlay (F3), and with the overlay drawn when it is shown.
+void presentTimed(SdlWindow& window, GlRenderer& renderer, Engine& engine, const PumpResult& events,
+                  FrameStats& stats, double frameSeconds, std::vector<UiDraw>& overlay) {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
+    renderer.setScreenShake(events.shake);
+    auto drawBegin = Clock::now();
+    renderer.render(engine.view());
+    if (stats.shown) {
+        overlay.clear();
+        stats.appendTo(overlay, engine.view().screen);
+        renderer.drawOver(overlay);
+        // The software rasteriser draws behind the calls: without waiting, the draw would show
+        // up as swap.
+        renderer.finish();
+    }
+    double draw = seconds(drawBegin);
+    auto swapBegin = Clock::now();
+    window.swap();
+    stats.draws = renderer.lastFrame().drawCalls;
+    stats.add({engine.frameCost().update, engine.frameCost().physics, draw, seconds(swapBegin)}, frameSeconds);
+}
+
 // --trace: one line of what a player would see move, for tests that play as a player does.
 void traceLine(Engine& engine) {
     Scene* scene = engine.activeScene();
@@ -56,22 +81,26 @@ void traceLine(Engine& engine) {
     std::cout << line.str() << std::endl;
 }
 
-int play(SdlWindow& window, GlRenderer& renderer, Engine& engine, bool trace) {
+int play(SdlWindow& window, GlRenderer& renderer, Engine& engine, bool trace, bool frameStats) {
     std::string error;
     if (!engine.openScene(0, error)) return fail(error, 3);
     FramePacer pacer(60.0);
     pacer.wait();
     double untilTrace = 0.0;
+    FrameStats stats;
+    stats.shown = frameStats;
+    std::vector<UiDraw> overlay;
     for (;;) {
         int target = engine.time().targetFrameRate;
         pacer.setTarget(target > 0 ? target : 60.0);
         double dt = pacer.wait();
         PumpResult events = window.pumpEvents(engine.input());
         if (events.quit) break;
+        if (events.toggleFrameStats) stats.shown = !stats.shown;
         followFocus(engine, events.background, events.foreground);
         engine.frame(static_cast<float>(dt));
         if (engine.quitRequested()) break;
-        present(window, renderer, engine, events);
+        presentTimed(window, renderer, engine, events, stats, dt, overlay);
         if (trace && (untilTrace -= dt) <= 0.0) {
             traceLine(engine);
             untilTrace = 0.25;
@@ -151,7 +180,7 @@ int runWindow(const Options& o, const std::string& dataDir) {
     engine->wantView = true;
     engine->setRenderer(renderer.get());
     engine->input().setScreenSize(glm::vec2(window->pixelSize()));
-    int code = o.script.empty() ? play(*window, *renderer, *engine, o.trace) : script(o, lines, *window, *renderer, *engine);
+    int code = o.script.empty() ? play(*window, *renderer, *engine, o.trace, o.frameStats) : script(o, lines, *window, *renderer, *engine);
     // The renderer goes before the window's context.
     engine.reset();
     renderer.reset();

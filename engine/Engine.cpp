@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 namespace gk {
@@ -214,8 +215,12 @@ void Engine::frame(float realDeltaTime) {
     ++time_.frameCount;
     audio_->backend().update(time_.unscaledDeltaTime);
 
+    using Clock = std::chrono::steady_clock;
+    auto begin = Clock::now();
     runPosted();
+    auto physicsBegin = Clock::now();
     physicsSteps();
+    auto physicsEnd = Clock::now();
     events_->process(input_.beginFrame());
     startPass();
     updatePass();
@@ -223,6 +228,8 @@ void Engine::frame(float realDeltaTime) {
     lateUpdatePass();
     renderPass();
     endOfFrame();
+    frameCost_.physics = std::chrono::duration<double>(physicsEnd - physicsBegin).count();
+    frameCost_.update = std::chrono::duration<double>(Clock::now() - begin).count() - frameCost_.physics;
 }
 
 } // namespace gk

@@ -142,6 +142,14 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* renderer() const { return renderer_; }
     const RenderView& view() const { return view_; }
+
+    // What the last frame cost, wall seconds: its physics steps, and the rest of it (events,
+    // start, update, sequences, late update, the camera and interface passes, end of frame).
+    struct FrameCost {
+        double physics = 0.0;
+        double update = 0.0;
+    };
+    const FrameCost& frameCost() const { return frameCost_; }
     bool wantView = false;
     // Immediate drawing from onGui: a full-screen texture at a depth (the fade overlay).
     void drawOverlay(const OverlayDraw& overlay) { view_.overlays.push_back(overlay); }
@@ -192,6 +200,7 @@ private:
     std::vector<std::function<void()>> posted_;
     Renderer* renderer_ = nullptr;
     RenderView view_;
+    FrameCost frameCost_;
     std::vector<Camera*> cameras_;
     std::string noticeText_;
     double noticeUntil_ = 0.0;

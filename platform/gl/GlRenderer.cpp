@@ -434,8 +434,16 @@ struct GlRenderer::Impl {
         return glm::vec2(d.rect.x, d.rect.y) + d.pivot * glm::vec2(d.rect.z, d.rect.w);
     }
 
-    void drawUi(const RenderView& view) {
-        for (const UiDraw& d : view.ui) {
+    void drawOver(const std::vector<UiDraw>& ui) {
+        beginUi(lastScreen);
+        drawUiList(ui);
+        glBindVertexArray(0);
+    }
+
+    void drawUi(const RenderView& view) { drawUiList(view.ui); }
+
+    void drawUiList(const std::vector<UiDraw>& list) {
+        for (const UiDraw& d : list) {
             if (d.kind == UiDraw::Text) {
                 drawText(d);
                 continue;
@@ -514,6 +522,14 @@ void GlRenderer::render(const RenderView& view) {
 
 bool GlRenderer::screenshot(const std::string& path, std::string& error) {
     return impl_->screenshot(path, error);
+}
+
+void GlRenderer::drawOver(const std::vector<UiDraw>& ui) {
+    impl_->drawOver(ui);
+}
+
+void GlRenderer::finish() {
+    glFinish();
 }
 
 void GlRenderer::setScreenShake(glm::vec2 pixels) {

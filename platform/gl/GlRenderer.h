@@ -42,6 +42,13 @@ public:
 
     void render(const RenderView& view) override;
 
+    // Draws interface elements over the frame just rendered, as its UI is drawn (the frame-time
+    // overlay, which is no part of the scene).
+    void drawOver(const std::vector<UiDraw>& ui);
+
+    // Waits until the GPU has finished what was asked of it (for the frame-time overlay).
+    void finish();
+
     // Reads the default framebuffer's back buffer, so call it after render() and before the
     // window swaps (after a swap its content is up to the driver). The PNG is opaque.
     bool screenshot(const std::string& path, std::string& error) override;

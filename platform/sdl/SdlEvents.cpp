@@ -136,6 +136,10 @@ struct SdlEventPump::Impl {
             result.toggleFullscreen = result.toggleFullscreen || down;
             return;
         }
+        if (code == SDL_SCANCODE_F3) {
+            result.toggleFrameStats = result.toggleFrameStats || down;
+            return;
+        }
         if (heldScancodes[code] == down) return;  // an up without a down (focus came back)
         heldScancodes[code] = down;
         std::string name = keyName(code);

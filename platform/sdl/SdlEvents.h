@@ -28,6 +28,7 @@ struct PumpResult {
     bool foreground = false;        // back from the background just now
     bool resized = false;           // the window size changed; Input::screenSize already follows
     bool toggleFullscreen = false;  // F11 went down
+    bool toggleFrameStats = false;  // F3 went down
     glm::vec2 shake{0.0f};          // camera shake for CameraView::shake, pixels; zero when calm
 };
 

@@ -305,6 +305,15 @@ TEST_F(SdlEventPumpTest, ReportsQuitResizeAndFullscreenRequests) {
     EXPECT_EQ(pump.pixelSize(), glm::ivec2(800, 600));
 }
 
+TEST_F(SdlEventPumpTest, ReportsTheFrameStatsKeyOnItsPressOnly) {
+    key(SDL_SCANCODE_F3, true);
+    PumpResult r = pump.pump(input);
+    EXPECT_TRUE(r.toggleFrameStats);
+    EXPECT_FALSE(input.getKey("F3")) << "the game never sees it";
+    key(SDL_SCANCODE_F3, false);
+    EXPECT_FALSE(pump.pump(input).toggleFrameStats);
+}
+
 TEST_F(SdlEventPumpTest, ShakesTheCameraForAVibrationWhenNothingCanRumble) {
     EventPumpDef def = noDevices();
     def.vibrateSeconds = 0.1f;
