@@ -39,13 +39,15 @@ LogEcho stderrEcho(LogLevel level) {
 }
 
 std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::string& saveDir, bool headless,
-                                     std::unique_ptr<AudioBackend> audio, std::string& error, LogEcho echo) {
+                                     std::unique_ptr<AudioBackend> audio, std::string& error, LogEcho echo,
+                                     std::unique_ptr<StoreBackend> store) {
     EngineSetup setup;
     setup.dataDir = dataDir;
     setup.headless = headless;
     setup.echo = std::move(echo.sink);
     setup.echoLevel = echo.level;
-    if (!saveDir.empty()) setup.store = openSqliteStore(saveDir);
+    if (store) setup.store = std::move(store);
+    else if (!saveDir.empty()) setup.store = openSqliteStore(saveDir);
     setup.physics = createBulletPhysics();
     setup.nav = createRecastNav();
     // Bakes are named by the geometry's hash, so any data folder may share the build's.

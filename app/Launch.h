@@ -25,7 +25,9 @@ LogEcho stderrEcho(LogLevel level);
 
 // An engine with the store in `saveDir` (memory only when empty), Bullet physics, Recast
 // navigation, local analytics and notices. Null with `error` when the build list is unreadable.
+// `store`, when given, is used in place of the save folder's (a test's wrapper around it).
 std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::string& saveDir, bool headless,
-                                     std::unique_ptr<AudioBackend> audio, std::string& error, LogEcho echo = {});
+                                     std::unique_ptr<AudioBackend> audio, std::string& error, LogEcho echo = {},
+                                     std::unique_ptr<StoreBackend> store = nullptr);
 
 } // namespace gk

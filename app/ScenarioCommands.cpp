@@ -336,6 +336,19 @@ const ScenarioCommand kCommands[] = {
          return true;
      }},
 
+    // A setup aid: sets a shared flag as the component that owns it would (a typed code, a key).
+    {"flag", 2, 2, false,
+     [](const Words& w) -> std::string {
+         return w[1].find('.') != std::string::npos ? "" : "flag needs Type.name";
+     },
+     [](ScenarioPlay&, const Words& w, std::string& failure) {
+         const SharedFlagInfo* f = Registry::get().shared(w[1]);
+         if (!f) { failure = "flag: no shared flag " + w[1]; return false; }
+         std::string error = f->set(scenarioValue(w[2]));
+         if (!error.empty()) failure = "flag " + w[1] + ": " + error;
+         return error.empty();
+     }},
+
     {"dump", 0, 0, false, nullptr,
      [](ScenarioPlay& play, const Words&, std::string&) {
          play.out << state(play.engine).dump(2) << "\n";

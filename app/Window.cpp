@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 namespace gk {
@@ -176,7 +177,9 @@ int runWindow(const Options& o, const std::string& dataDir) {
     rdef.log = [log](const std::string& warning) { log->warning("renderer: " + warning); };
     auto renderer = GlRenderer::create(rdef, error);
     if (!renderer) return fail(error, 1);
+    // Scripted runs repeat themselves; a game played without --seed draws a new code each launch.
     if (o.seed) Random::seed(*o.seed);
+    else if (o.script.empty()) Random::seed(std::random_device{}());
     engine->wantView = true;
     engine->setRenderer(renderer.get());
     engine->input().setScreenSize(glm::vec2(window->pixelSize()));

@@ -33,6 +33,7 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!object_ || !object_->activeInHierarchy() || !awoken_) return;
     Engine& e = engine();
+    e.hooksChanged();
     if (enabled) e.call(*this, "onEnable", [this] { onEnable(); });
     else e.call(*this, "onDisable", [this] { onDisable(); });
 }
@@ -42,6 +43,7 @@ void Component::startSequence(Sequence sequence) {
     if (!h) return;
     if (!object_ || !object_->activeInHierarchy()) { h.destroy(); return; }
     h.promise().clock = &time();
+    if (sequences_.empty()) engine().hooksChanged();
     sequences_.push_back(h);
     resume(h);
 }

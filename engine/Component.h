@@ -8,7 +8,9 @@
 #include "engine/Handle.h"
 #include "engine/Sequence.h"
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace gk {
@@ -25,6 +27,29 @@ struct ComponentType;
 struct Collision;
 struct PointerEvent;
 struct Time;
+
+// The per-frame hooks the engine calls only on the components whose class overrides them.
+enum ComponentHook : std::uint32_t {
+    kHookFixedUpdate = 1u << 0,
+    kHookUpdate = 1u << 1,
+    kHookLateUpdate = 1u << 2,
+    kHookOnGui = 1u << 3,
+    kHookAll = ~0u,
+};
+
+class Component;
+
+// Which of those hooks T (or a class between it and Component) declares: taking the hook's
+// address names Component's own only when nobody overrode it.
+template <class T> constexpr std::uint32_t overriddenHooks() {
+    using Plain = void (Component::*)();
+    std::uint32_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Plain>) hooks |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::update), Plain>) hooks |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Plain>) hooks |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::onGui), Plain>) hooks |= kHookOnGui;
+    return hooks;
+}
 
 class Component {
 public:
@@ -46,6 +71,10 @@ public:
     bool isActiveAndEnabled() const;
 
     const ComponentType& type() const { return *type_; }
+    // The per-frame hooks this component's class overrides (ComponentHook bits); every hook for
+    // a component made where its class was not known.
+    std::uint32_t hooks() const { return hooks_; }
+    void setHooks(std::uint32_t hooks) { hooks_ = hooks; }
     const std::string& typeName() const;
     template <class T> Ref<T> ref() { return Ref<T>(static_cast<T*>(this), life()); }
     const LifeToken& life() const;
@@ -95,6 +124,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    std::uint32_t hooks_ = kHookAll;
     std::vector<Sequence::Handle> sequences_;
     // The sequence being resumed right now: stopping it must wait until it suspends.
     Sequence::Handle running_;

@@ -170,30 +170,64 @@ void Engine::physicsSteps() {
     if (steps == time_.maxStepsPerFrame) physicsClock_ = std::min<double>(physicsClock_, time_.fixedDeltaTime);
 }
 
-void Engine::startPass() {
+const Engine::HookLists& Engine::hookLists() {
+    const Scene* scene = scenes_.active();
+    if ((!hooksDirty_ && scene == hooksScene_) || passDepth_ > 0) return hooks_;
+    hooksDirty_ = false;
+    hooksScene_ = scene;
+    for (auto* list : {&hooks_.unstarted, &hooks_.fixedUpdate, &hooks_.update, &hooks_.lateUpdate, &hooks_.onGui, &hooks_.sequences})
+        list->clear();
     forEachActive([&](Component& c) {
-        if (c.started_ || !c.enabled_) return;
-        c.started_ = true;
-        call(c, "start", [&] { c.start(); });
+        if (!c.sequences_.empty()) hooks_.sequences.push_back(&c);
+        if (!c.started_) hooks_.unstarted.push_back(&c);
+        if (!c.enabled_) return;
+        if (c.hooks_ & kHookFixedUpdate) hooks_.fixedUpdate.push_back(&c);
+        // Only started components update; those started since are added when the lists are
+        // made again after the start pass.
+        if (!c.started_) return;
+        if (c.hooks_ & kHookUpdate) hooks_.update.push_back(&c);
+        if (c.hooks_ & kHookLateUpdate) hooks_.lateUpdate.push_back(&c);
+        if (c.hooks_ & kHookOnGui) hooks_.onGui.push_back(&c);
     });
+    return hooks_;
+}
+
+void Engine::startPass() {
+    // A start that shows another object starts that object's components in this frame too, as
+    // the first frame in which they are active; a few rounds bound a chain of such starts.
+    for (int round = 0; round < 8 && !hookLists().unstarted.empty(); ++round) {
+        bool startedAny = false;
+        forEachIn(hookLists().unstarted, [&](Component& c) {
+            if (c.started_) return;
+            c.started_ = startedAny = true;
+            hooksDirty_ = true;  // off the list of those due
+            call(c, "start", [&] { c.start(); });
+        });
+        if (!startedAny) return;
+    }
 }
 
 void Engine::updatePass() {
-    forEachActive([&](Component& c) {
-        if (c.started_ && c.enabled_) call(c, "update", [&] { c.update(); });
-    });
+    forEachIn(hookLists().update, [&](Component& c) { call(c, "update", [&] { c.update(); }); });
 }
 
 void Engine::sequencePass() {
-    forEachActive([&](Component& c) {
-        if (!c.sequences_.empty()) c.resumeDue(time_.time, time_.frameCount);
-    });
+    // Sequences resume whether or not their component is enabled; only its object must be active.
+    Scene* scene = scenes_.active();
+    const std::vector<Component*>& list = hookLists().sequences;
+    ++passDepth_;
+    for (size_t i = 0, count = list.size(); i < count; ++i) {
+        Component* c = list[i];
+        if (scenes_.active() != scene) break;
+        if (!c->object().activeInHierarchy() || c->sequences_.empty()) continue;
+        c->resumeDue(time_.time, time_.frameCount);
+        if (c->sequences_.empty()) hooksDirty_ = true;
+    }
+    --passDepth_;
 }
 
 void Engine::lateUpdatePass() {
-    forEachActive([&](Component& c) {
-        if (c.started_ && c.enabled_) call(c, "lateUpdate", [&] { c.lateUpdate(); });
-    });
+    forEachIn(hookLists().lateUpdate, [&](Component& c) { call(c, "lateUpdate", [&] { c.lateUpdate(); }); });
 }
 
 void Engine::endOfFrame() {

@@ -164,6 +164,24 @@ public:
     // Every component of active objects, in scene order (objects, then components).
     template <class F> void forEachActive(F&& f);
 
+    // The components each per-frame pass visits, in scene order (objects as created, components
+    // as added): only those of active objects, and for a hook only those whose class overrides
+    // it, so a component that overrides nothing costs a frame nothing. Made again before the
+    // next pass after anything was shown, hidden, enabled, disabled, added, started or removed.
+    struct HookLists {
+        std::vector<Component*> unstarted;    // start is due
+        std::vector<Component*> fixedUpdate;
+        std::vector<Component*> update;
+        std::vector<Component*> lateUpdate;
+        std::vector<Component*> onGui;
+        std::vector<Component*> sequences;    // with timed sequences running
+    };
+    const HookLists& hookLists();
+    void hooksChanged() { hooksDirty_ = true; }
+    // Calls `f` on the components of `list` that are still enabled on an active object of the
+    // scene the pass began in.
+    template <class F> void forEachIn(const std::vector<Component*>& list, F&& f);
+
 private:
     static constexpr float kStoreNoticeSeconds = 8.0f;  // how long a store notice stays on screen
     void tellStoreNews(const StoreNews& news);
@@ -201,12 +219,34 @@ private:
     Renderer* renderer_ = nullptr;
     RenderView view_;
     FrameCost frameCost_;
+    HookLists hooks_;
+    bool hooksDirty_ = true;
+    int passDepth_ = 0;
+    const Scene* hooksScene_ = nullptr;
     std::vector<Camera*> cameras_;
     std::string noticeText_;
     double noticeUntil_ = 0.0;
     // Last, so that the scene goes before the services it uses.
     SceneFlow scenes_{*this};
 };
+
+template <class F> void Engine::forEachIn(const std::vector<Component*>& list, F&& f) {
+    Scene* scene = scenes_.active();
+    if (!scene) return;
+    // The lists are not made again while a pass runs. Until a hook shows, hides, enables or
+    // disables something, every entry is known to be due; after that each is checked.
+    ++passDepth_;
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (hooksDirty_ && (scenes_.active() != scene || !c->enabled_ || !c->object().activeInHierarchy())) {
+            if (scenes_.active() != scene) break;
+            continue;
+        }
+        f(*c);
+    }
+    --passDepth_;
+}
 
 template <class F> void Engine::forEachActive(F&& f) {
     Scene* active = scenes_.active();

@@ -73,9 +73,16 @@ std::vector<PointerChange> Input::beginFrame() {
     return out;
 }
 
+void Input::holdKeyOnScreen(const std::string& name, bool down) {
+    int& holds = screenHolds_[name];
+    holds = down ? holds + 1 : std::max(0, holds - 1);
+}
+
 bool Input::getKey(const std::string& name) const {
     auto it = keys_.find(name);
-    return it != keys_.end() && it->second;
+    if (it != keys_.end() && it->second) return true;
+    auto held = screenHolds_.find(name);
+    return held != screenHolds_.end() && held->second > 0;
 }
 
 bool Input::getKeyDown(const std::string& name) const {

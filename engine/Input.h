@@ -37,6 +37,10 @@ public:
     void mouseDown(glm::vec2 position);
     void mouseUp();
     void key(const std::string& name, bool down);
+    // An on-screen control held down that stands for a key (a touch player has no keyboard):
+    // while any such hold lasts, getKey(name) is true. Holds are counted, so two controls for
+    // one key may overlap.
+    void holdKeyOnScreen(const std::string& name, bool down);
     // A game pad's left stick (axes) and right stick (look), each component in -1..1.
     void setPadAxes(glm::vec2 move) { padMove_ = move; }
     void setPadLook(glm::vec2 look) { padLook_ = look; }
@@ -74,6 +78,7 @@ private:
     glm::vec2 mouse_{0.0f};
     bool mouseHeld_ = false;
     std::map<std::string, bool> keys_;
+    std::map<std::string, int> screenHolds_;
     std::map<std::string, int> keyFrameDown_;
     std::map<std::string, int> keyFrameUp_;
     std::map<std::string, int> keyFrameTaken_;

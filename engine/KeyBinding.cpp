@@ -31,4 +31,17 @@ bool KeyBinding::shownLast() const {
     return true;
 }
 
+void KeyBinding::onPointerDown(const PointerEvent&) {
+    if (holding_ || key.empty()) return;
+    holding_ = true;
+    input().holdKeyOnScreen(key, true);
+}
+
+// A control hidden while pressed gets no release: hiding lets the key go as well.
+void KeyBinding::release() {
+    if (!holding_) return;
+    holding_ = false;
+    input().holdKeyOnScreen(key, false);
+}
+
 } // namespace gk

@@ -3,6 +3,9 @@
 // bindings run as a button's would; without bindings it clicks the button on its own object.
 // Space jumps, E takes what is offered, wired in the scene. When several buttons of one key are
 // shown at once (two items offered side by side), the key clicks only the one shown last.
+// The other way round, with `holdWhilePressed` the on-screen control itself stands for the key:
+// while it is pressed, the key counts as held (a door that opens while E is held opens on a
+// touch screen too); such a control clicks nothing.
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -17,20 +20,29 @@ class KeyBinding : public Component {
 public:
     std::string key;                 // key name as the input knows it ("Space", "E", "Escape")
     std::vector<Binding> onPress;    // run when the key goes down; empty: click this object's button
+    bool holdWhilePressed = false;   // a press on this object holds `key` until released; default false
 
     void onEnable() override;
     void update() override;
+    void onDisable() override { release(); }
+
+    bool handlesPointer() const override { return holdWhilePressed; }
+    void onPointerDown(const PointerEvent&) override;
+    void onPointerUp(const PointerEvent&) override { release(); }
 
     static void describe(Fields<KeyBinding>& f) {
         f.value("key", &KeyBinding::key);
         f.value("onPress", &KeyBinding::onPress);
+        f.value("holdWhilePressed", &KeyBinding::holdWhilePressed);
     }
 
 private:
-    bool clicksOwnButton() const { return onPress.empty(); }
+    bool clicksOwnButton() const { return onPress.empty() && !holdWhilePressed; }
     bool shownLast() const;
+    void release();
 
     long long shownFrame_ = 0;       // the frame in which the object was last shown
+    bool holding_ = false;           // this control holds its key right now
 };
 
 } // namespace gk

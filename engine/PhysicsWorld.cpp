@@ -80,8 +80,8 @@ void PhysicsWorld::pullDynamic() {
 
 void PhysicsWorld::step(float dt) {
     auto fixedUpdates = [&] {
-        engine_.forEachActive([&](Component& c) {
-            if (c.enabled()) engine_.call(c, "fixedUpdate", [&] { c.fixedUpdate(); });
+        engine_.forEachIn(engine_.hookLists().fixedUpdate, [&](Component& c) {
+            engine_.call(c, "fixedUpdate", [&] { c.fixedUpdate(); });
         });
     };
     if (!backend_) { fixedUpdates(); return; }
@@ -113,6 +113,18 @@ template <class F> void toObject(Collider& self, F&& f) {
 
 bool live(Collider* c) { return c && c->isActiveAndEnabled(); }
 
+bool within(const SceneObject& o, const SceneObject& ancestor) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (p == &ancestor) return true;
+    return false;
+}
+
+// Colliders of one object and of its children are parts of one thing (a door and its leaf, a
+// body and its sensor): they never report against each other.
+bool partsOfOneThing(const Collider& a, const Collider& b) {
+    return within(a.object(), b.object()) || within(b.object(), a.object());
+}
+
 } // namespace
 
 void PhysicsWorld::deliver(const std::vector<ContactEvent>& events) {
@@ -120,7 +132,7 @@ void PhysicsWorld::deliver(const std::vector<ContactEvent>& events) {
         Collider* a = collider(e.a);
         Collider* b = collider(e.b);
         // Either side may have been hidden or removed by an earlier report of this step.
-        if (!live(a) || !live(b)) continue;
+        if (!live(a) || !live(b) || partsOfOneThing(*a, *b)) continue;
         auto both = [&](const char* name, auto hook) {
             toObject(*a, [&](Component& c) { engine_.call(c, name, [&] { hook(c, *b, false); }); });
             if (!live(a) || !live(b)) return;

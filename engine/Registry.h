@@ -20,7 +20,11 @@ public:
     template <class T> bool add(const char* name) {
         auto type = std::make_unique<ComponentType>();
         type->name = name;
-        type->create = [] { return std::unique_ptr<Component>(new T()); };
+        type->create = [] {
+            std::unique_ptr<Component> c(new T());
+            c->setHooks(overriddenHooks<T>());
+            return c;
+        };
         Fields<T> fields(*type, *this);
         T::describe(fields);
         types_[name] = std::move(type);

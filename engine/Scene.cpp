@@ -65,6 +65,7 @@ void Scene::destroyRecursive(SceneObject& object) {
 void Scene::removeDestroyed() {
     if (!pendingRemoval_) return;
     pendingRemoval_ = false;
+    engine().hooksChanged();
     for (auto& o : objects_)
         if (o->destroyed()) {
             o->transform().detach();
@@ -116,6 +117,7 @@ void Scene::awakeAll() {
 }
 
 void Scene::shutdown() {
+    engine().hooksChanged();
     for (auto& o : objects_)
         if (!o->parent() && !o->destroyed()) destroy(*o);
 }

@@ -37,6 +37,7 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::hierarchyChanged(bool nowActive) {
     Engine& engine = scene_.engine();
+    engine.hooksChanged();
     // Components may show or hide other objects from their hooks; re-check before each call.
     for (size_t i = 0; i < components_.size(); ++i) {
         if (destroyed() || activeInHierarchy() != nowActive) return;
@@ -60,6 +61,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     component->object_ = this;
     components_.push_back(std::move(component));
     Component& c = *components_.back();
+    scene_.engine().hooksChanged();
     if (!scene_.isAwake() || !activeInHierarchy()) return c;
     c.awoken_ = true;
     Engine& engine = scene_.engine();

@@ -105,7 +105,9 @@ template <class T> Ref<T> SceneObject::getRef() const {
 }
 
 template <class T> T& SceneObject::addComponent() {
-    return static_cast<T&>(addComponent(std::make_unique<T>()));
+    auto component = std::make_unique<T>();
+    component->setHooks(overriddenHooks<T>());
+    return static_cast<T&>(addComponent(std::move(component)));
 }
 
 } // namespace gk

@@ -19,11 +19,17 @@ struct Value {
     std::vector<Value> items;     // a list's items
     std::vector<Member> members;  // an object's members, each key once, in the order read
 
-    Value() = default;
-    static Value of(bool b) { Value v; v.type = Bool; v.boolean = b; return v; }
-    static Value of(double n) { Value v; v.type = Number; v.number = n; return v; }
-    static Value of(std::string s) { Value v; v.type = String; v.text = std::move(s); return v; }
-    static Value list(std::vector<Value> items) { Value v; v.type = Array; v.items = std::move(items); return v; }
+    // Defined below Member: clang will not build a Value before Member is complete.
+    Value();
+    ~Value();
+    Value(const Value&);
+    Value(Value&&) noexcept;
+    Value& operator=(const Value&);
+    Value& operator=(Value&&) noexcept;
+    static Value of(bool b);
+    static Value of(double n);
+    static Value of(std::string s);
+    static Value list(std::vector<Value> items);
     // An object; a key given twice keeps its last value.
     static Value object(std::vector<Member> members);
 
@@ -41,5 +47,16 @@ struct Value::Member {
     std::string key;
     Value value;
 };
+
+inline Value::Value() = default;
+inline Value::~Value() = default;
+inline Value::Value(const Value&) = default;
+inline Value::Value(Value&&) noexcept = default;
+inline Value& Value::operator=(const Value&) = default;
+inline Value& Value::operator=(Value&&) noexcept = default;
+inline Value Value::of(bool b) { Value v; v.type = Bool; v.boolean = b; return v; }
+inline Value Value::of(double n) { Value v; v.type = Number; v.number = n; return v; }
+inline Value Value::of(std::string s) { Value v; v.type = String; v.text = std::move(s); return v; }
+inline Value Value::list(std::vector<Value> items) { Value v; v.type = Array; v.items = std::move(items); return v; }
 
 } // namespace gk

@@ -86,8 +86,8 @@ void Engine::renderPass() {
     if (Camera* main = Camera::main(*scene))
         audio_->backend().setListener(main->transform().position(), main->transform().forward());
     if (wantView) buildView();
-    forEachActive([&](Component& c) {
-        if (c.enabled_ && c.started_) call(c, "onGui", [&] { c.onGui(); });
+    forEachIn(hookLists().onGui, [&](Component& c) {
+        call(c, "onGui", [&] { c.onGui(); });
     });
     std::stable_sort(view_.overlays.begin(), view_.overlays.end(),
                      [](const OverlayDraw& a, const OverlayDraw& b) { return a.depth > b.depth; });

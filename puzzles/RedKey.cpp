@@ -4,6 +4,7 @@
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
+#include "puzzles/LiftAcess.h"
 
 namespace gk {
 
@@ -19,6 +20,7 @@ void RedKey::onTriggerExit(Collider&) {
 
 void RedKey::TakeKey() {
     HouseInEight::RedKey = true;
+    LiftAcess::RedKey = true;
     ButtonTake->setActive(false);
     KeyIndicatorred->setActive(true);
     scene().destroy(object());

@@ -1,5 +1,5 @@
 #pragma once
-// The red key lying in the world. Taking it opens house eight; it is not saved.
+// The red key lying in the world. Taking it opens house eight and the lift; it is not saved.
 // Any collider entering its volume offers the take button; any collider leaving hides it.
 
 #include "engine/Component.h"

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,6 +40,17 @@ struct Picture {
         return static_cast<double>(n) / (w * h);
     }
 };
+
+// Share of pixels in the rectangle that differ by more than a little between two pictures.
+double changed(const Picture& a, const Picture& b, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            SDL_Color p = a.at(x, y), q = b.at(x, y);
+            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+        }
+    return static_cast<double>(n) / (w * h);
+}
 
 bool load(const fs::path& path, Picture& out) {
     SDL_Surface* raw = IMG_Load(path.c_str());
@@ -148,9 +160,108 @@ TEST(Window, TheCaptureShowsTheGorrakBehindTheDiePanel) {
     };
     int eyes = count(540, 260, 200, 90, [](SDL_Color c) { return c.r > 110 && c.g > 90 && c.b < c.g; });
     EXPECT_GT(eyes, 100) << "the Gorrak's lit eyes in the middle of the view";
-    int title = count(270, 80, 740, 60, [](SDL_Color c) { return c.r > 150 && c.g < 60; });
+    int title = count(270, 135, 740, 60, [](SDL_Color c) { return c.r > 150 && c.g < 60; });
     EXPECT_GT(title, 2000) << "the red title";
     SDL_Color button = caught.at(470, 430);
     EXPECT_GT(button.r, button.g + 20) << "the dark red TRY AGAIN button";
+    fs::remove_all(dir);
+}
+
+// The doors, the lift, the sign and two hiding places, seen in the window. Each step is taken
+// from the same spot and facing before and after, so what changed on screen is what the step did.
+TEST(Window, DoorsTheLiftTheSignAndHidingPlaces) {
+    gk::test::XvfbServer xvfb;
+    std::string error;
+    ASSERT_TRUE(xvfb.start(error)) << error;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::random_device rd;
+    fs::path dir = fs::temp_directory_path() / ("gorrak-doors-" + std::to_string(rd()));
+    fs::create_directories(dir);
+    std::string script = R"(start SampleScene
+frames 5
+press donkeyHud/later
+look -600 0
+teleport player -35.0 1 -26.0
+frames 20
+screenshot {dir}/barnLocked.png
+call DoorKey.TakeKey
+frames 3
+screenshot {dir}/barnKey.png
+press prompts/barnDoorOpen
+seconds 0.7
+screenshot {dir}/barnOpen.png
+teleport player -40.6 1 -27.6
+frames 20
+screenshot {dir}/locker.png
+press prompts/barnLockerHide
+frames 3
+screenshot {dir}/inLocker.png
+press prompts/barnLockerLeave
+frames 3
+screenshot {dir}/outOfLocker.png
+look 1200 0
+teleport player 35.0 1 -26
+frames 20
+screenshot {dir}/codeWaiting.png
+seconds 1
+screenshot {dir}/codeStillWaiting.png
+flag CodeDoor.doorKey true
+frames 3
+screenshot {dir}/codeOpenButton.png
+teleport player 35.5 1 -4
+frames 20
+screenshot {dir}/liftLocked.png
+call RedKey.TakeKey
+seconds 2
+screenshot {dir}/liftOpen.png
+look 1200 0
+teleport player -15 1 -33.4
+frames 20
+screenshot {dir}/wardrobe.png
+press prompts/wardrobeHide
+frames 3
+screenshot {dir}/inWardrobe.png
+press prompts/wardrobeLeave
+frames 3
+screenshot {dir}/outOfWardrobe.png
+look 600 0
+teleport player -31.9 1 -14.7
+frames 1
+screenshot {dir}/signNear.png
+seconds 0.4
+screenshot {dir}/signSwinging.png
+)";
+    for (size_t at; (at = script.find("{dir}")) != std::string::npos;) script.replace(at, 5, dir.string());
+    std::ofstream(dir / "doors.scn") << script;
+    int code = run({GORRAK_EXE, "--window", "--script", (dir / "doors.scn").string()}, dir / "log.txt");
+    std::ifstream logFile(dir / "log.txt");
+    std::string log(std::istreambuf_iterator<char>(logFile), {});
+    ASSERT_EQ(code, 0) << log;
+
+    std::map<std::string, Picture> shot;
+    for (const char* name : {"barnLocked", "barnKey", "barnOpen", "locker", "inLocker", "outOfLocker", "codeWaiting",
+                             "codeStillWaiting", "codeOpenButton", "liftLocked", "liftOpen", "wardrobe", "inWardrobe",
+                             "outOfWardrobe", "signNear", "signSwinging"})
+        ASSERT_TRUE(load(dir / (std::string(name) + ".png"), shot[name])) << name << ": " << IMG_GetError();
+    // The locked text across the top of the middle, the door's buttons bottom right, the door
+    // (or the lift's) in the middle of the view.
+    auto text = [&](const char* a, const char* b) { return changed(shot[a], shot[b], 440, 190, 400, 40); };
+    auto button = [&](const char* a, const char* b) { return changed(shot[a], shot[b], 830, 405, 200, 70); };
+    auto middle = [&](const char* a, const char* b) { return changed(shot[a], shot[b], 480, 260, 320, 400); };
+    auto whole = [&](const char* a, const char* b) { return changed(shot[a], shot[b], 0, 0, 1280, 720); };
+    EXPECT_GT(text("barnLocked", "barnKey"), 0.02) << "the locked text goes once the key is taken";
+    EXPECT_GT(button("barnLocked", "barnKey"), 0.5) << "and the open button comes";
+    EXPECT_GT(middle("barnKey", "barnOpen"), 0.2) << "the door swings open";
+    EXPECT_LT(text("codeWaiting", "codeStillWaiting"), 0.001) << "the code door waits for its code";
+    EXPECT_GT(text("codeWaiting", "codeOpenButton"), 0.02) << "the code typed, its text goes";
+    EXPECT_GT(button("codeWaiting", "codeOpenButton"), 0.5) << "and its open button comes";
+    EXPECT_GT(text("liftLocked", "liftOpen"), 0.02) << "the lift's text goes with the red key";
+    EXPECT_GT(middle("liftLocked", "liftOpen"), 0.2) << "and its door slides open";
+    EXPECT_GT(changed(shot["signNear"], shot["signSwinging"], 400, 0, 480, 400), 0.01) << "the sign swings";
+    for (const char* place : {"Locker", "Wardrobe"}) {
+        std::string before = place == std::string("Locker") ? "locker" : "wardrobe";
+        EXPECT_GT(whole(before.c_str(), ("in" + std::string(place)).c_str()), 0.3) << "the view from inside the " << before;
+        EXPECT_LT(whole(before.c_str(), ("outOf" + std::string(place)).c_str()), 0.01) << "back where it stood, facing the same way";
+    }
     fs::remove_all(dir);
 }

@@ -159,3 +159,23 @@ TEST(PhysicsWorld, AColliderUnderABodyReportsToTheBodysObjectToo) {
     EXPECT_EQ(count("m:enter Volume"), 2) << "its own collider's enter and the hand's";
     EXPECT_EQ(count("v1:enter Hand"), 1);
 }
+
+TEST(PhysicsWorld, AnObjectsCollidersAndItsChildrensAreOneThingAndNeverReportEachOther) {
+    Probe::calls.clear();
+    gk::test::TestWorld world;
+    world.open(R"([
+      {"id": "door", "name": "Door", "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 4]}, {"type": "Probe", "label": "d"}]},
+      {"id": "leaf", "name": "Leaf", "parent": "door", "position": [0.7, 0, 0], "components": [
+        {"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider", "size": [1.4, 2, 0.1]},
+        {"type": "Probe", "label": "l"}]},
+      {"id": "visitor", "name": "Visitor", "position": [10, 0, 0], "components": [
+        {"type": "RigidBody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.4}]}
+    ])", std::make_unique<gk::test::FakePhysics>());
+    world.frames(3, 0.02f);
+    EXPECT_EQ(count("d:enter Leaf"), 0) << "the door's volume does not see its own leaf";
+    EXPECT_EQ(count("l:enter Door"), 0);
+    world.object("visitor").transform().setPosition(gk::vec3(-1, 0, 0));
+    world.frames(1, 0.02f);
+    EXPECT_EQ(count("d:enter Visitor"), 1) << "anything else still counts";
+}
