@@ -147,7 +147,7 @@ BodyId BulletWorld::createCharacter(const CharacterDef& def) {
     body->shape.kind = ShapeKind::Capsule;
     body->shape.radius = d.radius;
     body->shape.height = d.height;
-    body->character = std::make_unique<Character>();
+    body->character = std::make_unique<MoverState>();
     body->character->def = d;
     const btScalar cylinder = d.height - 2.0f * d.radius;
     body->character->sweepShape = std::make_unique<btCapsuleShape>(d.radius + d.skinWidth, cylinder);
@@ -171,7 +171,7 @@ bool BulletWorld::isGrounded(BodyId id) const {
 void BulletWorld::settleCharacter(Body& body) {
     Move move;
     move.position = body.object->getWorldTransform().getOrigin();
-    Character& c = *body.character;
+    MoverState& c = *body.character;
     c.grounded = body.enabled && probeGround(body, move);
 }
 
@@ -184,7 +184,7 @@ unsigned BulletWorld::moveCharacter(BodyId id, const glm::vec3& displacement) {
     Body* body = find(id);
     if (!body || !body->character || !body->enabled) return CollidedNone;
     if (!finiteOrWarn(*body, displacement, "displacement")) return CollidedNone;
-    Character& c = *body->character;
+    MoverState& c = *body->character;
     const btVector3 start = depenetrate(*body, body->object->getWorldTransform().getOrigin());
     const btVector3 d = toBt(displacement);
     const bool walking = horizontal(d).length2() > kMinMove * kMinMove;
@@ -212,7 +212,7 @@ unsigned BulletWorld::moveCharacter(BodyId id, const glm::vec3& displacement) {
 BulletWorld::Move BulletWorld::tryMove(const Body& body, const btVector3& start,
                                        const btVector3& displacement, float stepUp,
                                        float snap) const {
-    const Character& c = *body.character;
+    const MoverState& c = *body.character;
     Move move;
     move.position = start;
     const btScalar jump = std::max<btScalar>(displacement.y(), 0);
@@ -284,7 +284,7 @@ void BulletWorld::slide(const Body& body, Move& move, btVector3 motion, AtHit&& 
 }
 
 void BulletWorld::moveSide(const Body& body, Move& move, btVector3 motion, float climbable) const {
-    const Character& c = *body.character;
+    const MoverState& c = *body.character;
     slide(body, move, motion, [&](const Sweep& hit, btVector3& along) {
         if (walkable(c, hit.normal) && hit.point.y() <= climbable) {
             move.flags |= CollidedBelow;  // a ramp low enough to walk up
@@ -300,7 +300,7 @@ void BulletWorld::moveSide(const Body& body, Move& move, btVector3 motion, float
 
 void BulletWorld::moveDown(const Body& body, Move& move, float distance, float climbable) const {
     if (distance <= 0) return;
-    const Character& c = *body.character;
+    const MoverState& c = *body.character;
     slide(body, move, btVector3(0, -distance, 0), [&](const Sweep& hit, btVector3&) {
         // An edge higher than a step is no ground, however flat its top.
         if (walkable(c, surfaceNormal(hit, move.position)) && hit.point.y() <= climbable) {
@@ -352,7 +352,7 @@ btVector3 BulletWorld::surfaceNormal(const Sweep& hit, const btVector3& center) 
     return ray.m_hitNormalWorld.normalized();
 }
 
-bool BulletWorld::walkable(const Character& c, const btVector3& normal) const {
+bool BulletWorld::walkable(const MoverState& c, const btVector3& normal) const {
     const float limit = std::cos(c.def.slopeLimit * static_cast<float>(SIMD_PI) / 180.0f);
     return normal.y() >= limit - 1e-4f;
 }

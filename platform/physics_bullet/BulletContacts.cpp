@@ -188,7 +188,7 @@ void BulletWorld::collectCharacterTouches(std::vector<ContactEvent>& touching) {
     for (BodyId id : characters_) {
         Body* body = find(id);
         if (!body || !body->enabled) continue;
-        Character& c = *body->character;
+        MoverState& c = *body->character;
         if (c.movedSinceStep) {
             c.touches.swap(c.pendingTouches);
             c.pendingTouches.clear();

@@ -31,7 +31,9 @@ struct MoveTouch {
     btVector3 normal{0, 1, 0};  // from the other body towards the character
 };
 
-struct Character {
+// What a character mover carries (not called Character: the game has a component of that name
+// in the same namespace, and one program may hold only one class of a name).
+struct MoverState {
     CharacterDef def;                           // clamped to sane values at creation
     std::unique_ptr<btCapsuleShape> sweepShape; // the capsule grown by the skin width
     bool grounded = false;                      // the last move or teleport ended on ground
@@ -53,7 +55,7 @@ struct Body {
     bool isTrigger = false;
     bool enabled = true;
     glm::quat rotation{1, 0, 0, 0};  // characters only: their capsule itself stays upright
-    std::unique_ptr<Character> character;  // set for character movers only
+    std::unique_ptr<MoverState> character;  // set for character movers only
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btCollisionShape> collisionShape;
     std::unique_ptr<btDefaultMotionState> motionState;  // kinematic and dynamic bodies
@@ -182,7 +184,7 @@ private:
     void snapDown(const Body& body, Move& move, float distance) const;
     bool probeGround(const Body& body, Move& move) const;
     btVector3 surfaceNormal(const Sweep& hit, const btVector3& center) const;
-    bool walkable(const Character& c, const btVector3& normal) const;
+    bool walkable(const MoverState& c, const btVector3& normal) const;
     btVector3 depenetrate(const Body& body, btVector3 position) const;
     void placeCharacter(Body& body, const btVector3& position);
     void settleCharacter(Body& body);
