@@ -5,6 +5,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioTable.h"
 #include "app/ScenarioWords.h"
+#include "engine/Analytics.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,24 @@ TEST_F(ScenarioRunnerTest, UntilChecksBeforeTheFirstFrameAndFailsAfterItsSeconds
     EXPECT_NE(out.str().find("\"frame\": 0"), std::string::npos) << out.str();
     EXPECT_NE(failure.find("line 3: not within 0.5"), std::string::npos) << failure;
     EXPECT_EQ(world.engine().time().frameCount, 30);
+}
+
+TEST_F(ScenarioRunnerTest, AnEventOutsideTheGamesCatalogueFailsARunThatOtherwiseHolds) {
+    std::vector<std::string> game = gk::analyticsCatalogue();
+    gk::registerAnalyticsCatalogue({"StartGame"});
+    world.open(R"([{"id": "lamp", "name": "Lamp"}])");
+    gk::Analytics& analytics = world.engine().analytics();
+    analytics.logEvent("StartGame");
+    analytics.logEvent("startGame");
+    gk::registerAnalyticsCatalogue(game);
+    EXPECT_EQ(analytics.count("startGame"), 1) << "a stray is still sent";
+    EXPECT_TRUE(world.engine().log().contains("analytics: \"startGame\" is not an event of the catalogue"));
+    std::vector<gk::ScenarioLine> lines;
+    std::string error;
+    ASSERT_TRUE(gk::parseScenario("frames 1\nexpect event StartGame 1\n", lines, error)) << error;
+    gk::ScenarioRunner runner(world.engine(), 1.0f / 60.0f, out);
+    EXPECT_EQ(runner.run(lines, failure), gk::ScenarioResult::Failed);
+    EXPECT_EQ(failure, "the analytics event \"startGame\" is not one of the game's catalogue");
 }
 
 } // namespace
