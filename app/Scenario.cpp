@@ -187,6 +187,12 @@ ScenarioResult ScenarioRunner::run(const std::vector<ScenarioLine>& lines, std::
         return play.badLine ? ScenarioResult::BadLine : ScenarioResult::Failed;
     }
     if (!play.started && !openStart(play, failure)) return ScenarioResult::LoadError;
+    // An event name outside the game's catalogue is a fault wherever it was sent from.
+    const auto& strays = engine_.analytics().strays();
+    if (!strays.empty()) {
+        failure = "the analytics event \"" + strays.front() + "\" is not one of the game's catalogue";
+        return ScenarioResult::Failed;
+    }
     return ScenarioResult::Passed;
 }
 

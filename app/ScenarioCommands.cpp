@@ -306,6 +306,17 @@ const ScenarioCommand kCommands[] = {
          return true;
      }},
 
+    {"screen", 2, 2, false,
+     [](const Words& w) -> std::string {
+         long long n;
+         return scenarioWhole(w[1], 16, 16384, n) && scenarioWhole(w[2], 16, 16384, n) ? ""
+                    : "screen needs WIDTH HEIGHT in pixels (16 to 16384)";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.engine.input().setScreenSize(vec2(scenarioWholeOf(w[1]), scenarioWholeOf(w[2])));
+         return true;
+     }},
+
     {"app", 1, 1, false,
      [](const Words& w) -> std::string {
          return w[1] == "background" || w[1] == "foreground" ? "" : "app needs background or foreground";
@@ -439,17 +450,22 @@ const ScenarioCommand kCommands[] = {
          return dragLook(play, point(w, 1), frames, failure);
      }},
 
-    {"walkto", 1, 3, false,
+    {"walkto", 1, 5, false,
      [](const Words& w) -> std::string {
          double d;
-         if (w.size() == 2) return {};
-         if (w.size() == 4 && w[2] == "within" && scenarioNumber(w[3], d) && d > 0) return {};
-         return "walkto needs TARGET [within S]";
+         // TARGET or X Y Z, then an optional "within S".
+         size_t goal = w.size() >= 4 && numbers(w, 1, 4) ? 3 : 1;
+         if (w.size() == goal + 1) return {};
+         if (w.size() == goal + 3 && w[goal + 1] == "within" && scenarioNumber(w[goal + 2], d) && d > 0) return {};
+         return "walkto needs TARGET or X Y Z, then [within S]";
      },
      [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         size_t goal = w.size() >= 4 && numbers(w, 1, 4) ? 3 : 1;
          double within = 60.0;
-         if (w.size() == 4) scenarioNumber(w[3], within);
-         return walkTo(play, w[1], within, failure);
+         if (w.size() == goal + 3) scenarioNumber(w[goal + 2], within);
+         if (goal == 1) return walkTo(play, w[1], within, failure);
+         vec3 point(scenarioFloat(w[1]), scenarioFloat(w[2]), scenarioFloat(w[3]));
+         return walkToPoint(play, point, within, failure);
      }},
 
     {"milestone", 1, 1, false, nullptr,

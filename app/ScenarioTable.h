@@ -82,5 +82,7 @@ Words untilExpectation(const Words& words, double fallback, double& within);
 bool holdStick(ScenarioPlay& play, vec2 deflection, std::string& failure);
 bool dragLook(ScenarioPlay& play, vec2 drag, int frames, std::string& failure);
 bool walkTo(ScenarioPlay& play, const std::string& target, double within, std::string& failure);
+// The same walk to a point on the ground, ending within a metre of it.
+bool walkToPoint(ScenarioPlay& play, vec3 point, double within, std::string& failure);
 
 } // namespace gk

@@ -200,7 +200,7 @@ press prompts/barnLockerLeave
 frames 3
 screenshot {dir}/outOfLocker.png
 look 1200 0
-teleport player 35.0 1 -26
+teleport player 12.6 1 1.2
 frames 20
 screenshot {dir}/codeWaiting.png
 seconds 1
