@@ -3,6 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -119,6 +120,8 @@ void Engine::buildView() {
         view_.meshes.push_back(MeshDraw{m->kind(), m->transform().worldMatrix(),
                                         Material{m->color, m->emission, m->texture}, m->drawId()});
     }
+    for (ParticleEmitter* p : scene->findObjectsOfType<ParticleEmitter>())
+        if (p->enabled()) p->addDraws(view_.meshes);
     for (Light* l : scene->findObjectsOfType<Light>()) {
         if (!l->enabled()) continue;
         view_.lights.push_back(LightView{lightKind(l->kind), l->transform().position(), l->transform().forward(),
