@@ -19,7 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <ostream>
 
@@ -164,6 +166,26 @@ nlohmann::json state(Engine& engine) {
     return j;
 }
 
+// With --milestone-shots: the window's picture at a milestone, numbered in the order passed so
+// the folder lists the story in order. The name is kept to letters, digits, '-' and '_' so a
+// milestone never names a path.
+bool milestoneShot(ScenarioPlay& play, const std::string& name, std::string& failure) {
+    if (!play.screenshot) {
+        failure = "milestone screenshots need a window (--window)";
+        return false;
+    }
+    std::string file = name;
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", play.milestones);
+    std::string path = (std::filesystem::path(play.shotFolder) / (number + file + ".png")).string();
+    std::string error;
+    if (play.screenshot(path, error)) return true;
+    failure = "milestone " + name + ": screenshot: " + error;
+    return false;
+}
+
 const ScenarioCommand kCommands[] = {
     {"start", 1, 1, true, nullptr,
      [](ScenarioPlay& play, const Words& w, std::string&) {
@@ -303,6 +325,17 @@ const ScenarioCommand kCommands[] = {
      [](const Words& w) -> std::string { return numbers(w, 1, 4) ? "" : "accel needs X Y Z"; },
      [](ScenarioPlay& play, const Words& w, std::string&) {
          play.engine.input().setAcceleration(vec3(point(w, 1), scenarioFloat(w[3])));
+         return true;
+     }},
+
+    {"screen", 2, 2, false,
+     [](const Words& w) -> std::string {
+         long long n;
+         return scenarioWhole(w[1], 16, 16384, n) && scenarioWhole(w[2], 16, 16384, n) ? ""
+                    : "screen needs WIDTH HEIGHT in pixels (16 to 16384)";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.engine.input().setScreenSize(vec2(scenarioWholeOf(w[1]), scenarioWholeOf(w[2])));
          return true;
      }},
 
@@ -458,14 +491,15 @@ const ScenarioCommand kCommands[] = {
      }},
 
     {"milestone", 1, 1, false, nullptr,
-     [](ScenarioPlay& play, const Words& w, std::string&) {
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
          std::chrono::duration<double> wall = std::chrono::steady_clock::now() - play.began;
          char line[160];
          std::snprintf(line, sizeof line, "milestone %s passed: wall %.1f s, game %.1f s", w[1].c_str(), wall.count(),
                        play.engine.time().unscaledTime);
          play.engine.log().info(line);
-         play.out << line << "\n";
-         return true;
+         play.out << line << std::endl;  // progress that someone may be watching
+         ++play.milestones;
+         return play.shotFolder.empty() || milestoneShot(play, w[1], failure);
      }},
 
     {"expect", 1, -1, false,

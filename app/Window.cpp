@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -127,6 +128,12 @@ int script(const Options& o, const std::vector<ScenarioLine>& lines, SdlWindow& 
         return ok;
     };
     runner.screenshot = shoot;
+    if (!o.milestoneShots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.milestoneShots, ec);
+        if (ec) return fail("--milestone-shots: cannot make the folder " + o.milestoneShots + ": " + ec.message(), 2);
+        runner.milestoneShots = o.milestoneShots;
+    }
     std::string failure;
     ScenarioResult result = runner.run(lines, failure);
     if (result == ScenarioResult::Passed && !o.screenshotOnExit.empty() && !shoot(o.screenshotOnExit, error))
