@@ -24,6 +24,7 @@ struct Options {
     int height = 720;
     std::string screenshotOnExit;    // --screenshot-on-exit PNG
     std::string bakeNavigation;      // --bake-navigation DIR: bake every scene's mesh there and exit
+    std::string milestoneShots;      // --milestone-shots DIR: a PNG at each milestone (window)
 };
 
 // Parses argv. On a bad option returns false and fills `error` with one line.

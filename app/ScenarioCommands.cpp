@@ -19,7 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <ostream>
 
@@ -164,6 +166,26 @@ nlohmann::json state(Engine& engine) {
     return j;
 }
 
+// With --milestone-shots: the window's picture at a milestone, numbered in the order passed so
+// the folder lists the story in order. The name is kept to letters, digits, '-' and '_' so a
+// milestone never names a path.
+bool milestoneShot(ScenarioPlay& play, const std::string& name, std::string& failure) {
+    if (!play.screenshot) {
+        failure = "milestone screenshots need a window (--window)";
+        return false;
+    }
+    std::string file = name;
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", play.milestones);
+    std::string path = (std::filesystem::path(play.shotFolder) / (number + file + ".png")).string();
+    std::string error;
+    if (play.screenshot(path, error)) return true;
+    failure = "milestone " + name + ": screenshot: " + error;
+    return false;
+}
+
 const ScenarioCommand kCommands[] = {
     {"start", 1, 1, true, nullptr,
      [](ScenarioPlay& play, const Words& w, std::string&) {
@@ -306,6 +328,17 @@ const ScenarioCommand kCommands[] = {
          return true;
      }},
 
+    {"screen", 2, 2, false,
+     [](const Words& w) -> std::string {
+         long long n;
+         return scenarioWhole(w[1], 16, 16384, n) && scenarioWhole(w[2], 16, 16384, n) ? ""
+                    : "screen needs WIDTH HEIGHT in pixels (16 to 16384)";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.engine.input().setScreenSize(vec2(scenarioWholeOf(w[1]), scenarioWholeOf(w[2])));
+         return true;
+     }},
+
     {"app", 1, 1, false,
      [](const Words& w) -> std::string {
          return w[1] == "background" || w[1] == "foreground" ? "" : "app needs background or foreground";
@@ -439,28 +472,34 @@ const ScenarioCommand kCommands[] = {
          return dragLook(play, point(w, 1), frames, failure);
      }},
 
-    {"walkto", 1, 3, false,
+    {"walkto", 1, 5, false,
      [](const Words& w) -> std::string {
          double d;
-         if (w.size() == 2) return {};
-         if (w.size() == 4 && w[2] == "within" && scenarioNumber(w[3], d) && d > 0) return {};
-         return "walkto needs TARGET [within S]";
+         // TARGET or X Y Z, then an optional "within S".
+         size_t goal = w.size() >= 4 && numbers(w, 1, 4) ? 3 : 1;
+         if (w.size() == goal + 1) return {};
+         if (w.size() == goal + 3 && w[goal + 1] == "within" && scenarioNumber(w[goal + 2], d) && d > 0) return {};
+         return "walkto needs TARGET or X Y Z, then [within S]";
      },
      [](ScenarioPlay& play, const Words& w, std::string& failure) {
+         size_t goal = w.size() >= 4 && numbers(w, 1, 4) ? 3 : 1;
          double within = 60.0;
-         if (w.size() == 4) scenarioNumber(w[3], within);
-         return walkTo(play, w[1], within, failure);
+         if (w.size() == goal + 3) scenarioNumber(w[goal + 2], within);
+         if (goal == 1) return walkTo(play, w[1], within, failure);
+         vec3 point(scenarioFloat(w[1]), scenarioFloat(w[2]), scenarioFloat(w[3]));
+         return walkToPoint(play, point, within, failure);
      }},
 
     {"milestone", 1, 1, false, nullptr,
-     [](ScenarioPlay& play, const Words& w, std::string&) {
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
          std::chrono::duration<double> wall = std::chrono::steady_clock::now() - play.began;
          char line[160];
          std::snprintf(line, sizeof line, "milestone %s passed: wall %.1f s, game %.1f s", w[1].c_str(), wall.count(),
                        play.engine.time().unscaledTime);
          play.engine.log().info(line);
-         play.out << line << "\n";
-         return true;
+         play.out << line << std::endl;  // progress that someone may be watching
+         ++play.milestones;
+         return play.shotFolder.empty() || milestoneShot(play, w[1], failure);
      }},
 
     {"expect", 1, -1, false,

@@ -40,6 +40,8 @@ struct ScenarioPlay {
     bool badLine = false;     // the failing line cannot run here at all (exit code 2, not 1)
     // When the run began, for the wall time printed at each milestone.
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    int milestones = 0;       // milestones passed so far
+    std::string shotFolder;   // with --milestone-shots: where each milestone writes NN-NAME.png
 
     void frames(long long n);
     Outcome check(const Words& expectation);  // words from the kind on ("scene", "Menu")
@@ -82,5 +84,7 @@ Words untilExpectation(const Words& words, double fallback, double& within);
 bool holdStick(ScenarioPlay& play, vec2 deflection, std::string& failure);
 bool dragLook(ScenarioPlay& play, vec2 drag, int frames, std::string& failure);
 bool walkTo(ScenarioPlay& play, const std::string& target, double within, std::string& failure);
+// The same walk to a point on the ground, ending within a metre of it.
+bool walkToPoint(ScenarioPlay& play, vec3 point, double within, std::string& failure);
 
 } // namespace gk

@@ -163,10 +163,25 @@ Steer steer(const Transform& body, const vec3& corner, bool last, float degreesP
 
 } // namespace
 
-bool walkTo(ScenarioPlay& play, const std::string& targetName, double within, std::string& failure) {
+namespace {
+
+// Where a walk heads: an object of the scene, or a point on the ground (no object, `point` set).
+struct Goal {
+    std::string name;
+    Ref<SceneObject> object;
+    vec3 point{0.0f};
+    bool isPoint = false;
+
+    bool gone() const { return !isPoint && !object.alive(); }
+    vec3 position() const { return isPoint ? point : object->transform().position(); }
+    bool reached(const vec3& p, float bodyRadius) const {
+        if (!isPoint) return arrived(*object, p, bodyRadius);
+        return std::hypot(point.x - p.x, point.z - p.z) <= 1.0f;
+    }
+};
+
+bool walk(ScenarioPlay& play, const Goal& goal, double within, std::string& failure) {
     Scene* scene = play.engine.activeScene();
-    TargetResult t = findTarget(*scene, targetName);
-    if (!t.object) { failure = "walkto: " + t.error; return false; }
     SceneObject* player = scene->findWithTag("Player");
     if (!player) { failure = "walkto: no active object tagged \"Player\""; return false; }
     Value sens;
@@ -177,7 +192,6 @@ bool walkTo(ScenarioPlay& play, const std::string& targetName, double within, st
     }
     RectTransform* field = taggedRect(*scene, "TouchField", failure);
     if (!field) return false;
-    Ref<SceneObject> target = t.object->ref();
     Ref<SceneObject> body = player->ref();
     LookDrag look{play.engine.input(), field->screenRect()};
     Route route;
@@ -187,10 +201,10 @@ bool walkTo(ScenarioPlay& play, const std::string& targetName, double within, st
     };
     long long limit = scenarioFramesIn(within, play.dt);
     for (long long frame = 0; frame < limit; ++frame) {
-        bool gone = !target.alive() || !body.alive() || play.engine.activeScene() != scene;
+        bool gone = goal.gone() || !body.alive() || play.engine.activeScene() != scene;
         // The game may hide the player on arrival (a cut scene): touching the volume is enough then.
         bool hidden = !gone && !body->activeInHierarchy();
-        if (!gone && arrived(*target, body->transform().position(), hidden ? 0.45f : 0.25f)) {
+        if (!gone && goal.reached(body->transform().position(), hidden ? 0.45f : 0.25f)) {
             release();
             // Let a physics step or two report the volume's enter before the next line looks.
             play.frames(3);
@@ -200,17 +214,17 @@ bool walkTo(ScenarioPlay& play, const std::string& targetName, double within, st
         // script's next lines look at what the game did.
         if (hidden) {
             release();
-            play.engine.log().info("walkto " + targetName + ": the player was hidden on the way at " + where(body->transform().position()));
+            play.engine.log().info("walkto " + goal.name + ": the player was hidden on the way at " + where(body->transform().position()));
             return true;
         }
         if (gone) {
             release();
-            failure = "walkto " + targetName + ": the target or the player went away";
+            failure = "walkto " + goal.name + ": the target or the player went away";
             return false;
         }
         // Plan again now and then: the player drifts, and doors and barriers change.
         vec3 p = body->transform().position();
-        if (frame % 30 == 0) route.plan(play.engine.nav(), p, target->transform().position());
+        if (frame % 30 == 0) route.plan(play.engine.nav(), p, goal.position());
         const vec3& corner = route.ahead(p);
         Steer s = steer(body->transform(), corner, route.last(), static_cast<float>(sens.number) * play.engine.time().deltaTime);
         look.by(s.drag);
@@ -219,9 +233,21 @@ bool walkTo(ScenarioPlay& play, const std::string& targetName, double within, st
     }
     release();
     vec3 p = body->transform().position();
-    failure = "walkto " + targetName + ": not reached within " + std::to_string(within) + " s; player at " + where(p) +
-              ", target at " + where(target->transform().position());
+    failure = "walkto " + goal.name + ": not reached within " + std::to_string(within) + " s; player at " + where(p) +
+              ", target at " + where(goal.position());
     return false;
+}
+
+} // namespace
+
+bool walkTo(ScenarioPlay& play, const std::string& targetName, double within, std::string& failure) {
+    TargetResult t = findTarget(*play.engine.activeScene(), targetName);
+    if (!t.object) { failure = "walkto: " + t.error; return false; }
+    return walk(play, Goal{targetName, t.object->ref()}, within, failure);
+}
+
+bool walkToPoint(ScenarioPlay& play, vec3 point, double within, std::string& failure) {
+    return walk(play, Goal{where(point), {}, point, true}, within, failure);
 }
 
 } // namespace gk

@@ -7,13 +7,44 @@
 
 namespace gk {
 
+namespace {
+
+constexpr const char* kTaken = "wheels_taken";
+
+// A bit for each of the first 62 wheels; more are never recorded.
+long long bit(size_t i) { return i < 62 ? 1LL << i : 0; }
+
+} // namespace
+
 void GarageResume::start() {
+    taken_ = store().getInt(kTaken);
     if (store().getText("garageScreamer") != "true") return;
     if (store().getText("CarFixed") == "true") return;
     wheels->setActive(true);
     WheelsHint->setActive(true);
-    long long taken = std::clamp<long long>(store().getInt("wheels_count"), 0, static_cast<long long>(lying.size()));
-    for (long long i = 0; i < taken; ++i) lying[static_cast<size_t>(i)]->setActive(false);
+    long long counted = std::clamp<long long>(store().getInt("wheels_count"), 0, static_cast<long long>(lying.size()));
+    long long hidden = 0;
+    for (size_t i = 0; i < lying.size(); ++i) {
+        if (!(taken_ & bit(i))) continue;
+        lying[i]->setActive(false);
+        ++hidden;
+    }
+    for (size_t i = 0; i < lying.size() && hidden < counted; ++i) {
+        if (!lying[i]->activeSelf()) continue;
+        lying[i]->setActive(false);
+        ++hidden;
+    }
+}
+
+// While the wheels lie out, a wheel that is hidden has been taken.
+void GarageResume::update() {
+    if (!wheels->activeInHierarchy()) return;
+    long long now = taken_;
+    for (size_t i = 0; i < lying.size(); ++i)
+        if (!lying[i]->activeSelf()) now |= bit(i);
+    if (now == taken_) return;
+    taken_ = now;
+    store().setInt(kTaken, taken_);
 }
 
 void GarageResume::describe(Fields<GarageResume>& f) {

@@ -28,6 +28,7 @@ Engine::Engine(EngineSetup setup)
     nav_->setShippedFolder(setup.navShippedDir);
     audio_ = std::make_unique<Audio>(std::move(setup.audio));
     analytics_.setBackend(std::move(setup.analytics));
+    analytics_.setLog(&log_);
     events_ = std::make_unique<EventSystem>(*this);
     notices_ = std::move(setup.notices);
     system_ = std::move(setup.system);

@@ -5,6 +5,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioTable.h"
 #include "app/ScenarioWords.h"
+#include "engine/Analytics.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,9 @@ TEST(ScenarioScript, RefusesMalformedLinesNamingTheFault) {
         {"teleport player 1 2", "teleport needs TARGET X Y Z or TARGET to TARGET2"},
         {"call Jump", "call needs Type.Handler"},
         {"look 1 2 frames 0", "look DX DY frames N needs a whole N from 1 to 2147483647"},
-        {"walkto door within -1", "walkto needs TARGET [within S]"},
+        {"walkto door within -1", "walkto needs TARGET or X Y Z, then [within S]"},
+        {"walkto 1 2 within 5", "walkto needs TARGET or X Y Z, then [within S]"},
+        {"walkto 1 2 3 within", "walkto needs TARGET or X Y Z, then [within S]"},
         {"expect", "wrong number of words for command \"expect\""},
         {"expect bogus x", "unknown expectation \"bogus\""},
         {"expect scene", "wrong number of words for expectation \"scene\""},
@@ -231,6 +234,24 @@ TEST_F(ScenarioRunnerTest, UntilChecksBeforeTheFirstFrameAndFailsAfterItsSeconds
     EXPECT_NE(out.str().find("\"frame\": 0"), std::string::npos) << out.str();
     EXPECT_NE(failure.find("line 3: not within 0.5"), std::string::npos) << failure;
     EXPECT_EQ(world.engine().time().frameCount, 30);
+}
+
+TEST_F(ScenarioRunnerTest, AnEventOutsideTheGamesCatalogueFailsARunThatOtherwiseHolds) {
+    std::vector<std::string> game = gk::analyticsCatalogue();
+    gk::registerAnalyticsCatalogue({"StartGame"});
+    world.open(R"([{"id": "lamp", "name": "Lamp"}])");
+    gk::Analytics& analytics = world.engine().analytics();
+    analytics.logEvent("StartGame");
+    analytics.logEvent("startGame");
+    gk::registerAnalyticsCatalogue(game);
+    EXPECT_EQ(analytics.count("startGame"), 1) << "a stray is still sent";
+    EXPECT_TRUE(world.engine().log().contains("analytics: \"startGame\" is not an event of the catalogue"));
+    std::vector<gk::ScenarioLine> lines;
+    std::string error;
+    ASSERT_TRUE(gk::parseScenario("frames 1\nexpect event StartGame 1\n", lines, error)) << error;
+    gk::ScenarioRunner runner(world.engine(), 1.0f / 60.0f, out);
+    EXPECT_EQ(runner.run(lines, failure), gk::ScenarioResult::Failed);
+    EXPECT_EQ(failure, "the analytics event \"startGame\" is not one of the game's catalogue");
 }
 
 } // namespace

@@ -233,7 +233,7 @@ TEST(CodeLockIn, MovesThePlayerToItsMarkerAndReactsToNoVolume) {
     EXPECT_EQ(world.engine().log().count(gk::LogLevel::Error), 0);
 }
 
-TEST(CodeLockIn, ThePromptAtHouseSixOffersTheWayInOnlyOnceTheCodeOpensTheDoor) {
+TEST(CodeLockIn, ThePromptBehindTheCodeDoorOffersTheWayInOnlyOnceTheCodeIsTyped) {
     gk::test::TestWorld world;
     world.open(R"([
       {"id": "player", "name": "Player", "tag": "Player", "position": [0, 1, -10], "components": [{"type": "CharacterController"}]},
