@@ -7,21 +7,17 @@
 // frame time (the jail's touches count per frame and still break out long before its countdown).
 
 #include "tests/platform/sdl/XvfbServer.h"
+#include "tests/support/Process.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -31,7 +27,8 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 270;
 
 // The steps of the route a picture must show.
-const char* const kShown[] = {"street", "firstHouse", "note", "codePanel", "electricalPanel"};
+const char* const kShown[] = {"street", "firstHouse", "note", "codePanel", "electricalPanel", "wall", "explosion",
+                              "garageScare", "jail", "wheelsOnCar", "driveOut", "win"};
 
 struct Picture {
     SDL_Surface* surface = nullptr;
@@ -71,24 +68,6 @@ double changed(const Picture& a, const Picture& b) {
     return static_cast<double>(n) / (kWidth * kHeight);
 }
 
-int run(const std::vector<std::string>& args, const fs::path& out) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 } // namespace
 
 TEST(StoryShots, EachMilestoneOfThePlaythroughWritesAPictureOfIt) {
@@ -100,11 +79,11 @@ TEST(StoryShots, EachMilestoneOfThePlaythroughWritesAPictureOfIt) {
     fs::path shots = GORRAK_SHOTS;
     fs::remove_all(shots);
     fs::path log = shots.parent_path() / "story-shots.log";
-    int code = run({GORRAK_EXE, "--window", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--dt",
-                    "0.1", "--milestone-shots", shots.string(), "--script", GORRAK_PLAYTHROUGH},
-                   log);
-    std::ifstream in(log);
-    std::string output(std::istreambuf_iterator<char>(in), {});
+    int code = gk::test::finish(gk::test::start(
+        {GORRAK_EXE, "--window", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--dt", "0.1",
+         "--milestone-shots", shots.string(), "--script", GORRAK_PLAYTHROUGH},
+        {log, {}}));
+    std::string output = gk::test::slurp(log);
     std::cout << output;
     ASSERT_EQ(code, 0) << output;
 
