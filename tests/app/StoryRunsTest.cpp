@@ -46,16 +46,21 @@ struct Playthrough {
     }
     // Every line up to the milestone, the milestone included.
     std::string upTo(const std::string& name) const { return join(0, milestone(name) + 1); }
-    // Every line after the milestone. Spliced after a run that stands somewhere else, they have
-    // to start with a walk, which finds its way from anywhere.
-    std::string after(const std::string& name) const {
+    // Every line after the milestone; up to another milestone, that one included.
+    std::string after(const std::string& name) const { return join(resume(name), lines.size()); }
+    std::string between(const std::string& from, const std::string& to) const {
+        return join(resume(from), milestone(to) + 1);
+    }
+    // Where a run spliced in after the milestone goes on. Such a run stands somewhere else, so
+    // the playthrough has to go on with a walk there, which finds its way from anywhere.
+    size_t resume(const std::string& name) const {
         size_t from = milestone(name) + 1;
         size_t first = from;
         while (first < lines.size() && (lines[first].empty() || lines[first][0] == '#')) ++first;
         EXPECT_TRUE(first < lines.size() && lines[first].rfind("walkto ", 0) == 0)
             << "the playthrough goes on after milestone " << name << " with \""
             << (first < lines.size() ? lines[first] : "") << "\", not with a walk";
-        return join(from, lines.size());
+        return from;
     }
     std::string join(size_t from, size_t to) const {
         std::string s;
@@ -121,6 +126,30 @@ protected:
         std::cout << "-- " << name << "\n" << slurp(dir / (name + ".out")) << std::flush;
     }
 
+    // Runs the script until it has passed the milestone and the settings file holds the value
+    // that step writes, then kills it (SIGKILL). The run would go on for an hour after it.
+    bool runUntilKilled(const std::string& name, const std::string& text, const std::string& milestone,
+                        const std::string& key, const std::string& value) {
+        pid_t pid = start(name, text + "seconds 3600\n");
+        EXPECT_GT(pid, 0);
+        bool reached = false;
+        for (int i = 0; i < 6000 && !reached; ++i) {  // up to 60 s on a slow, busy machine
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            reached = slurp(dir / (name + ".out")).find("milestone " + milestone + " passed") != std::string::npos &&
+                      readText(save / "settings.db", key) == value;
+            int status = 0;
+            if (!reached && waitpid(pid, &status, WNOHANG) == pid) break;  // failed on the way
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        report(name);
+        EXPECT_TRUE(reached) << name << " never passed milestone " << milestone << " with " << key << " = " << value
+                             << "\n" << slurp(dir / (name + ".err"));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << name << " ended before it was killed";
+        return reached && WIFSIGNALED(status);
+    }
+
     // Runs the script to its end: its exit code, with what it said on stderr on failure.
     int run(const std::string& name, const std::string& text) {
         pid_t pid = start(name, text);
@@ -143,26 +172,14 @@ TEST_F(Story, CaughtOnTheWayRevivesThroughTheVideoAndGoesOn) {
     EXPECT_NE(slurp(dir / "revived.out").find("milestone revived passed"), std::string::npos);
 }
 
-TEST_F(Story, KilledHalfWayIsOpenedAgainAndGoesOnWithWhatTheStoreKeeps) {
+TEST_F(Story, KilledTwiceIsOpenedAgainAndGoesOnWithWhatTheStoreKeeps) {
     Playthrough story;
-    // Half-way: the dynamite found. The run would go on for an hour; it is killed once the
-    // milestone is printed and the store holds the dynamite.
-    pid_t pid = start("killed", story.upTo("dinamite") + "seconds 3600\n");
-    ASSERT_GT(pid, 0);
-    bool reached = false;
-    for (int i = 0; i < 6000 && !reached; ++i) {  // up to 60 s on a slow, busy machine
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        reached = slurp(dir / "killed.out").find("milestone dinamite passed") != std::string::npos &&
-                  readText(save / "settings.db", "dinamite") == "true";
-        int status = 0;
-        if (!reached && waitpid(pid, &status, WNOHANG) == pid) break;  // failed on the way
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    report("killed");
-    ASSERT_TRUE(reached) << slurp(dir / "killed.err");
-    ASSERT_TRUE(WIFSIGNALED(status));
-
-    EXPECT_EQ(run("continued", piece("continued.scn") + story.after("dinamite")), 0);
+    // Half-way, the dynamite found: opened again, the menu's play button goes on (continue comes
+    // with the garage), and the code is read and typed again.
+    ASSERT_TRUE(runUntilKilled("killed", story.upTo("dinamite"), "dinamite", "dinamite", "true"));
+    // In the jail: opened again, the menu's continue goes on with the player free.
+    ASSERT_TRUE(runUntilKilled("continued", piece("continued.scn") + story.between("dinamite", "jail"), "jail",
+                               "garageScreamer", "true"));
+    EXPECT_EQ(run("resumed", piece("resumed.scn") + story.after("jailEscape")), 0);
+    EXPECT_NE(slurp(dir / "resumed.out").find("milestone win passed"), std::string::npos);
 }

@@ -27,7 +27,8 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 270;
 
 // The steps of the route a picture must show.
-const char* const kShown[] = {"street", "firstHouse", "note", "codePanel", "electricalPanel"};
+const char* const kShown[] = {"street", "firstHouse", "note", "codePanel", "electricalPanel", "wall", "explosion",
+                              "garageScare", "jail", "wheelsOnCar", "driveOut", "win"};
 
 struct Picture {
     SDL_Surface* surface = nullptr;
