@@ -94,6 +94,10 @@ struct RenderQuality {
     int pointLightsPerMesh = 8;      // point lights shading one mesh or batch, 0..8; default 8
     bool specular = true;            // highlights from the lamps and the torch; default on
     bool fogPerPixel = true;         // fog worked out per pixel, else per vertex; default per pixel
+    // Surface textures blended between two mip levels (trilinear), else read from the nearest
+    // level (bilinear): the same near the eye, a seam on the far ground, a twentieth of the
+    // frame on a software renderer; default on.
+    bool trilinear = true;
 };
 
 constexpr int kQualityLevels = 5;
@@ -104,11 +108,11 @@ constexpr int kDefaultQualityLevel = 2;
 // bench_render's BM_VillageFrame/2 (README) whenever the scene or the shaders grow.
 inline RenderQuality renderQuality(int level) {
     constexpr RenderQuality levels[kQualityLevels] = {
-        {0.5f, 2, false, true},
-        {0.625f, 2, false, true},
-        {0.75f, 2, true, true},
-        {0.875f, 4, true, true},
-        {1.0f, 8, true, true},
+        {0.5f, 2, false, true, false},
+        {0.625f, 2, false, true, false},
+        {0.75f, 2, true, true, false},
+        {0.875f, 4, true, true, true},
+        {1.0f, 8, true, true, true},
     };
     return levels[level < 0 ? 0 : level >= kQualityLevels ? kQualityLevels - 1 : level];
 }

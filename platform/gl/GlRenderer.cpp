@@ -72,6 +72,8 @@ struct GlRenderer::Impl {
     RenderQuality quality;
     // The scene's own target when it is drawn smaller than the window.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    // Bound to the meshes' texture unit for levels without trilinear filtering; 0: the textures' own.
+    GLuint bilinearSampler = 0;
     glm::ivec2 sceneTargetSize{0};
     MeshCache meshes;
     TextureCache textures;
@@ -99,6 +101,7 @@ struct GlRenderer::Impl {
         if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
         if (sceneColor) glDeleteTextures(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        if (bilinearSampler) glDeleteSamplers(1, &bilinearSampler);
         if (ui.id) glDeleteProgram(ui.id);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
@@ -114,6 +117,11 @@ struct GlRenderer::Impl {
         meshes.upload();
         textures.init(def.textureFolder, &log);
         makeUiQuad();
+        glGenSamplers(1, &bilinearSampler);
+        glSamplerParameteri(bilinearSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(bilinearSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(bilinearSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(bilinearSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
         std::string fontError;
         if (!texts.init(def.fontPath, fontError)) log(fontError);
         IMG_Init(IMG_INIT_PNG);
@@ -330,6 +338,8 @@ struct GlRenderer::Impl {
         glFrontFace(frontFace);
         glDisable(GL_BLEND);
         boundMesh = -1;
+        // Meshes read surface textures, which repeat and have mip levels (or, white, just one).
+        glBindSampler(0, quality.trilinear ? 0 : bilinearSampler);
         drawSolid(view, frustum, eye, solid);
         // See-through materials after the solid ones, reading depth without writing it.
         glEnable(GL_BLEND);
@@ -338,6 +348,7 @@ struct GlRenderer::Impl {
         for (size_t k = solid; k < meshOrder.size(); ++k) drawMesh(view.meshes[static_cast<size_t>(meshOrder[k])]);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        glBindSampler(0, 0);
     }
 
     // A new camera pass: its lights and uniforms, handed to each program as it is first bound.

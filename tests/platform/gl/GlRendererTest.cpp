@@ -510,6 +510,24 @@ TEST_F(GlRendererTest, LightsOnlyWhatTheLampReaches) {
     EXPECT_GT(lit.r, dark.r + 40);
 }
 
+TEST_F(GlRendererTest, EachLampUpToTheLevelsCapAddsItsLight) {
+    // Dim lamps in a row before the red box, each reaching it: every lamp count has a program of
+    // its own, and each must read all the lamps it was given and no more than the cap.
+    int previous = -1;
+    for (int lamps = 0; lamps <= renderQuality(kQualityLevels - 1).pointLightsPerMesh + 2; ++lamps) {
+        RenderView v = scene();
+        v.quality = renderQuality(kQualityLevels - 1);
+        v.lights.clear();
+        for (int i = 0; i < lamps; ++i) v.lights.push_back(pointLight({-1.6f + 0.4f * static_cast<float>(i), 1.2f, -2.0f}, 6.0f, {0.15f, 0.15f, 0.15f}));
+        renderer_->render(v);
+        int red = pixel(kBoxX, kBoxY).r;
+        if (lamps <= v.quality.pointLightsPerMesh) EXPECT_GT(red, previous + 1) << lamps << " lamps";
+        else EXPECT_NEAR(red, previous, 1) << lamps << " lamps: beyond the cap";
+        previous = red;
+    }
+    EXPECT_TRUE(warnings_.empty());
+}
+
 TEST_F(GlRendererTest, AllocatesNothingInASteadyFrame) {
     RenderView v = scene();
     for (int i = 0; i < 12; ++i) v.lights.push_back(pointLight({static_cast<float>(i), 2, 0}, 5, {1, 1, 1}));
