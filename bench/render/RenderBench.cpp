@@ -4,13 +4,23 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render
 // `--screenshot FILE.png` writes the village at each quality level first, as FILE-q0.png to
 // FILE-q4.png, to look at. The village frame is measured at each level (the argument). On a
-// busy machine, `--frames N --level L` draws a fixed number of frames and stops, for `perf stat`.
+// busy machine, `--frames N --level L` draws a fixed number of frames and stops, for `perf stat`;
+// under callgrind only those frames are counted (after two that compile the shaders), which gives
+// a figure no other load on the machine can change:
+//   valgrind --tool=callgrind --smc-check=all --instr-atstart=no --callgrind-out-file=/dev/null
+//       build/bench/render/bench_render --frames 4 --level 2      ("Collected" / 4 a frame)
 
 #include "bench/render/VillageView.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -174,10 +184,18 @@ int main(int argc, char** argv) {
     std::string level = takeOption(argc, argv, "--level");
     if (!frames.empty()) {
         gk::RenderView v = atQuality(village, level.empty() ? gk::kDefaultQualityLevel : std::atoi(level.c_str()));
+        for (int warm = 0; warm < 2; ++warm) {
+            renderer->render(v);
+            window->swap();
+        }
+        glFinish();
+        CALLGRIND_START_INSTRUMENTATION;
         for (int i = 0, n = std::atoi(frames.c_str()); i < n; ++i) {
             renderer->render(v);
             window->swap();
         }
+        glFinish();
+        CALLGRIND_STOP_INSTRUMENTATION;
         std::fprintf(stderr, "bench_render: %s frames, %d draws each\n", frames.c_str(), renderer->lastFrame().drawCalls);
         renderer.reset();
         window.reset();

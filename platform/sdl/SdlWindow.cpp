@@ -6,6 +6,9 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace gk {
 
@@ -145,7 +148,24 @@ SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlWindow::~SdlWindow() = default;
 
+namespace {
+
+// A software GL driver (llvmpipe) allocates its per-frame command bins afresh each frame and frees
+// them at the swap. With the C library's default thresholds the freed memory went back to the
+// kernel every frame and came back as page faults the next, which was three quarters of the main
+// thread's time in the village (20 ms of CPU a frame against 5). Keeping it mapped costs a few
+// megabytes.
+void keepFreedMemoryMapped() {
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
+} // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowDef& def, std::string& error) {
+    keepFreedMemoryMapped();
     auto impl = std::make_unique<Impl>();
     if (!impl->init(error) || !impl->createContext(def, error)) return nullptr;
     SDL_GL_MakeCurrent(impl->window, impl->context);
