@@ -89,4 +89,23 @@ TEST(ParticleEmitter, DrawsEachParticleGrowingAndFadingWithItsGlow) {
     EXPECT_EQ(inView, 3u);
 }
 
+TEST(ParticleEmitter, QuadsFaceTheCameraThePlayerSeesThrough) {
+    gk::test::TestWorld world;
+    world.open(R"([{"id": "eye", "tag": "MainCamera", "position": [4, 5, 0], "rotation": [0, -90, 0], "components": [{"type": "Camera"}]},
+      {"id": "fx", "position": [0, 5, 0], "components": [{"type": "ParticleEmitter", "burst": 1, "speed": 0, "lifetime": 5,
+        "startSize": 2, "endSize": 2, "mesh": "quad", "texture": "puff"}]}])");
+    world.engine().wantView = true;
+    world.frames(2);
+    const gk::MeshDraw* quad = nullptr;
+    for (const gk::MeshDraw& m : world.engine().view().meshes)
+        if (m.mesh == gk::MeshKind::Quad) quad = &m;
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->material.texture, "puff");
+    EXPECT_LT(quad->material.color.a, 0.999f) << "its texture's alpha shapes it: never drawn as a solid square";
+    // The quad's face (-z) points back along the camera's view, here towards +x where it stands.
+    glm::vec3 face = -glm::normalize(glm::vec3(quad->world[2]));
+    EXPECT_NEAR(face.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(quad->world[0])), 2.0f, 1e-4f) << "its size kept";
+}
+
 } // namespace
