@@ -87,7 +87,7 @@ void ParticleEmitter::addDraws(std::vector<MeshDraw>& out, const quat& facing) c
         // at full opacity, or the renderer would draw its square solid.
         if (!texture.empty()) color.a = std::min(color.a, kTexturedOpacity);
         mat4 world = glm::scale(glm::translate(mat4(1.0f), p.position) * turn, vec3(size));
-        out.push_back(MeshDraw{kind, world, Material{color, vec3(color) * glow, texture}, 0});
+        out.push_back(MeshDraw{kind, world, Material{color, vec3(color) * glow, texture, additive}, 0});
     }
 }
 
@@ -110,6 +110,7 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
     f.value("startColor", &ParticleEmitter::startColor);
     f.value("endColor", &ParticleEmitter::endColor);
     f.value("glow", &ParticleEmitter::glow);
+    f.value("additive", &ParticleEmitter::additive);
     f.value("mesh", &ParticleEmitter::mesh);
     f.value("texture", &ParticleEmitter::texture);
 }

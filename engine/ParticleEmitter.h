@@ -38,6 +38,7 @@ public:
     vec4 startColor{1.0f};            // linear RGBA when thrown; default white
     vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};  // linear RGBA at the end of life; default clear white
     float glow = 0.0f;                // emission as a multiple of the colour (fire glows); default 0
+    bool additive = false;            // adds its light to what lies behind, as fire and sparks do; default off
     std::string mesh = "sphere";      // the primitive drawn per particle; a "quad" turns to face the camera; default sphere
     std::string texture;              // optional texture ("puff": a soft round cloud, for quads); textured particles always blend; default none
 

@@ -71,7 +71,7 @@ TEST(ParticleEmitter, FliesAlongItsDirectionUnderGravity) {
 TEST(ParticleEmitter, DrawsEachParticleGrowingAndFadingWithItsGlow) {
     gk::test::TestWorld world;
     world.open(emitter(R"("burst": 3, "lifetime": 1, "speed": 0, "startSize": 1, "endSize": 3,
-                       "startColor": [1, 0.5, 0, 1], "endColor": [0, 0.5, 1, 0], "glow": 2)"));
+                       "startColor": [1, 0.5, 0, 1], "endColor": [0, 0.5, 1, 0], "glow": 2, "additive": true)"));
     world.engine().wantView = true;
     world.frames(30);
     std::vector<gk::MeshDraw> draws;
@@ -82,6 +82,7 @@ TEST(ParticleEmitter, DrawsEachParticleGrowingAndFadingWithItsGlow) {
     EXPECT_NEAR(d.world[0][0], 2.0f, 0.05f) << "half its life: half grown";
     EXPECT_NEAR(d.material.color.a, 0.5f, 0.02f);
     EXPECT_NEAR(d.material.emission.r, 1.0f, 0.05f);
+    EXPECT_TRUE(d.material.additive);
     EXPECT_NEAR(d.world[3][1], 5.0f, 1e-4f);
     EXPECT_EQ(d.id, 0u) << "never merged into a batch of meshes that stay put";
     size_t inView = 0;
