@@ -306,6 +306,17 @@ const ScenarioCommand kCommands[] = {
          return true;
      }},
 
+    {"screen", 2, 2, false,
+     [](const Words& w) -> std::string {
+         long long n;
+         return scenarioWhole(w[1], 16, 16384, n) && scenarioWhole(w[2], 16, 16384, n) ? ""
+                    : "screen needs WIDTH HEIGHT in pixels (16 to 16384)";
+     },
+     [](ScenarioPlay& play, const Words& w, std::string&) {
+         play.engine.input().setScreenSize(vec2(scenarioWholeOf(w[1]), scenarioWholeOf(w[2])));
+         return true;
+     }},
+
     {"app", 1, 1, false,
      [](const Words& w) -> std::string {
          return w[1] == "background" || w[1] == "foreground" ? "" : "app needs background or foreground";

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 
 #include <cmath>
 #include <set>
@@ -210,6 +211,17 @@ const ScenarioExpectation kExpectations[] = {
      [](ScenarioPlay& play, const Words& w) -> Outcome {
          if (play.engine.qualityLevel() == scenarioWholeOf(w[1])) return {true, {}};
          return {false, "expected quality " + w[1] + ", found " + std::to_string(play.engine.qualityLevel())};
+     }},
+
+    {"layout", 0, 0, nullptr,
+     [](ScenarioPlay& play, const Words&) -> Outcome {
+         std::vector<std::string> faults = layoutFaults(play.engine);
+         if (faults.empty()) return {true, {}};
+         vec2 screen = play.engine.input().screenSize();
+         std::string found;
+         for (const std::string& f : faults) found += (found.empty() ? "" : "; ") + f;
+         return {false, "expected every control shown on the " + std::to_string(std::lround(screen.x)) + " x " +
+                            std::to_string(std::lround(screen.y)) + " screen and apart, found " + found};
      }},
 
     {"log", 1, 1, nullptr, logged},

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "player/FPSController.h"
 
 namespace gk {
 
@@ -11,6 +12,8 @@ void HelloFromGulag::update() {
         return;
     }
     Player->transform().setPosition(pos->transform().position());
+    // The player wakes facing the way the place faces (the bars), not wherever the scare caught them.
+    if (auto* body = Player->getComponent<FPSController>()) body->turnTo(0.0f, pos->transform().eulerAngles().y);
     Player->setActive(true);
     hammer->setActive(false);
     GulagCanvas->setActive(true);

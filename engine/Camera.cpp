@@ -45,7 +45,7 @@ void Camera::describe(Fields<Camera>& f) {
     f.value("viewport", &Camera::viewport);
 }
 
-MeshKind MeshRenderer::kind() const {
+MeshKind meshKind(const std::string& mesh) {
     if (mesh == "sphere") return MeshKind::Sphere;
     if (mesh == "capsule") return MeshKind::Capsule;
     if (mesh == "cylinder") return MeshKind::Cylinder;
@@ -54,6 +54,8 @@ MeshKind MeshRenderer::kind() const {
     if (mesh == "quad") return MeshKind::Quad;
     return MeshKind::Box;
 }
+
+MeshKind MeshRenderer::kind() const { return meshKind(mesh); }
 
 void MeshRenderer::describe(Fields<MeshRenderer>& f) {
     f.value("mesh", &MeshRenderer::mesh);

@@ -34,6 +34,9 @@ public:
     static void describe(Fields<Camera>& f);
 };
 
+// The primitive a mesh name stands for; an unknown name is a box.
+MeshKind meshKind(const std::string& mesh);
+
 class MeshRenderer : public Component {
 public:
     std::string mesh = "box";    // box, sphere, capsule, cylinder, cone, plane, quad; default box

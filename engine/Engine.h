@@ -23,6 +23,7 @@
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
 
 #include <atomic>
 #include <functional>
@@ -167,6 +168,10 @@ public:
     // The current short notice, for the desktop overlay (the notice service sets it).
     void showNotice(const std::string& text, float seconds);
     const std::string& noticeText() const { return noticeText_; }
+    // Where the notice shown now goes, in screen pixels: the lowest of a few bands that covers
+    // no control a player can reach (the lowest of all when each covers one); none when no
+    // notice is shown.
+    std::optional<Rect> noticeRect();
 
     // The active, enabled cameras, in the order they were shown.
     std::vector<Camera*>& cameras() { return cameras_; }

@@ -6,7 +6,11 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/KeyBinding.h"
+#include "engine/LightFlash.h"
+#include "engine/Mount.h"
 #include "engine/NavMeshAgent.h"
+#include "engine/NavObstacle.h"
+#include "engine/ParticleEmitter.h"
 #include "engine/Registry.h"
 #include "engine/ShowHide.h"
 #include "engine/TimeScale.h"
@@ -43,6 +47,10 @@ void registerEngineComponents(Registry& r) {
     r.add<TimeScale>("TimeScale");
     r.add<TriggerRelay>("TriggerRelay");
     r.add<StateEvent>("StateEvent");
+    r.add<ParticleEmitter>("ParticleEmitter");
+    r.add<LightFlash>("LightFlash");
+    r.add<NavObstacle>("NavObstacle");
+    r.add<Mount>("Mount");
 }
 
 } // namespace gk

@@ -104,12 +104,14 @@ void NavWorld::refresh(Scene& scene) {
     // Only the scene's first frame: what its components hide as they start (the rocks already
     // blown away) is left out; later changes wait for the next load, so no pickup costs a build.
     bool first = ++framesSinceLoad_ == 1;
-    if (changed_ && first) make(scene);
+    if ((changed_ && first) || requested_) make(scene);
     changed_ = false;
+    requested_ = false;
 }
 
 void NavWorld::make(Scene& scene) {
     changed_ = false;
+    requested_ = false;
     lastSource_ = Source::None;
     if (!backend_) return;
     NavGeometry g = collect(scene);

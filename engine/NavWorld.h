@@ -1,8 +1,9 @@
 #pragma once
 // The engine's side of navigation: the mesh of the scene's static solid box colliders, made when
 // a scene loads and again at the end of its first frame if one of them was shown or hidden as the
-// components started (the rocks already blown away), answering nearest-point and path queries. Without a backend nothing is
-// walkable and every query fails.
+// components started (the rocks already blown away), or at the end of any frame in which a
+// NavObstacle was shown or hidden (the rocks blowing up); it answers nearest-point and path
+// queries. Without a backend nothing is walkable and every query fails.
 //
 // Building a village's mesh takes tens of milliseconds, so built meshes are baked into a cache
 // folder, one file per scene and geometry: NAME-HASH.nav, HASH being a hash of the static
@@ -31,10 +32,12 @@ public:
     // Collects static, solid box colliders of active objects and loads or builds the mesh.
     void build(Scene& scene);
     // At the end of a frame: in the scene's first, builds again when static geometry was shown
-    // or hidden in it.
+    // or hidden in it; in any, when a rebuild was asked for.
     void refresh(Scene& scene);
     // Called by colliders when a static solid one is enabled or disabled.
     void staticGeometryChanged() { changed_ = true; }
+    // Builds again at the end of this frame, whichever frame it is (a NavObstacle shown or hidden).
+    void rebuildAtFrameEnd() { requested_ = true; }
 
     bool ready() const { return backend_ && backend_->ready(); }
     bool nearestPoint(const glm::vec3& point, float radius, glm::vec3& out) const;
@@ -64,6 +67,7 @@ private:
     std::filesystem::path cacheFolder_;
     Source lastSource_ = Source::None;
     bool changed_ = false;
+    bool requested_ = false;
     int framesSinceLoad_ = 0;
     bool cacheWarned_ = false;
 };

@@ -3,9 +3,11 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -35,22 +37,6 @@ LightKind lightKind(const std::string& kind) {
     return LightKind::Point;
 }
 
-bool overlaps(const vec4& a, const vec4& b) {
-    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
-}
-
-// The notice's band: the lowest of a few heights at which it covers no button shown, or the
-// lowest of all when every band covers one.
-vec4 noticeRect(vec2 screen, const std::vector<vec4>& controls) {
-    static constexpr float kBands[] = {0.08f, 0.2f, 0.32f, 0.5f, 0.62f, 0.74f, 0.86f};
-    for (float band : kBands) {
-        vec4 rect(screen.x * 0.2f, screen.y * band, screen.x * 0.6f, 56.0f);
-        bool free = std::none_of(controls.begin(), controls.end(), [&](const vec4& c) { return overlaps(rect, c); });
-        if (free) return rect;
-    }
-    return vec4(screen.x * 0.2f, screen.y * kBands[0], screen.x * 0.6f, 56.0f);
-}
-
 void addGraphic(RenderView& view, Graphic& g) {
     RectTransform* r = g.rect();
     if (!r) return;
@@ -77,6 +63,24 @@ void addGraphic(RenderView& view, Graphic& g) {
 }
 
 } // namespace
+
+std::optional<Rect> Engine::noticeRect() {
+    if (noticeText_.empty() || time_.unscaledTime >= noticeUntil_) return std::nullopt;
+    static constexpr float kBands[] = {0.08f, 0.2f, 0.32f, 0.5f, 0.62f, 0.74f, 0.86f};  // of the height
+    static constexpr float kHeight = 56.0f;                                             // pixels
+    vec2 screen = input_.screenSize();
+    auto band = [&](float at) { return Rect{vec2(screen.x * 0.2f, screen.y * at), vec2(screen.x * 0.6f, kHeight)}; };
+    auto covers = [](const Rect& a, const Rect& b) {
+        return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+    };
+    std::vector<ShownControl> controls = shownControls(*this);
+    for (float at : kBands) {
+        Rect r = band(at);
+        auto coversOne = [&](const ShownControl& c) { return !c.area && covers(r, c.rect); };
+        if (std::none_of(controls.begin(), controls.end(), coversOne)) return r;
+    }
+    return band(kBands[0]);
+}
 
 void Engine::renderPass() {
     view_.clear();
@@ -116,23 +120,17 @@ void Engine::buildView() {
         view_.meshes.push_back(MeshDraw{m->kind(), m->transform().worldMatrix(),
                                         Material{m->color, m->emission, m->texture}, m->drawId()});
     }
+    for (ParticleEmitter* p : scene->findObjectsOfType<ParticleEmitter>())
+        if (p->enabled()) p->addDraws(view_.meshes);
     for (Light* l : scene->findObjectsOfType<Light>()) {
         if (!l->enabled()) continue;
         view_.lights.push_back(LightView{lightKind(l->kind), l->transform().position(), l->transform().forward(),
                                          l->color * l->intensity, l->range, l->spotAngle});
     }
-    std::vector<vec4> controls;  // rects of the buttons shown, which a notice must leave free
-    for (Graphic* g : Canvas::graphicsInOrder(*scene)) {
-        addGraphic(view_, *g);
-        if (g->object().getComponent<Button>() && g->rect()) {
-            Rect r = g->rect()->screenRect();
-            controls.push_back(vec4(r.min, r.size));
-        }
-    }
-    if (!noticeText_.empty() && time_.unscaledTime < noticeUntil_) {
-        vec2 s(view_.screen);
+    for (Graphic* g : Canvas::graphicsInOrder(*scene)) addGraphic(view_, *g);
+    if (std::optional<Rect> notice = noticeRect()) {
         UiDraw back;
-        back.rect = noticeRect(s, controls);
+        back.rect = vec4(notice->min, notice->size);
         back.color = vec4(0.1f, 0.1f, 0.1f, 0.85f);
         view_.ui.push_back(back);
         UiDraw text = back;

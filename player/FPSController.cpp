@@ -76,6 +76,11 @@ void FPSController::Jumping() {
 
 void FPSController::climb() { _climbFrame = time().frameCount; }
 
+void FPSController::turnTo(float pitch, float yaw) {
+    _angle = vec2(std::clamp(pitch, -clampAngle.x, clampAngle.y), yaw);
+    transform().setRotation(euler(_angle.x, _angle.y, 0.0f));
+}
+
 void FPSController::describe(Fields<FPSController>& f) {
     f.value("speedMove", &FPSController::speedMove);
     f.value("sensivity", &FPSController::sensivity);

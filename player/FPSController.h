@@ -39,6 +39,10 @@ public:
     // A ladder lifting the body this frame: while it does, the fall does not build up.
     void climb();
 
+    // Faces the body this way (a cut scene handing the view back to the player); the look field
+    // turns it on from there. Pitch is clamped as a drag would clamp it.
+    void turnTo(float pitch, float yaw);
+
     static void describe(Fields<FPSController>& f);
 
 private:

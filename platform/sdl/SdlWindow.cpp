@@ -123,13 +123,22 @@ struct SdlWindow::Impl {
         return false;
     }
 
-    void syncSize(Input* input) {
-        int w = 0, h = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        SDL_GL_GetDrawableSize(window, &pw, &ph);
-        events->setWindowSize({w, h}, {pw, ph});
-        if (input) input->setScreenSize(glm::vec2(static_cast<float>(pw), static_cast<float>(ph)));
+    // Reads the window's size and its drawable size; true when either changed since last read.
+    bool syncSize(Input* input) {
+        glm::ivec2 units{0}, pixels{0};
+        SDL_GetWindowSize(window, &units.x, &units.y);
+        SDL_GL_GetDrawableSize(window, &pixels.x, &pixels.y);
+        bool changed = units != lastUnits || pixels != lastPixels;
+        lastUnits = units;
+        lastPixels = pixels;
+        events->setWindowSize(units, pixels);
+        if (input) input->setScreenSize(glm::vec2(pixels));
+        return changed;
     }
+
+    glm::ivec2 lastUnits{0};   // the window's size at the last read, in window units
+    glm::ivec2 lastPixels{0};  // its drawable size at the last read, in pixels
+    glm::ivec2 windowed{0};    // the window's size before it went fullscreen, in window units
 };
 
 SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -150,8 +159,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowDef& def, std::string& er
 PumpResult SdlWindow::pumpEvents(Input& input) {
     PumpResult result = impl_->events->pump(input);
     if (result.toggleFullscreen) setFullscreen(!fullscreen());
-    // The pump guesses pixels from window units; the drawable size is the truth on high-DPI screens.
-    if (result.resized || result.toggleFullscreen) impl_->syncSize(&input);
+    // Read every frame, not only on a size event: leaving fullscreen, X11 gives the window its
+    // old size back without a size event SDL passes on, and the picture stayed cropped to the
+    // fullscreen size until the next resize. The pump guesses pixels from window units; the
+    // drawable size is the truth on high-DPI screens.
+    if (impl_->syncSize(&input)) result.resized = true;
     return result;
 }
 
@@ -160,7 +172,12 @@ void SdlWindow::swap() {
 }
 
 void SdlWindow::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) SDL_GetWindowSize(impl_->window, &impl_->windowed.x, &impl_->windowed.y);
     SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager (Xvfb, some kiosks) X11 restores the window's old size while SDL
+    // keeps the fullscreen one, so the picture came back cropped: give the size back ourselves.
+    if (!on && impl_->windowed.x > 0) SDL_SetWindowSize(impl_->window, impl_->windowed.x, impl_->windowed.y);
 }
 
 bool SdlWindow::fullscreen() const {

@@ -143,5 +143,22 @@ TEST_F(NavBake, LeavesOutABarrierHiddenAsTheSceneStarts) {
     EXPECT_NEAR(run.wayAcross(), 16.0f, 0.5f);
 }
 
+TEST_F(NavBake, MakesTheMeshAgainWhenANavObstacleIsHiddenOrShownInPlay) {
+    world.write("Test.json", R"({"objects": [
+  {"id": "floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [30, 1, 30]}]},
+  {"id": "wall", "position": [-3, 1, 0], "components": [{"type": "BoxCollider", "size": [24, 2, 1]}, {"type": "NavObstacle"}]}
+]})");
+    GameRun run(world, cache);
+    for (int i = 0; i < 3; ++i) run.engine().frame(1.0f / 60.0f);
+    EXPECT_GT(run.wayAcross(), 30.0f);
+    world.object("wall").setActive(false);  // blown up long after the scene started
+    EXPECT_GT(run.wayAcross(), 30.0f) << "the old mesh serves until the frame ends";
+    run.engine().frame(1.0f / 60.0f);
+    EXPECT_NEAR(run.wayAcross(), 16.0f, 0.5f);
+    world.object("wall").setActive(true);
+    run.engine().frame(1.0f / 60.0f);
+    EXPECT_GT(run.wayAcross(), 30.0f);
+}
+
 } // namespace
 } // namespace gk

@@ -2,6 +2,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestWorld.h"
@@ -156,4 +157,90 @@ TEST_F(EventSystem, AHeldPressOutlivesTheObjectUnderIt) {
     world.frames(1);
     EXPECT_FALSE(engine.events().pressed(3));
     EXPECT_EQ(Probe::count("t:touched"), 0) << "a removed button does not click";
+}
+
+namespace {
+
+struct Canvas : UiWorld {};
+struct Layout : UiWorld {};
+
+// A corner button of each corner, as the game's corner menus and stick sit.
+const char* kCorners = R"([
+  {"id": "canvas", "components": [{"type": "Canvas"}]},
+  {"id": "bottomLeft", "parent": "canvas", "components": [
+    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 200]},
+    {"type": "Image"}, {"type": "Button"}]},
+  {"id": "topRight", "parent": "canvas", "components": [
+    {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [400, 90]},
+    {"type": "Image"}, {"type": "Button"}]},
+  {"id": "middle", "parent": "canvas", "components": [
+    {"type": "RectTransform", "sizeDelta": [1200, 100]}, {"type": "Image"}, {"type": "Button"}]}
+])";
+
+} // namespace
+
+// Expanding, the canvas is at least 1280 × 720 units at every aspect: the scale follows the
+// shorter side against the reference. Not expanding, it blends the two, and a portrait canvas
+// is narrower than what was laid out for it.
+TEST_F(Canvas, ExpandsToTheReferenceOnBothSidesAtEveryAspect) {
+    gk::Engine& engine = world.open(kCorners);
+    auto& canvas = world.component<gk::Canvas>("canvas");
+    struct Case { gk::vec2 screen; float scale; };
+    for (Case c : {Case{{1280, 720}, 1.0f}, Case{{2560, 1440}, 2.0f}, Case{{720, 1280}, 0.5625f},
+                   Case{{1560, 720}, 1.0f}, Case{{1280, 591}, 591.0f / 720.0f}, Case{{960, 720}, 0.75f}}) {
+        EXPECT_FLOAT_EQ(canvas.scaleFactor(c.screen), c.scale) << c.screen.x << " x " << c.screen.y;
+        gk::vec2 size = canvas.size(c.screen);
+        EXPECT_GE(size.x, 1280.0f - 1e-3f);
+        EXPECT_GE(size.y, 720.0f - 1e-3f);
+        engine.input().setScreenSize(c.screen);
+        EXPECT_TRUE(gk::layoutFaults(engine).empty()) << c.screen.x << " x " << c.screen.y;
+    }
+    canvas.expand = false;
+    EXPECT_FLOAT_EQ(canvas.scaleFactor({720, 1280}), 1.0f);
+    engine.input().setScreenSize({720, 1280});
+    auto faults = gk::layoutFaults(engine);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("\"canvas/middle\" at (-240, 590) 1200 x 100 leaves the screen"), std::string::npos) << faults[0];
+}
+
+// The lowest band of the notice that covers no control a player can reach: buttons in the two
+// lowest bands push it to the third; a button under a panel drawn above it pushes nothing.
+TEST_F(Layout, NoticesGoToTheLowestBandThatCoversNoButton) {
+    gk::Engine& engine = world.open(R"([
+      {"id": "canvas", "components": [{"type": "Canvas"}]},
+      {"id": "low", "parent": "canvas", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 80], "sizeDelta": [200, 60]},
+        {"type": "Image"}, {"type": "Button"}]},
+      {"id": "second", "parent": "canvas", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [300, 170], "sizeDelta": [200, 60]},
+        {"type": "Image"}, {"type": "Button"}]},
+      {"id": "hiddenThird", "parent": "canvas", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 255], "sizeDelta": [200, 60]},
+        {"type": "Image"}, {"type": "Button"}]},
+      {"id": "panel", "parent": "canvas", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 255], "sizeDelta": [400, 100]},
+        {"type": "Image"}]}
+    ])");
+    engine.wantView = true;
+    EXPECT_FALSE(engine.noticeRect());
+    engine.showNotice("Progress cannot be saved: disk full", 2.0f);
+    world.frames(1);
+    std::optional<gk::Rect> notice = engine.noticeRect();
+    ASSERT_TRUE(notice);
+    EXPECT_FLOAT_EQ(notice->min.y, 720 * 0.32f);
+    EXPECT_TRUE(gk::layoutFaults(engine).empty());
+    // The notice is drawn where it was placed.
+    bool drawn = false;
+    for (const auto& d : engine.view().ui) drawn = drawn || (d.kind == gk::UiDraw::Rect && d.rect == gk::vec4(notice->min, notice->size));
+    EXPECT_TRUE(drawn);
+    // Without the panel the third band is taken too.
+    world.object("panel").setActive(false);
+    EXPECT_FLOAT_EQ(engine.noticeRect()->min.y, 720 * 0.5f);
+    world.frames(130);
+    EXPECT_FALSE(engine.noticeRect()) << "gone after its time";
+    // Two buttons on each other are a fault of the layout.
+    world.component<gk::RectTransform>("second").anchoredPosition = gk::vec2(100, 80);
+    auto faults = gk::layoutFaults(engine);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("overlap"), std::string::npos) << faults[0];
 }

@@ -88,6 +88,34 @@ TEST_F(SdlWindowTest, PassesWindowSizeChangesToTheInput) {
     EXPECT_EQ(window->pixelSize(), glm::ivec2(800, 450));
 }
 
+// F11 twice must leave the window, its drawable and the input all at the window size again;
+// the picture stayed cropped to the fullscreen size when only size events were trusted.
+TEST_F(SdlWindowTest, ComesBackFromFullscreenAtItsOwnSize) {
+    WindowDef def;
+    def.size = {800, 450};
+    std::string error;
+    auto window = SdlWindow::open(def, error);
+    ASSERT_TRUE(window) << error;
+    Input input;
+    auto pumpUntil = [&](glm::ivec2 size) {
+        for (int i = 0; i < 300 && !(window->pixelSize() == size && input.screenSize() == glm::vec2(size)); ++i) {
+            window->pumpEvents(input);
+            SDL_Delay(10);
+        }
+    };
+    pushKey(SDL_SCANCODE_F11, true);
+    pushKey(SDL_SCANCODE_F11, false);
+    pumpUntil({1280, 720});
+    ASSERT_TRUE(window->fullscreen());
+    EXPECT_EQ(input.screenSize(), glm::vec2(1280.0f, 720.0f));
+    pushKey(SDL_SCANCODE_F11, true);
+    pushKey(SDL_SCANCODE_F11, false);
+    pumpUntil({800, 450});
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(window->pixelSize(), glm::ivec2(800, 450));
+    EXPECT_EQ(input.screenSize(), glm::vec2(800.0f, 450.0f));
+}
+
 // Runs without the suite's X server: nothing to connect to.
 TEST(SdlWindow, FailsWithOneClearMessageWhenThereIsNoDisplay) {
     const char* display = std::getenv("DISPLAY");

@@ -1,0 +1,92 @@
+#include "engine/ParticleEmitter.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gk::ParticleEmitter;
+
+std::string emitter(const std::string& fields) {
+    return R"([{"id": "fx", "position": [0, 5, 0], "components": [{"type": "ParticleEmitter", )" + fields + "}]}]";
+}
+
+TEST(ParticleEmitter, ThrowsItsBurstAtEachShowingAndDropsItWhenHidden) {
+    gk::test::TestWorld world;
+    world.open(emitter(R"("burst": 12, "lifetime": 10)"));
+    world.frames(30);
+    auto& fx = world.component<ParticleEmitter>("fx");
+    ASSERT_EQ(fx.particles().size(), 12u);
+    EXPECT_GT(fx.particles()[0].age, 0.4f);
+    world.object("fx").setActive(false);
+    EXPECT_TRUE(fx.particles().empty()) << "a hidden effect shows nothing when shown again";
+    world.object("fx").setActive(true);
+    ASSERT_EQ(fx.particles().size(), 12u);
+    EXPECT_EQ(fx.particles()[0].age, 0.0f) << "a fresh burst";
+}
+
+TEST(ParticleEmitter, ParticlesGoAtTheEndOfTheirLifeAndStandStillWhilePaused) {
+    gk::test::TestWorld world;
+    world.open(emitter(R"("burst": 8, "lifetime": 0.5, "speed": 3)"));
+    world.frames(1);
+    auto& fx = world.component<ParticleEmitter>("fx");
+    world.engine().time().timeScale = 0.0f;
+    world.frames(120);
+    EXPECT_EQ(fx.particles().size(), 8u) << "game time stands";
+    EXPECT_LT(fx.particles()[0].age, 0.02f);
+    world.engine().time().timeScale = 1.0f;
+    world.frames(24);
+    EXPECT_EQ(fx.particles().size(), 8u);
+    world.frames(6);
+    EXPECT_TRUE(fx.particles().empty());
+}
+
+TEST(ParticleEmitter, ItsRateThrowsOnlyForEmitForSeconds) {
+    struct Case { const char* fields; size_t after2s; };
+    const Case cases[] = {
+        {R"("burst": 0, "rate": 10, "emitFor": 1, "lifetime": 10)", 10},
+        {R"("burst": 0, "rate": 10, "lifetime": 10)", 20},           // emitFor 0: while shown
+        {R"("burst": 5, "rate": 100, "lifetime": 10, "maxParticles": 30)", 30},
+    };
+    for (const Case& c : cases) {
+        gk::test::TestWorld world;
+        world.open(emitter(c.fields));
+        world.frames(120);
+        size_t n = world.component<ParticleEmitter>("fx").particles().size();
+        EXPECT_NEAR(static_cast<double>(n), static_cast<double>(c.after2s), 1.0) << c.fields;
+    }
+}
+
+TEST(ParticleEmitter, FliesAlongItsDirectionUnderGravity) {
+    gk::test::TestWorld world;
+    world.open(emitter(R"("burst": 1, "lifetime": 10, "direction": [1, 0, 0], "spread": 0, "speed": 2,
+                       "speedSpread": 0, "gravity": -2)"));
+    world.frames(60);
+    const auto& p = world.component<ParticleEmitter>("fx").particles().at(0);
+    EXPECT_NEAR(p.position.x, 2.0f, 0.05f);
+    EXPECT_NEAR(p.position.y, 6.0f, 0.05f) << "a negative pull lifts, as smoke rises";
+    EXPECT_NEAR(p.position.z, 0.0f, 1e-4f);
+}
+
+TEST(ParticleEmitter, DrawsEachParticleGrowingAndFadingWithItsGlow) {
+    gk::test::TestWorld world;
+    world.open(emitter(R"("burst": 3, "lifetime": 1, "speed": 0, "startSize": 1, "endSize": 3,
+                       "startColor": [1, 0.5, 0, 1], "endColor": [0, 0.5, 1, 0], "glow": 2)"));
+    world.engine().wantView = true;
+    world.frames(30);
+    std::vector<gk::MeshDraw> draws;
+    world.component<ParticleEmitter>("fx").addDraws(draws);
+    ASSERT_EQ(draws.size(), 3u);
+    const gk::MeshDraw& d = draws[0];
+    EXPECT_EQ(d.mesh, gk::MeshKind::Sphere);
+    EXPECT_NEAR(d.world[0][0], 2.0f, 0.05f) << "half its life: half grown";
+    EXPECT_NEAR(d.material.color.a, 0.5f, 0.02f);
+    EXPECT_NEAR(d.material.emission.r, 1.0f, 0.05f);
+    EXPECT_NEAR(d.world[3][1], 5.0f, 1e-4f);
+    EXPECT_EQ(d.id, 0u) << "never merged into a batch of meshes that stay put";
+    size_t inView = 0;
+    for (const gk::MeshDraw& m : world.engine().view().meshes) inView += m.mesh == gk::MeshKind::Sphere;
+    EXPECT_EQ(inView, 3u);
+}
+
+} // namespace
