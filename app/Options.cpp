@@ -14,6 +14,7 @@ const char* usage() {
            "                            expectation holds, 1 on the first that fails\n"
            "  --window --script FILE    run a scenario in a real window\n"
            "  --screenshot-on-exit PNG  with --window: write what the window shows at the end\n"
+           "  --milestone-shots DIR     with --window: write DIR/NN-NAME.png at each milestone\n"
            "  --save DIR                the save folder (default: $XDG_DATA_HOME/gorrak in a\n"
            "                            window; none for scenarios, which then keep nothing)\n"
            "  --data DIR                the folder of scenes and game data\n"
@@ -72,6 +73,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         else if (arg == "--save") { if (!value(out.saveDir)) return false; }
         else if (arg == "--data") { if (!value(out.dataDir)) return false; }
         else if (arg == "--screenshot-on-exit") { if (!value(out.screenshotOnExit)) return false; }
+        else if (arg == "--milestone-shots") { if (!value(out.milestoneShots)) return false; }
         else if (arg == "--seed") {
             if (!value(v)) return false;
             if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos) {
@@ -103,6 +105,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
     if (out.trace && !out.script.empty()) { error = "--trace is for play; a scenario has dump"; return false; }
     if (out.headless && out.script.empty()) { error = "--headless needs --script FILE"; return false; }
     if (!out.screenshotOnExit.empty() && !out.window) { error = "--screenshot-on-exit needs --window"; return false; }
+    if (!out.milestoneShots.empty() && !out.window) { error = "--milestone-shots needs --window"; return false; }
     if (out.window && out.script.empty()) { error = "--window needs --script FILE"; return false; }
     if (!out.script.empty() && !out.headless && !out.window) { error = "--script needs --headless or --window"; return false; }
     return true;

@@ -23,6 +23,7 @@ struct Options {
     int width = 1280;                // --size WxH
     int height = 720;
     std::string screenshotOnExit;    // --screenshot-on-exit PNG
+    std::string milestoneShots;      // --milestone-shots DIR: a PNG at each milestone (window)
 };
 
 // Parses argv. On a bad option returns false and fills `error` with one line.

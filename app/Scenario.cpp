@@ -168,6 +168,7 @@ std::string onTheWayTo(const std::vector<ScenarioLine>& lines, int number) {
 
 ScenarioResult ScenarioRunner::run(const std::vector<ScenarioLine>& lines, std::string& failure) {
     ScenarioPlay play{engine_, dt_, out_, afterFrame, screenshot};
+    play.shotFolder = milestoneShots;
     for (const auto& line : lines) {
         std::string where = "line " + std::to_string(line.number) + ": ";
         const ScenarioCommand* c = line.words.empty() ? nullptr : findScenarioCommand(line.words[0]);
@@ -192,6 +193,13 @@ ScenarioResult ScenarioRunner::run(const std::vector<ScenarioLine>& lines, std::
     if (!strays.empty()) {
         failure = "the analytics event \"" + strays.front() + "\" is not one of the game's catalogue";
         return ScenarioResult::Failed;
+    }
+    if (play.milestones > 0) {
+        std::chrono::duration<double> wall = std::chrono::steady_clock::now() - play.began;
+        char line[160];
+        std::snprintf(line, sizeof line, "passed %d milestones: wall %.1f s, game %.1f s", play.milestones, wall.count(),
+                      play.engine.time().unscaledTime);
+        out_ << line << "\n";
     }
     return ScenarioResult::Passed;
 }

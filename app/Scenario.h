@@ -35,6 +35,8 @@ public:
     std::function<void()> afterFrame;
     // Writes a PNG of what the window shows; unset when there is no window.
     std::function<bool(const std::string& path, std::string& error)> screenshot;
+    // When set (with a screenshot), each milestone writes a PNG named NN-NAME.png here.
+    std::string milestoneShots;
 
     ScenarioResult run(const std::vector<ScenarioLine>& lines, std::string& failure);
 

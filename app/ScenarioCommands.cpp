@@ -19,7 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <ostream>
 
@@ -162,6 +164,26 @@ nlohmann::json state(Engine& engine) {
     j["flags"] = flags;
     j["events"] = engine.analytics().events();
     return j;
+}
+
+// With --milestone-shots: the window's picture at a milestone, numbered in the order passed so
+// the folder lists the story in order. The name is kept to letters, digits, '-' and '_' so a
+// milestone never names a path.
+bool milestoneShot(ScenarioPlay& play, const std::string& name, std::string& failure) {
+    if (!play.screenshot) {
+        failure = "milestone screenshots need a window (--window)";
+        return false;
+    }
+    std::string file = name;
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", play.milestones);
+    std::string path = (std::filesystem::path(play.shotFolder) / (number + file + ".png")).string();
+    std::string error;
+    if (play.screenshot(path, error)) return true;
+    failure = "milestone " + name + ": screenshot: " + error;
+    return false;
 }
 
 const ScenarioCommand kCommands[] = {
@@ -469,14 +491,15 @@ const ScenarioCommand kCommands[] = {
      }},
 
     {"milestone", 1, 1, false, nullptr,
-     [](ScenarioPlay& play, const Words& w, std::string&) {
+     [](ScenarioPlay& play, const Words& w, std::string& failure) {
          std::chrono::duration<double> wall = std::chrono::steady_clock::now() - play.began;
          char line[160];
          std::snprintf(line, sizeof line, "milestone %s passed: wall %.1f s, game %.1f s", w[1].c_str(), wall.count(),
                        play.engine.time().unscaledTime);
          play.engine.log().info(line);
-         play.out << line << "\n";
-         return true;
+         play.out << line << std::endl;  // progress that someone may be watching
+         ++play.milestones;
+         return play.shotFolder.empty() || milestoneShot(play, w[1], failure);
      }},
 
     {"expect", 1, -1, false,

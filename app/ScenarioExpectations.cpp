@@ -163,6 +163,24 @@ const ScenarioExpectation kExpectations[] = {
          return {false, m.str()};
      }},
 
+    {"position", 4, 4,
+     [](const Words& w) -> std::string {
+         static const std::set<std::string> ops = {"=", "!=", "<", "<=", ">", ">=", "~"};
+         if (w[2] != "x" && w[2] != "y" && w[2] != "z") return "expect position needs the axis x, y or z";
+         if (!ops.count(w[3])) return "unknown comparison \"" + w[3] + "\"";
+         return numbers(w, 4, 5) ? "" : "expect position needs a number";
+     },
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         TargetResult t = findTarget(play.scene(), w[1]);
+         if (!t.object) return {false, "expected the position of " + w[1] + ": " + t.error};
+         vec3 p = t.object->transform().position();
+         float found = w[2] == "x" ? p.x : w[2] == "y" ? p.y : p.z;
+         if (compareValues(Value::of(static_cast<double>(found)), w[3], scenarioValue(w[4]))) return {true, {}};
+         std::ostringstream m;
+         m << "expected " << w[1] << " at " << w[2] << " " << w[3] << " " << w[4] << ", found " << found;
+         return {false, m.str()};
+     }},
+
     {"facing", 4, 4,
      [](const Words& w) -> std::string { return numbers(w, 2, 5) ? "" : "expect facing needs PITCH YAW R as numbers"; },
      [](ScenarioPlay& play, const Words& w) -> Outcome {

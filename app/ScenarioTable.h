@@ -40,6 +40,8 @@ struct ScenarioPlay {
     bool badLine = false;     // the failing line cannot run here at all (exit code 2, not 1)
     // When the run began, for the wall time printed at each milestone.
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    int milestones = 0;       // milestones passed so far
+    std::string shotFolder;   // with --milestone-shots: where each milestone writes NN-NAME.png
 
     void frames(long long n);
     Outcome check(const Words& expectation);  // words from the kind on ("scene", "Menu")

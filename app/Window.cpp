@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -82,12 +83,21 @@ void traceLine(Engine& engine) {
     std::cout << line.str() << std::endl;
 }
 
+// A pause (the pause panel, the settings, the help board) shows menus to click: a captured
+// mouse is let go as the game stops, and Tab or the right button captures it again.
+void releaseOnPause(SdlWindow& window, Engine& engine, bool& wasPaused) {
+    bool paused = engine.time().timeScale == 0.0f;
+    if (paused && !wasPaused) window.releaseMouse();
+    wasPaused = paused;
+}
+
 int play(SdlWindow& window, GlRenderer& renderer, Engine& engine, bool trace, bool frameStats) {
     std::string error;
     if (!engine.openScene(0, error)) return fail(error, 3);
     FramePacer pacer(60.0);
     pacer.wait();
     double untilTrace = 0.0;
+    bool wasPaused = false;
     FrameStats stats;
     stats.shown = frameStats;
     std::vector<UiDraw> overlay;
@@ -101,6 +111,7 @@ int play(SdlWindow& window, GlRenderer& renderer, Engine& engine, bool trace, bo
         followFocus(engine, events.background, events.foreground);
         engine.frame(static_cast<float>(dt));
         if (engine.quitRequested()) break;
+        releaseOnPause(window, engine, wasPaused);
         presentTimed(window, renderer, engine, events, stats, dt, overlay);
         if (trace && (untilTrace -= dt) <= 0.0) {
             traceLine(engine);
@@ -127,6 +138,12 @@ int script(const Options& o, const std::vector<ScenarioLine>& lines, SdlWindow& 
         return ok;
     };
     runner.screenshot = shoot;
+    if (!o.milestoneShots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.milestoneShots, ec);
+        if (ec) return fail("--milestone-shots: cannot make the folder " + o.milestoneShots + ": " + ec.message(), 2);
+        runner.milestoneShots = o.milestoneShots;
+    }
     std::string failure;
     ScenarioResult result = runner.run(lines, failure);
     if (result == ScenarioResult::Passed && !o.screenshotOnExit.empty() && !shoot(o.screenshotOnExit, error))

@@ -158,6 +158,7 @@ void applyClip(Transform& root, const AnimationClip& clip, float t) {
 void ClipPlayer::describe(Fields<ClipPlayer>& f) {
     f.value("clips", &ClipPlayer::clips);
     f.value("playOnStart", &ClipPlayer::playOnStart);
+    f.handler("Play", &ClipPlayer::play);
 }
 
 } // namespace gk

@@ -97,6 +97,7 @@ void AudioSource::describe(Fields<AudioSource>& f) {
     f.value("volume", &AudioSource::volume);
     f.value("loop", &AudioSource::loop);
     f.value("playOnAwake", &AudioSource::playOnAwake);
+    f.handler("PlayOneShot", &AudioSource::playOneShot);
 }
 
 } // namespace gk

@@ -38,6 +38,7 @@ void AIExample::start() {
     agent = object().getRef<NavMeshAgent>();
     AnimationController* found = object().getComponentInChildren<AnimationController>();
     if (found) anim = found->ref<AnimationController>();
+    home = transform().position();
     wanderPoint = RandomWanderPoint();
 }
 
@@ -58,7 +59,7 @@ void AIExample::OnAware() { isAware = true; }
 
 vec3 AIExample::RandomWanderPoint() {
     vec3 own = transform().position();
-    vec3 p = Random::insideUnitSphere() * wanderRadius + own;
+    vec3 p = Random::insideUnitSphere() * wanderRadius + vec3(home.x, own.y, home.z);
     vec3 onMesh;
     if (!engine().nav().nearestPoint(p, wanderRadius, onMesh)) return own;
     return vec3(onMesh.x, own.y, onMesh.z);

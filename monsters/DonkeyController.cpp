@@ -12,6 +12,10 @@ void DonkeyController::start() {
     if (!(donkeyPanel && donkey)) donkeyPanell->setActive(false);
 }
 
+void DonkeyController::update() {
+    if (!donkey && donkeyAdd->activeSelf()) donkeyAdd->setActive(false);
+}
+
 void DonkeyController::later() { donkeyPanel = false; }
 
 void DonkeyController::removeDonkey() {

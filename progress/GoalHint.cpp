@@ -30,6 +30,10 @@ bool inGarage(const SettingsStore& s) { return isTrue(s, "garageScreamer") || ca
 bool wallBroken(const SettingsStore& s) { return isOne(s, "broken") || CarTrigger::key; }
 bool caseHammer(const SettingsStore& s) { return isOne(s, "hammer") || wallBroken(s); }
 bool powerCut(const SettingsStore& s) { return isOne(s, "electroDisabled") || caseHammer(s); }
+// The typed code and the roof's hammer live for a run only: a continued game counts them from
+// what came of them (house six's wall or its car key; the power cut behind the boarded door).
+bool codeTyped(const SettingsStore& s) { return CodeDoor::doorKey || wallBroken(s); }
+bool roofHammer(const SettingsStore& s) { return HummerTriggerDoor::Hammer || powerCut(s); }
 
 struct Goal {
     const char* hint;                      // what the line says until the goal is reached
@@ -39,12 +43,12 @@ struct Goal {
 // The route, in the order the village asks for it.
 const std::array<Goal, 14> kRoute{{
     {"Find the key to the houses", [](const SettingsStore&) { return DoorScript::doorKey; }},
-    {"The code is written somewhere in the village", [](const SettingsStore&) { return CodeDoor::doorKey; }},
+    {"The code is written somewhere in the village", codeTyped},
     {"Find pliers to cut the wire on a door", hasPliers},
     {"Find a lighter", [](const SettingsStore&) { return LighterTrigger::ligher; }},
     {"Find the red key", hasRedKey},
     {"Find the dynamite", hasDinamite},
-    {"A hammer lies up on a roof", [](const SettingsStore&) { return HummerTriggerDoor::Hammer; }},
+    {"A hammer lies up on a roof", roofHammer},
     {"Cut the power", powerCut},
     {"Take the hammer from its case", caseHammer},
     {"Break the wall in the code-lock house", wallBroken},

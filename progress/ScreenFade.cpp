@@ -28,8 +28,9 @@ std::string Convert<FadeState>::from(const Value& v, FadeState& out, const Resol
 Value Convert<FadeState>::to(FadeState s) { return Value::of(std::string(kStateNames[static_cast<size_t>(s)])); }
 
 void ScreenFade::awake() {
-    // The renderer's plain black pixel, tinted by fadeColor.
-    colorTexture = "black";
+    // The renderer's plain white pixel, so the tint is the colour drawn: a black pixel tinted
+    // by a red fadeColor stayed black, and the capture's red flash was a black one.
+    colorTexture = "white";
     if (fadeState == FadeState::In) fadeBalance = fromInDelay;
     if (fadeState == FadeState::Out) fadeBalance = fromInDelay + 1.0f;
 }

@@ -30,8 +30,8 @@ template <> struct Convert<FadeState> {
 
 class ScreenFade : public Component {
 public:
-    std::string colorTexture;          // made when created: a 1 × 1 black texture over the screen
-    vec4 fadeColor{0, 0, 0, 1};        // drawing colour; its alpha follows fadeBalance; default black
+    std::string colorTexture;          // made when created: a 1 × 1 white texture over the screen
+    vec4 fadeColor{0, 0, 0, 1};        // the colour it is drawn in; its alpha follows fadeBalance; default black
     float fadeBalance = 0.0f;          // current opacity, -fromOutDelay .. fromInDelay + 1; default 0
     FadeState fadeState = FadeState::In;  // default In
     float fadeSpeed = 0.0f;            // opacity change per second; default 0

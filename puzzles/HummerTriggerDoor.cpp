@@ -45,17 +45,23 @@ void HummerTriggerDoor::update() {
 
 void HummerTriggerDoor::Broke_a() {
     broke_a = true;
-    rb_a->setKinematic(false);
+    knockOff(*rb_a);
 }
 
 void HummerTriggerDoor::Broke_b() {
     broke_b = true;
-    rb_b->setKinematic(false);
+    knockOff(*rb_b);
 }
 
 void HummerTriggerDoor::Broke_c() {
     broke_c = true;
-    rb_c->setKinematic(false);
+    knockOff(*rb_c);
+}
+
+void HummerTriggerDoor::knockOff(RigidBody& board) {
+    bool held = board.isKinematic;
+    board.setKinematic(false);
+    if (held) board.setVelocity(transform().forward() * knockSpeed);
 }
 
 void HummerTriggerDoor::describe(Fields<HummerTriggerDoor>& f) {
@@ -72,6 +78,7 @@ void HummerTriggerDoor::describe(Fields<HummerTriggerDoor>& f) {
     f.value("broke_a", &HummerTriggerDoor::broke_a);
     f.value("broke_b", &HummerTriggerDoor::broke_b);
     f.value("broke_c", &HummerTriggerDoor::broke_c);
+    f.value("knockSpeed", &HummerTriggerDoor::knockSpeed);
     f.handler("Broke_a", &HummerTriggerDoor::Broke_a);
     f.handler("Broke_b", &HummerTriggerDoor::Broke_b);
     f.handler("Broke_c", &HummerTriggerDoor::Broke_c);

@@ -23,6 +23,10 @@ public:
     bool broke_a = false;             // board a is off
     bool broke_b = false;             // board b is off
     bool broke_c = false;             // board c is off
+    // The knock of the hammer: speed given to a board as it is let go, metres per second along
+    // this object's forward, so it tips over as it lands instead of standing on its edge at the
+    // foot of the door; default 0.
+    float knockSpeed = 0.0f;
 
     void start() override;
     void onTriggerStay(Collider& other) override;
@@ -38,6 +42,9 @@ public:
 private:
     bool inTriggerDoor = false;       // something stays at the door while the hammer is taken
     void hideAllButtons();
+    // Lets the board fall; only a board still held gets the knock, so a second press on a board
+    // that is off leaves it where it lies.
+    void knockOff(RigidBody& board);
 };
 
 } // namespace gk

@@ -189,6 +189,8 @@ float ringDistance(glm::vec2 p, glm::vec2 centre, float radius, float width) {
     return std::abs(glm::length(p - centre) - radius) - width;
 }
 
+float discDistance(glm::vec2 p, glm::vec2 centre, float radius) { return glm::length(p - centre) - radius; }
+
 struct Layer {
     float distance;   // negative inside
     glm::vec3 colour;
@@ -210,9 +212,13 @@ glm::vec4 layered(std::initializer_list<Layer> layers) {
     return out;
 }
 
+// An icon painted from its colour at each point of the square, y up (images run top down).
+Pixels icon(const std::function<glm::vec4(glm::vec2 p)>& at) {
+    return paint(kSpriteSize, [&](float u, float v) { return at(glm::vec2(u, 1.0f - v)); });
+}
+
 Pixels keyIcon() {
-    return paint(kSpriteSize, [](float u, float v) {
-        glm::vec2 p(u, 1.0f - v);  // images run top down
+    return icon([](glm::vec2 p) {
         glm::vec3 c(0.95f);
         return layered({{ringDistance(p, {0.3f, 0.62f}, 0.14f, 0.05f), c},
                         {segmentDistance(p, {0.42f, 0.54f}, {0.84f, 0.26f}, 0.045f), c},
@@ -222,19 +228,17 @@ Pixels keyIcon() {
 }
 
 Pixels carKeyIcon() {
-    return paint(kSpriteSize, [](float u, float v) {
-        glm::vec2 p(u, 1.0f - v);  // images run top down
+    return icon([](glm::vec2 p) {
         glm::vec3 fob(0.12f, 0.12f, 0.14f), blade(0.82f, 0.82f, 0.86f), button(0.75f, 0.15f, 0.12f);
         return layered({{segmentDistance(p, {0.46f, 0.5f}, {0.88f, 0.5f}, 0.05f), blade},
                         {boxDistance(p, {0.27f, 0.5f}, {0.17f, 0.22f}) - 0.05f, fob},
-                        {glm::length(p - glm::vec2(0.27f, 0.58f)) - 0.06f, button},
-                        {glm::length(p - glm::vec2(0.27f, 0.4f)) - 0.05f, glm::vec3(0.35f)}});
+                        {discDistance(p, {0.27f, 0.58f}, 0.06f), button},
+                        {discDistance(p, {0.27f, 0.4f}, 0.05f), glm::vec3(0.35f)}});
     });
 }
 
 Pixels lighterIcon() {
-    return paint(kSpriteSize, [](float u, float v) {
-        glm::vec2 p(u, 1.0f - v);  // images run top down
+    return icon([](glm::vec2 p) {
         float flame = glm::length((p - glm::vec2(0.5f, 0.8f)) * glm::vec2(1.6f, 0.9f)) - 0.1f;
         return layered({{boxDistance(p, {0.5f, 0.36f}, {0.17f, 0.26f}) - 0.03f, glm::vec3(0.85f, 0.2f, 0.15f)},
                         {boxDistance(p, {0.5f, 0.64f}, {0.15f, 0.05f}), glm::vec3(0.75f)},
@@ -244,35 +248,31 @@ Pixels lighterIcon() {
 }
 
 Pixels dynamiteIcon() {
-    return paint(kSpriteSize, [](float u, float v) {
-        glm::vec2 p(u, 1.0f - v);  // images run top down
+    return icon([](glm::vec2 p) {
         glm::vec3 red(0.82f, 0.12f, 0.1f), band(0.2f, 0.15f, 0.1f);
-        return layered({{segmentDistance(p, {0.3f, 0.18f}, {0.3f, 0.62f}, 0.1f), red},
-                        {segmentDistance(p, {0.7f, 0.18f}, {0.7f, 0.62f}, 0.1f), red},
-                        {segmentDistance(p, {0.5f, 0.16f}, {0.5f, 0.66f}, 0.1f), red},
+        auto stick = [&](float x, float low, float high) { return Layer{segmentDistance(p, {x, low}, {x, high}, 0.1f), red}; };
+        return layered({stick(0.3f, 0.18f, 0.62f), stick(0.7f, 0.18f, 0.62f), stick(0.5f, 0.16f, 0.66f),
                         {boxDistance(p, {0.5f, 0.4f}, {0.32f, 0.04f}), band},
                         {segmentDistance(p, {0.5f, 0.72f}, {0.62f, 0.88f}, 0.018f), glm::vec3(0.85f, 0.8f, 0.65f)},
-                        {glm::length(p - glm::vec2(0.64f, 0.9f)) - 0.04f, glm::vec3(1.0f, 0.8f, 0.2f)}});
+                        {discDistance(p, {0.64f, 0.9f}, 0.04f), glm::vec3(1.0f, 0.8f, 0.2f)}});
     });
 }
 
 Pixels hammerIcon() {
-    return paint(kSpriteSize, [](float u, float v) {
-        glm::vec2 p(u, 1.0f - v);  // images run top down
+    return icon([](glm::vec2 p) {
         return layered({{segmentDistance(p, {0.3f, 0.14f}, {0.58f, 0.68f}, 0.05f), glm::vec3(0.62f, 0.42f, 0.22f)},
                         {segmentDistance(p, {0.38f, 0.82f}, {0.82f, 0.6f}, 0.09f), glm::vec3(0.62f, 0.64f, 0.7f)}});
     });
 }
 
 Pixels pliersIcon() {
-    return paint(kSpriteSize, [](float u, float v) {
-        glm::vec2 p(u, 1.0f - v);  // images run top down
+    return icon([](glm::vec2 p) {
         glm::vec3 grip(0.2f, 0.45f, 0.85f), steel(0.72f, 0.74f, 0.78f);
         return layered({{segmentDistance(p, {0.28f, 0.12f}, {0.48f, 0.52f}, 0.055f), grip},
                         {segmentDistance(p, {0.72f, 0.12f}, {0.52f, 0.52f}, 0.055f), grip},
                         {segmentDistance(p, {0.46f, 0.5f}, {0.56f, 0.88f}, 0.04f), steel},
                         {segmentDistance(p, {0.54f, 0.5f}, {0.44f, 0.88f}, 0.04f), steel},
-                        {glm::length(p - glm::vec2(0.5f, 0.56f)) - 0.05f, glm::vec3(0.45f)}});
+                        {discDistance(p, {0.5f, 0.56f}, 0.05f), glm::vec3(0.45f)}});
     });
 }
 

@@ -471,6 +471,10 @@ SdlEventPump::SdlEventPump(const EventPumpDef& def) : impl_(std::make_unique<Imp
 
 SdlEventPump::~SdlEventPump() = default;
 
+void SdlEventPump::releaseCapture() { impl_->releaseCapture(); }
+
+bool SdlEventPump::captured() const { return impl_->captured; }
+
 void SdlEventPump::setWindowSize(glm::ivec2 windowUnits, glm::ivec2 pixels) {
     impl_->windowUnits = glm::max(windowUnits, glm::ivec2(1));
     impl_->pixels = glm::max(pixels, glm::ivec2(1));

@@ -56,6 +56,10 @@ public:
     // Drains SDL's queue into `input` and serves pending vibration requests.
     PumpResult pump(Input& input);
 
+    // Lets a captured pointer go (as Escape does): the game paused, its menus want a pointer.
+    void releaseCapture();
+    bool captured() const;
+
     bool hasAccelerometer() const;
     bool hasRumble() const;
 

@@ -167,6 +167,8 @@ PumpResult SdlWindow::pumpEvents(Input& input) {
     return result;
 }
 
+void SdlWindow::releaseMouse() { impl_->events->releaseCapture(); }
+
 void SdlWindow::swap() {
     SDL_GL_SwapWindow(impl_->window);
 }

@@ -48,6 +48,8 @@ public:
     // Drains the window's events into `input`; F11 toggles fullscreen here.
     PumpResult pumpEvents(Input& input);
     void swap();
+    // Lets a captured mouse go, as Escape does (a pause panel opened by a click or P).
+    void releaseMouse();
 
     void setFullscreen(bool on);
     bool fullscreen() const;

@@ -3,66 +3,32 @@
 
 #include "engine/SettingsStore.h"
 #include "platform/store_sqlite/SqliteStoreBackend.h"
+#include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using gk::test::slurp;
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-fs::path tempDir() {
-    std::random_device rd;
-    fs::path p = fs::temp_directory_path() / ("gorrak-app-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(p);
-    return p;
-}
-
-pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err, char** env = environ) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    std::string exe = GORRAK_EXE;
-    argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), env);
-    posix_spawn_file_actions_destroy(&files);
-    return rc == 0 ? pid : -1;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// The game with `args`, its output in files; the pid, or -1.
+pid_t spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
+    args.insert(args.begin(), GORRAK_EXE);
+    return gk::test::start(args, {out, err});
 }
 
 class Gorrak : public ::testing::Test {
 protected:
-    fs::path dir = tempDir();
+    fs::path dir = gk::test::freshDir("gorrak-app");
     ~Gorrak() override { fs::remove_all(dir); }
 
     fs::path script(const std::string& text) {
@@ -71,36 +37,15 @@ protected:
         return p;
     }
 
-    Outcome run(const std::vector<std::string>& args, char** env = environ) {
-        Outcome r;
-        pid_t pid = spawn(args, dir / "out.txt", dir / "err.txt", env);
-        EXPECT_GT(pid, 0);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(dir / "out.txt");
-        r.err = slurp(dir / "err.txt");
+    gk::test::Ran run(std::vector<std::string> args, char** env = environ) {
+        args.insert(args.begin(), GORRAK_EXE);
+        gk::test::Ran r = gk::test::run(args, dir, env);
+        EXPECT_NE(r.code, -1) << "the game did not start or did not exit";
         return r;
     }
 };
 
 int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
-
-// An integer of the settings file read through a read-only connection; -1 when not there (yet).
-long long readInt(const fs::path& file, const std::string& key) {
-    sqlite3* db = nullptr;
-    long long value = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 } // namespace
 
@@ -115,7 +60,7 @@ TEST_F(Gorrak, BadOptionsGiveOneLineAndExitTwo) {
         {"--headless", "--window", "--script", "x"},
     };
     for (const auto& args : cases) {
-        Outcome r = run(args);
+        gk::test::Ran r = run(args);
         EXPECT_EQ(r.code, 2) << args[0] << " " << (args.size() > 1 ? args.back() : "");
         EXPECT_EQ(lines(r.err), 1) << r.err;
     }
@@ -130,7 +75,7 @@ TEST_F(Gorrak, AFolderOrAScriptWithoutCommandsIsNoScenario) {
     };
     for (const auto& [path, says] : cases) {
         for (const char* mode : {"--headless", "--window"}) {  // a window is not even opened
-            Outcome r = run({mode, "--script", path});
+            gk::test::Ran r = run({mode, "--script", path});
             EXPECT_EQ(r.code, 2) << mode << " " << path << "\n" << r.err;
             EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
             EXPECT_EQ(lines(r.err), 1) << r.err;
@@ -139,27 +84,27 @@ TEST_F(Gorrak, AFolderOrAScriptWithoutCommandsIsNoScenario) {
 }
 
 TEST_F(Gorrak, UnknownCommandIsRefusedBeforeAnythingRuns) {
-    Outcome r = run({"--headless", "--script", script("frames 1\njump around\n").string()});
+    gk::test::Ran r = run({"--headless", "--script", script("frames 1\njump around\n").string()});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("jump"), std::string::npos) << r.err;
 }
 
 TEST_F(Gorrak, FailedExpectationNamesTheLineAndWhatWasFound) {
-    Outcome r = run({"--headless", "--script", script("# intro\nframes 1\nexpect scene Menu\n").string()});
+    gk::test::Ran r = run({"--headless", "--script", script("# intro\nframes 1\nexpect scene Menu\n").string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("line 3: expected scene Menu, found Intro"), std::string::npos) << r.err;
 }
 
 TEST_F(Gorrak, PassingScenarioExitsZeroAndDumpsState) {
-    Outcome r = run({"--headless", "--script", script("start Menu\nframes 2\ndump\n").string()});
+    gk::test::Ran r = run({"--headless", "--script", script("start Menu\nframes 2\ndump\n").string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\"scene\": \"Menu\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"DoorScript.doorKey\": false"), std::string::npos) << r.out;
 }
 
 TEST_F(Gorrak, DumpEscapesStoreTextThatIsNotUtf8) {
-    Outcome r = run({"--headless", "--script", script("store text \"bad\xff\" \"half \xc3\"\nstore text ok \"sch\xc3\xb6n\"\ndump\n").string()});
+    gk::test::Ran r = run({"--headless", "--script", script("store text \"bad\xff\" \"half \xc3\"\nstore text ok \"sch\xc3\xb6n\"\ndump\n").string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find(R"("bad\\xff": "half \\xc3")"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"ok\": \"sch\xc3\xb6n\""), std::string::npos) << "valid text stays as it is: " << r.out;
@@ -169,7 +114,7 @@ TEST_F(Gorrak, MalformedSceneFileIsOneLoadErrorNamingFileObjectAndField) {
     fs::path data = dir / "data";
     fs::copy(GORRAK_DATA, data, fs::copy_options::recursive);
     std::ofstream(data / "Menu.json") << R"({"objects": [{"id": "menu", "components": [{"type": "SaveMenuSystem", "newGameButton": "ghost"}]}]})";
-    Outcome r = run({"--headless", "--data", data.string(), "--script", script("start Menu\nframes 1\n").string()});
+    gk::test::Ran r = run({"--headless", "--data", data.string(), "--script", script("start Menu\nframes 1\n").string()});
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("Menu.json: object \"menu\": field \"newGameButton\""), std::string::npos) << r.err;
     EXPECT_EQ(lines(r.err), 1) << r.err;
@@ -179,7 +124,7 @@ TEST_F(Gorrak, DamagedSaveIsMovedAsideAndTheGameStartsEmpty) {
     fs::path save = dir / "save";
     fs::create_directories(save);
     std::ofstream(save / "settings.db") << "this is not a database at all, just words";
-    Outcome r = run({"--headless", "--save", save.string(), "--script",
+    gk::test::Ran r = run({"--headless", "--save", save.string(), "--script",
                  script("expect log \"damaged\"\nexpect storeint played 0\nframes 1\nexpect scene Intro\n").string()});
     EXPECT_EQ(r.code, 0) << r.err;
     int moved = 0;
@@ -201,7 +146,7 @@ TEST_F(Gorrak, StoreSurvivesSigkillAfterACompletedFrame) {
     bool written = false;
     for (int i = 0; i < 2000 && !written; ++i) {  // up to 20 s on a slow, busy machine
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        written = readInt(save / "settings.db", "played") == 1;
+        written = gk::test::storedInt(save / "settings.db", "played") == 1;
     }
     kill(pid, SIGKILL);
     int status = 0;
@@ -220,7 +165,7 @@ TEST_F(Gorrak, StoreSurvivesSigkillAfterACompletedFrame) {
 
 TEST_F(Gorrak, AnalyticsEventsAreAppendedAsJsonLinesToTheSaveFolder) {
     fs::path save = dir / "save";
-    Outcome r = run({"--headless", "--save", save.string(), "--script",
+    gk::test::Ran r = run({"--headless", "--save", save.string(), "--script",
                  script("start Menu\nframes 1\npress multiplayer\npress multiplayer\npress play\n").string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(save / "analytics.jsonl");
@@ -244,7 +189,7 @@ TEST_F(Gorrak, WithoutADisplaySaysHowToRunAndExitsNonZero) {
     std::vector<char*> env;
     for (auto& v : vars) env.push_back(v.data());
     env.push_back(nullptr);
-    Outcome r = run({}, env.data());
+    gk::test::Ran r = run({}, env.data());
     EXPECT_NE(r.code, 0);
     EXPECT_EQ(lines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;

@@ -4,49 +4,26 @@
 // This is the test that sees a frozen game clock, which no scripted run can.
 
 #include "tests/platform/sdl/XvfbServer.h"
+#include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <random>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-pid_t spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    return rc == 0 ? pid : -1;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using gk::test::slurp;
+using gk::test::storedInt;
+using gk::test::waitFor;
 
 // What the last --trace line says.
 struct Trace {
@@ -68,31 +45,6 @@ Trace lastTrace(const std::string& out) {
     return t;
 }
 
-// An integer of the save, read-only as another program would; -1 while it is not there.
-long long storedInt(const fs::path& file, const std::string& key) {
-    sqlite3* db = nullptr;
-    long long value = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return done();
-}
-
 class RealTimeWindow : public ::testing::Test {
 protected:
     fs::path dir;
@@ -100,8 +52,7 @@ protected:
     pid_t game = -1;
 
     void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("gorrak-realtime-" + std::to_string(rd()) + std::to_string(rd()));
+        dir = gk::test::freshDir("gorrak-realtime");
         fs::create_directories(dir / "xdg");
         std::string error;
         ASSERT_TRUE(xvfb.start(error)) << error;
@@ -125,11 +76,7 @@ protected:
     // One xdotool command, as a player's hand on the X server.
     bool xdotool(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
-        pid_t pid = spawn(args, dir / "xdotool.txt", dir / "xdotool.txt");
-        if (pid <= 0) return false;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return gk::test::finish(gk::test::start(args, {dir / "xdotool.txt", {}, true})) == 0;
     }
 };
 
@@ -139,7 +86,7 @@ TEST_F(RealTimeWindow, WalkingThroughTheIntroIntoTheVillageMovesThePlayer) {
     setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     setenv("HOME", dir.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    game = spawn({GORRAK_EXE, "--trace"}, dir / "out.txt", dir / "err.txt");
+    game = gk::test::start({GORRAK_EXE, "--trace"}, {dir / "out.txt", dir / "err.txt", true});
     ASSERT_GT(game, 0);
     fs::path save = dir / "xdg" / "gorrak" / "settings.db";
 

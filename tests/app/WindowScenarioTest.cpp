@@ -2,20 +2,16 @@
 // village, and the screenshots it takes show the menu and the scene, not a blank window.
 
 #include "tests/platform/sdl/XvfbServer.h"
+#include "tests/support/Process.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -60,42 +56,38 @@ bool load(const fs::path& path, Picture& out) {
     return out.surface != nullptr;
 }
 
-int run(const std::vector<std::string>& args, const fs::path& log) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Each test runs the game in a window of a private X server, on a folder of its own that is
+// kept for a look when the test fails.
+class Window : public ::testing::Test {
+protected:
+    gk::test::XvfbServer xvfb;
+    fs::path dir = gk::test::freshDir("gorrak-window");
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(xvfb.start(error)) << error;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        xvfb.stop();
+        if (!HasFailure()) fs::remove_all(dir);
+        else std::cerr << "kept " << dir << " for a look\n";
+    }
+
+    // Runs `script` (every {dir} in it standing for the test's folder) in the window; what the
+    // game said is in `out`.
+    gk::test::Ran play(const std::string& name, std::string script, const std::vector<std::string>& options = {}) {
+        for (size_t at; (at = script.find("{dir}")) != std::string::npos;) script.replace(at, 5, dir.string());
+        return gk::test::runWindowScript(GORRAK_EXE, dir, name, script, options);
+    }
+};
 
 } // namespace
 
-TEST(Window, ShowsTheMenuAndTheVillage) {
-    gk::test::XvfbServer xvfb;
-    std::string error;
-    ASSERT_TRUE(xvfb.start(error)) << error;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("gorrak-window-" + std::to_string(rd()));
-    fs::create_directories(dir);
-    fs::path script = dir / "screens.scn";
-    std::ofstream(script) << "start Menu\nframes 5\nscreenshot " << (dir / "menu.png").string()
-                          << "\npress play\nframes 20\nexpect scene SampleScene\nscreenshot "
-                          << (dir / "village.png").string() << "\n";
-    int code = run({GORRAK_EXE, "--window", "--script", script.string()}, dir / "log.txt");
-    std::ifstream logFile(dir / "log.txt");
-    std::string log(std::istreambuf_iterator<char>(logFile), {});
-    ASSERT_EQ(code, 0) << log;
+TEST_F(Window, ShowsTheMenuAndTheVillage) {
+    gk::test::Ran r = play("screens", "start Menu\nframes 5\nscreenshot {dir}/menu.png\npress play\nframes 20\n"
+                                      "expect scene SampleScene\nscreenshot {dir}/village.png\n");
+    ASSERT_EQ(r.code, 0) << r.out;
 
     Picture menu, village;
     ASSERT_TRUE(load(dir / "menu.png", menu)) << IMG_GetError();
@@ -108,47 +100,24 @@ TEST(Window, ShowsTheMenuAndTheVillage) {
     EXPECT_GT(village.differing(0, 400, 1280, 320, sky), 0.5) << "the ground and the street below the sky";
     EXPECT_GT(village.differing(100, 300, 1080, 120, sky), 0.2) << "houses on the horizon";
     EXPECT_GT(village.differing(70, 410, 240, 240, village.at(640, 700)), 0.3) << "the joystick";
-    fs::remove_all(dir);
 }
 
-TEST(Window, ADamagedSaveIsToldOnStderrFromTheStart) {
-    gk::test::XvfbServer xvfb;
-    std::string error;
-    ASSERT_TRUE(xvfb.start(error)) << error;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("gorrak-window-" + std::to_string(rd()));
+TEST_F(Window, ADamagedSaveIsToldOnStderrFromTheStart) {
     fs::create_directories(dir / "save");
     std::ofstream(dir / "save" / "settings.db") << "words, not a database";
-    fs::path script = dir / "damaged.scn";
-    std::ofstream(script) << "start Menu\nframes 3\nscreenshot " << (dir / "notice.png").string() << "\n";
-    int code = run({GORRAK_EXE, "--window", "--save", (dir / "save").string(), "--script", script.string()},
-                   dir / "log.txt");
-    std::ifstream logFile(dir / "log.txt");
-    std::string log(std::istreambuf_iterator<char>(logFile), {});
-    ASSERT_EQ(code, 0) << log;
-    EXPECT_NE(log.find("was damaged"), std::string::npos) << log;
-    EXPECT_NE(log.find("moved it to"), std::string::npos) << log;
-    fs::remove_all(dir);
+    gk::test::Ran r = play("damaged", "start Menu\nframes 3\nscreenshot {dir}/notice.png\n",
+                           {"--save", (dir / "save").string()});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("was damaged"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("moved it to"), std::string::npos) << r.out;
 }
 
 // Caught by a Gorrak: the close-up of the monster rushing in, its eyes burning, behind the die
 // panel with its title and buttons.
-TEST(Window, TheCaptureShowsTheGorrakBehindTheDiePanel) {
-    gk::test::XvfbServer xvfb;
-    std::string error;
-    ASSERT_TRUE(xvfb.start(error)) << error;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("gorrak-window-" + std::to_string(rd()));
-    fs::create_directories(dir);
-    fs::path script = dir / "capture.scn";
-    std::ofstream(script) << "start SampleScene\nframes 5\nteleport player 5 0.92 16\nuntil active diePanel within 4\n"
-                          << "frames 80\nscreenshot " << (dir / "caught.png").string() << "\n";
-    int code = run({GORRAK_EXE, "--window", "--script", script.string()}, dir / "log.txt");
-    std::ifstream logFile(dir / "log.txt");
-    std::string log(std::istreambuf_iterator<char>(logFile), {});
-    ASSERT_EQ(code, 0) << log;
+TEST_F(Window, TheCaptureShowsTheGorrakBehindTheDiePanel) {
+    gk::test::Ran r = play("capture", "start SampleScene\nframes 5\nteleport player 5 0.92 16\n"
+                                      "until active diePanel within 4\nframes 80\nscreenshot {dir}/caught.png\n");
+    ASSERT_EQ(r.code, 0) << r.out;
 
     Picture caught;
     ASSERT_TRUE(load(dir / "caught.png", caught)) << IMG_GetError();
@@ -164,19 +133,11 @@ TEST(Window, TheCaptureShowsTheGorrakBehindTheDiePanel) {
     EXPECT_GT(title, 2000) << "the red title";
     SDL_Color button = caught.at(470, 430);
     EXPECT_GT(button.r, button.g + 20) << "the dark red TRY AGAIN button";
-    fs::remove_all(dir);
 }
 
 // The doors, the lift, the sign and two hiding places, seen in the window. Each step is taken
 // from the same spot and facing before and after, so what changed on screen is what the step did.
-TEST(Window, DoorsTheLiftTheSignAndHidingPlaces) {
-    gk::test::XvfbServer xvfb;
-    std::string error;
-    ASSERT_TRUE(xvfb.start(error)) << error;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("gorrak-doors-" + std::to_string(rd()));
-    fs::create_directories(dir);
+TEST_F(Window, DoorsTheLiftTheSignAndHidingPlaces) {
     std::string script = R"(start SampleScene
 frames 5
 press donkeyHud/later
@@ -231,12 +192,8 @@ screenshot {dir}/signNear.png
 seconds 0.4
 screenshot {dir}/signSwinging.png
 )";
-    for (size_t at; (at = script.find("{dir}")) != std::string::npos;) script.replace(at, 5, dir.string());
-    std::ofstream(dir / "doors.scn") << script;
-    int code = run({GORRAK_EXE, "--window", "--script", (dir / "doors.scn").string()}, dir / "log.txt");
-    std::ifstream logFile(dir / "log.txt");
-    std::string log(std::istreambuf_iterator<char>(logFile), {});
-    ASSERT_EQ(code, 0) << log;
+    gk::test::Ran r = play("doors", script);
+    ASSERT_EQ(r.code, 0) << r.out;
 
     std::map<std::string, Picture> shot;
     for (const char* name : {"barnLocked", "barnKey", "barnOpen", "locker", "inLocker", "outOfLocker", "codeWaiting",
@@ -263,5 +220,4 @@ screenshot {dir}/signSwinging.png
         EXPECT_GT(whole(before.c_str(), ("in" + std::string(place)).c_str()), 0.3) << "the view from inside the " << before;
         EXPECT_LT(whole(before.c_str(), ("outOf" + std::string(place)).c_str()), 0.01) << "back where it stood, facing the same way";
     }
-    fs::remove_all(dir);
 }

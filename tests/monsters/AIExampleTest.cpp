@@ -161,6 +161,19 @@ TEST_F(Monster, WandersToRandomPointsOnTheMeshAtItsOwnHeight) {
     EXPECT_FALSE(aware());
 }
 
+// A point drawn round the monster's latest point would walk it off a little further each time:
+// over two minutes a wanderer of the graveyard strayed tens of metres into the village.
+TEST_F(Monster, WandersAboutWhereItStartedAndNeverStraysFromIt) {
+    open(level({0, 1, -19}, R"(, "fov": 1, "wanderRadius": 3)"));
+    float farthest = 0.0f;
+    for (int second = 0; second < 120; ++second) {
+        world.frames(60);
+        farthest = std::max(farthest, glm::distance(world.object("zombie").transform().position(), vec3(0, 1, 0)));
+    }
+    EXPECT_GT(farthest, 1.0f) << "it wandered";
+    EXPECT_LE(farthest, 2 * 3 + 0.5f) << "a point within 3 m of its start, moved onto the mesh by up to 3 m more";
+}
+
 TEST_F(Monster, WithNoMeshInReachItStaysAndPicksAgain) {
     open(level({0, 1, -19}, R"(, "fov": 1)", "", {100, 1, 100}));
     world.frames(30);

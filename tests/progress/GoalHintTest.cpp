@@ -86,6 +86,18 @@ TEST(GoalHint, NamesTheFirstGoalOfTheRouteNotReached) {
         {"a restart after the rocks", {"DoorScript.doorKey", "CodeDoor.doorKey", "LighterTrigger.ligher",
                                        "HummerTriggerDoor.Hammer", "CarTrigger.key"}, {{"explosed", "true"}}, {},
          "Get into the garage"},
+        // Nor for the typed code once house six's wall or the car key behind it is saved, nor for
+        // the roof's hammer once the power is cut behind the boarded door it breaks.
+        {"a restart with the power cut", {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite"},
+         {}, {{"electroDisabled", 1}}, "The code is written somewhere in the village"},
+        {"the code typed again after it", {"DoorScript.doorKey", "CodeDoor.doorKey", "LighterTrigger.ligher",
+                                           "DinamiteTrigger.hadDinamite"}, {}, {{"electroDisabled", 1}},
+         "Take the hammer from its case"},
+        {"a restart with the car key", {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite",
+                                        "CarTrigger.key"}, {}, {}, "Place the dynamite at the rocks"},
+        {"a restart in the jail", {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite",
+                                   "CarTrigger.key"}, {{"explosed", "true"}, {"garageScreamer", "true"}}, {},
+         "Four wheels are missing"},
         {"a stored text other than true", kToDinamite, {{"explosed", "True"}}, {}, "A hammer lies up on a roof"},
     };
     for (const Case& c : cases) {

@@ -131,3 +131,17 @@ TEST(ScreenFade, AStateThatIsNoneOfTheFiveIsALoadError) {
         EXPECT_NE(error.find("fadeState"), std::string::npos) << error;
     }
 }
+
+// The renderer multiplies the texture by the colour: over the black pixel a red flash (the
+// capture's) was drawn black. The overlay is the colour itself over a white pixel.
+TEST(ScreenFade, DrawsItsOwnColourNotBlack) {
+    gk::test::TestWorld world;
+    openFade(world, R"("fadeColor": [0.55, 0, 0, 1], "fadeState": "Out", "fadeSpeed": 1)");
+    world.engine().wantView = true;
+    world.frames(1, kDt);
+    const auto& overlays = world.engine().view().overlays;
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays[0].texture, "white");
+    EXPECT_FLOAT_EQ(overlays[0].color.r, 0.55f);
+    EXPECT_FLOAT_EQ(overlays[0].color.a, 1.0f);
+}

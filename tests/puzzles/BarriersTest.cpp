@@ -249,9 +249,10 @@ const std::string kDoor = R"([
   {"id": "boardA", "position": [0, 3, 5], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider"}]},
   {"id": "boardB", "position": [2, 3, 5], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider"}]},
   {"id": "boardC", "position": [4, 3, 5], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider"}]},
+  {"id": "floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
   {"id": "door", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
     {"type": "HummerTriggerDoor", "DoorOpenButton": "open", "rb_a": "boardA", "rb_b": "boardB", "rb_c": "boardC",
-     "texte": "texte", "brokeButton_a": "a", "brokeButton_b": "b", "brokeButton_c": "c"}]},
+     "texte": "texte", "brokeButton_a": "a", "brokeButton_b": "b", "brokeButton_c": "c", "knockSpeed": 2}]},
   )" + mover("barrel", "Barrel", "Untagged", 10) + "]";
 
 struct Door : World {
@@ -308,6 +309,19 @@ TEST(HummerTriggerDoor, AKnockedBoardFallsAndALoadPutsItBack) {
     w.reload();
     EXPECT_FLOAT_EQ(w.world.object("boardA").transform().position().y, 3.0f);
     EXPECT_FALSE(w.door().broke_a);
+}
+
+TEST(HummerTriggerDoor, OnlyABoardStillHeldGetsTheKnock) {
+    Door w;
+    w.door().Broke_a();
+    w.world.frames(1, 0.02f);
+    EXPECT_NEAR(w.world.component<gk::RigidBody>("boardA").velocity().z, 2.0f, 0.05f) << "along the volume's forward";
+    w.world.frames(150, 0.02f);
+    vec3 lying = w.world.object("boardA").transform().position();
+    EXPECT_GT(lying.z, 5.5f);
+    w.door().Broke_a();
+    w.world.frames(30, 0.02f);
+    EXPECT_LT(glm::length(w.world.object("boardA").transform().position() - lying), 0.01f) << "a board that is off stays where it lies";
 }
 
 TEST(NoLightThere, SwitchesTheLightOffInsideAndNeverBackOn) {

@@ -193,6 +193,21 @@ TEST_F(SdlEventPumpTest, CapturesTheMouseForLookingWhileTheRightButtonIsHeldOrAf
     motion(150, 95, 7, 0);
     frame();
     EXPECT_EQ(input.mouseLook(), glm::vec2(0.0f)) << "and Tab again lets go";
+    key(SDL_SCANCODE_TAB, false);
+
+    // The game pausing lets go as Escape does (the window asks when the pause panel opens).
+    key(SDL_SCANCODE_TAB, true);
+    key(SDL_SCANCODE_TAB, false);
+    frame();
+    EXPECT_TRUE(pump.captured());
+    pump.releaseCapture();
+    EXPECT_FALSE(pump.captured());
+    motion(160, 95, 4, 0);
+    frame();
+    EXPECT_EQ(input.mouseLook(), glm::vec2(0.0f));
+    key(SDL_SCANCODE_TAB, true);
+    frame();
+    EXPECT_TRUE(pump.captured()) << "Tab captures again afterwards";
 }
 
 TEST_F(SdlEventPumpTest, EndsATouchWhereTheFingerLifts) {
