@@ -58,6 +58,7 @@ TEST_F(Gorrak, BadOptionsGiveOneLineAndExitTwo) {
         {"--headless", "--script", "x", "--size", "12x"},
         {"--headless", "--script", "x", "--seed", "-4"},
         {"--headless", "--window", "--script", "x"},
+        {"--headless", "--script", "x", "--milestone-shots", "shots"},
     };
     for (const auto& args : cases) {
         gk::test::Ran r = run(args);
