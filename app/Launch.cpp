@@ -1,6 +1,7 @@
 #include "app/Launch.h"
 
 #include "engine/Math.h"
+#include "engine/NavWorld.h"
 #include "engine/Registry.h"
 #include "platform/local/DesktopSystem.h"
 #include "platform/local/LocalAds.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <ostream>
 #include <unistd.h>
 
 namespace gk {
@@ -51,8 +53,12 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     else if (!saveDir.empty()) setup.store = openSqliteStore(saveDir);
     setup.physics = createBulletPhysics();
     setup.nav = createRecastNav();
-    // Bakes are named by the geometry's hash, so any data folder may share the build's.
-    setup.navCacheDir = (std::filesystem::path(dataDir) / "navigation").string();
+    // The data folder's bakes come with the game (the build bakes its scenes); what they lack
+    // (a village whose rocks are gone) is baked into the save folder, which can be written where
+    // an installed data folder cannot. Without a save folder the data folder keeps them, as a
+    // build tree's can. Bakes are named by the geometry's hash, so nothing stale is ever read.
+    setup.navShippedDir = (std::filesystem::path(dataDir) / "navigation").string();
+    setup.navCacheDir = saveDir.empty() ? setup.navShippedDir : (std::filesystem::path(saveDir) / "navigation").string();
     setup.audio = std::move(audio);
     auto engine = std::make_unique<Engine>(std::move(setup));
     Log* log = &engine->log();
@@ -64,6 +70,42 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     Registry::get().resetShared();
     if (!engine->loadBuildList(error)) return nullptr;
     return engine;
+}
+
+namespace {
+
+// The bake the scene's last mesh came from or went to, when it is in `folder`.
+bool bakedInto(const NavWorld& nav, const std::filesystem::path& folder) {
+    std::error_code ec;
+    return !nav.lastBakeFile().empty() && std::filesystem::equivalent(nav.lastBakeFile().parent_path(), folder, ec);
+}
+
+} // namespace
+
+bool bakeNavigation(const std::string& dataDir, const std::string& folder, std::ostream& out, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return error = "cannot make the bake folder " + folder + ": " + ec.message(), false;
+    auto engine = createEngine(dataDir, "", true, nullptr, error);
+    if (!engine) return false;
+    NavWorld& nav = engine->nav();
+    // Straight into the folder: a bake already there for the same geometry is kept as it is.
+    nav.setShippedFolder({});
+    nav.setCacheFolder(folder);
+    for (int i = 0; i < static_cast<int>(engine->buildList().size()); ++i) {
+        const std::string& name = engine->buildList()[static_cast<size_t>(i)].name;
+        if (!engine->openScene(i, error)) return error = "cannot open " + name + ": " + error, false;
+        bool walkable = nav.ready();
+        if (walkable && !bakedInto(nav, folder)) return error = "cannot write the bake of " + name + " into " + folder, false;
+        std::string atLoad = walkable ? nav.lastBakeFile().filename().string() : "nothing walkable";
+        engine->frame(1.0f / 60.0f);
+        if (nav.ready() && !bakedInto(nav, folder)) return error = "cannot write the bake of " + name + " into " + folder, false;
+        std::string afterStart = nav.ready() ? nav.lastBakeFile().filename().string() : "nothing walkable";
+        out << "navigation: " << name << ": " << atLoad;
+        if (afterStart != atLoad) out << ", after its first frame " << afterStart;
+        out << "\n";
+    }
+    return true;
 }
 
 } // namespace gk

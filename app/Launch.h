@@ -4,6 +4,7 @@
 #include "app/Options.h"
 #include "engine/Engine.h"
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -29,5 +30,11 @@ LogEcho stderrEcho(LogLevel level);
 std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::string& saveDir, bool headless,
                                      std::unique_ptr<AudioBackend> audio, std::string& error, LogEcho echo = {},
                                      std::unique_ptr<StoreBackend> store = nullptr);
+
+// Opens every scene of the build list headless, as a new game finds it, and bakes its navigation
+// mesh into `folder`, both as it loads and after its first frame (what its components hide as they
+// start is left out then). One line per scene on `out`; false with `error` at the first scene
+// that cannot be opened or baked.
+bool bakeNavigation(const std::string& dataDir, const std::string& folder, std::ostream& out, std::string& error);
 
 } // namespace gk

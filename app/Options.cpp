@@ -23,6 +23,8 @@ const char* usage() {
            "  --size WxH                screen size in pixels (default 1280x720)\n"
            "  --fullscreen              start the window fullscreen (F11 toggles it)\n"
            "  --frame-stats             start with the frame-time overlay shown (F3 toggles it)\n"
+           "  --bake-navigation DIR     bake the navigation mesh of every scene in the build\n"
+           "                            list into DIR (the data folder's navigation/) and exit\n"
            "  --verbose                 echo every log line to stderr\n"
            "  --trace                   playing in a window: four times a second, print the\n"
            "                            scene, the game clock and the player's place to stdout\n"
@@ -73,6 +75,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         else if (arg == "--save") { if (!value(out.saveDir)) return false; }
         else if (arg == "--data") { if (!value(out.dataDir)) return false; }
         else if (arg == "--screenshot-on-exit") { if (!value(out.screenshotOnExit)) return false; }
+        else if (arg == "--bake-navigation") { if (!value(out.bakeNavigation)) return false; }
         else if (arg == "--milestone-shots") { if (!value(out.milestoneShots)) return false; }
         else if (arg == "--seed") {
             if (!value(v)) return false;
@@ -99,6 +102,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         }
     }
     if (out.help) return true;
+    if (!out.bakeNavigation.empty() && (out.headless || out.window || !out.script.empty())) {
+        error = "--bake-navigation runs on its own, without --headless, --window or --script";
+        return false;
+    }
     if (out.headless && out.window) { error = "--headless and --window exclude each other"; return false; }
     if (out.headless && out.fullscreen) { error = "--fullscreen needs a window"; return false; }
     if (out.headless && out.frameStats) { error = "--frame-stats needs a window"; return false; }

@@ -23,6 +23,7 @@ struct Options {
     int width = 1280;                // --size WxH
     int height = 720;
     std::string screenshotOnExit;    // --screenshot-on-exit PNG
+    std::string bakeNavigation;      // --bake-navigation DIR: bake every scene's mesh there and exit
     std::string milestoneShots;      // --milestone-shots DIR: a PNG at each milestone (window)
 };
 

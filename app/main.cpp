@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
     std::string dataDir = o.dataDir.empty() ? gk::defaultDataDir() : o.dataDir;
     if (!std::filesystem::exists(std::filesystem::path(dataDir) / "build.json"))
         return fail("no game data in " + dataDir + " (build.json missing); pass --data DIR");
+    if (!o.bakeNavigation.empty()) {
+        if (!gk::bakeNavigation(dataDir, o.bakeNavigation, std::cout, error)) return fail(error, 1);
+        return 0;
+    }
     if (o.headless) return runHeadless(o, dataDir);
     return gk::runWindow(o, dataDir);
 }

@@ -25,6 +25,7 @@ Engine::Engine(EngineSetup setup)
     physics_ = std::make_unique<PhysicsWorld>(*this, std::move(setup.physics));
     nav_ = std::make_unique<NavWorld>(*this, std::move(setup.nav));
     nav_->setCacheFolder(setup.navCacheDir);
+    nav_->setShippedFolder(setup.navShippedDir);
     audio_ = std::make_unique<Audio>(std::move(setup.audio));
     analytics_.setBackend(std::move(setup.analytics));
     analytics_.setLog(&log_);

@@ -48,6 +48,7 @@ struct EngineSetup {
     std::unique_ptr<PhysicsBackend> physics;          // optional: no colliders without it
     std::unique_ptr<NavBackend> nav;                  // optional
     std::string navCacheDir;                          // baked navigation meshes; default: none kept
+    std::string navShippedDir;                        // bakes shipped with the game, read only; default: none
     std::unique_ptr<AudioBackend> audio;              // default: silent, counts plays
     std::unique_ptr<AnalyticsBackend> analytics;      // optional: events are still recorded
     std::unique_ptr<NoticeService> notices;           // optional: no notice without it

@@ -113,13 +113,22 @@ void NavWorld::make(Scene& scene) {
     changed_ = false;
     requested_ = false;
     lastSource_ = Source::None;
+    lastBakeFile_.clear();
     if (!backend_) return;
     NavGeometry g = collect(scene);
     std::uint64_t hash = hashOf(g, settings);
-    std::filesystem::path file;
-    if (!cacheFolder_.empty() && !g.indices.empty()) {
-        file = cacheFolder_ / (fileSafe(scene.name()) + "-" + hex(hash) + ".nav");
-        if (loadBake(file, hash, fileSafe(scene.name()))) return;
+    std::string name = fileSafe(scene.name());
+    std::string fileName = name + "-" + hex(hash) + ".nav";
+    bool keepsBakes = !cacheFolder_.empty() || !shippedFolder_.empty();
+    if (keepsBakes && !g.indices.empty()) {
+        // The shipped bake first: the cache only holds what the shipped ones lack.
+        for (const std::filesystem::path* folder : {&shippedFolder_, &cacheFolder_}) {
+            if (folder->empty() || (folder == &cacheFolder_ && cacheFolder_ == shippedFolder_)) continue;
+            if (!loadBake(*folder / fileName, hash)) continue;
+            lastBakeFile_ = *folder / fileName;
+            return;
+        }
+        logStale(name);
     }
     std::string error;
     // A failed build drops the old mesh, so a scene without ground never walks the last one's.
@@ -127,15 +136,13 @@ void NavWorld::make(Scene& scene) {
     if (!built && !g.indices.empty()) engine_.log().warning("navigation: " + error);
     if (!built) return;
     lastSource_ = Source::Built;
-    if (!file.empty()) saveBake(file, hash, fileSafe(scene.name()));
+    if (!cacheFolder_.empty() && !g.indices.empty() && saveBake(cacheFolder_ / fileName, hash, name))
+        lastBakeFile_ = cacheFolder_ / fileName;
 }
 
-bool NavWorld::loadBake(const std::filesystem::path& file, std::uint64_t hash, const std::string& scene) {
+bool NavWorld::loadBake(const std::filesystem::path& file, std::uint64_t hash) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        logStale(scene);
-        return false;
-    }
+    if (!in) return false;
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     BakeHeader h{};
     std::string why;
@@ -160,18 +167,21 @@ bool NavWorld::loadBake(const std::filesystem::path& file, std::uint64_t hash, c
 }
 
 void NavWorld::logStale(const std::string& scene) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(cacheFolder_, ec)) {
-        if (!bakeOf(entry.path(), scene)) continue;
-        engine_.log().info("navigation: the baked mesh of " + scene + " is stale (its static geometry changed); building it again");
-        return;
+    for (const std::filesystem::path* folder : {&shippedFolder_, &cacheFolder_}) {
+        std::error_code ec;
+        if (folder->empty()) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
+            if (!bakeOf(entry.path(), scene)) continue;
+            engine_.log().info("navigation: the baked mesh of " + scene + " is stale (its static geometry changed); building it again");
+            return;
+        }
     }
     engine_.log().info("navigation: no baked mesh of " + scene + " yet; building it");
 }
 
-void NavWorld::saveBake(const std::filesystem::path& file, std::uint64_t hash, const std::string& scene) {
+bool NavWorld::saveBake(const std::filesystem::path& file, std::uint64_t hash, const std::string& scene) {
     std::vector<std::uint8_t> payload = backend_->save();
-    if (payload.empty()) return;
+    if (payload.empty()) return false;
     BakeHeader h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.format = kFormat;
@@ -195,7 +205,7 @@ void NavWorld::saveBake(const std::filesystem::path& file, std::uint64_t hash, c
         std::filesystem::remove(temp, ec);
         if (!cacheWarned_) engine_.log().info("navigation: cannot keep baked meshes in " + cacheFolder_.string() + "; building them at each load");
         cacheWarned_ = true;
-        return;
+        return false;
     }
     // Keep the newest few bakes of the scene; older geometry is unlikely to come back.
     std::vector<std::filesystem::path> bakes;
@@ -206,6 +216,7 @@ void NavWorld::saveBake(const std::filesystem::path& file, std::uint64_t hash, c
         return std::filesystem::last_write_time(a, e) > std::filesystem::last_write_time(b, e);
     });
     for (size_t i = kBakesKeptPerScene - 1; i < bakes.size(); ++i) std::filesystem::remove(bakes[i], ec);
+    return true;
 }
 
 bool NavWorld::nearestPoint(const glm::vec3& point, float radius, glm::vec3& out) const {

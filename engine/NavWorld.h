@@ -9,7 +9,9 @@
 // folder, one file per scene and geometry: NAME-HASH.nav, HASH being a hash of the static
 // geometry and the build settings. A scene whose geometry is unchanged loads its bake in a few
 // milliseconds; a stale or damaged bake is rebuilt with a log line; a cache folder that cannot be
-// written is logged once and the mesh is built at each load.
+// written is logged once and the mesh is built at each load. A shipped folder (the bakes a build
+// step made for the game's own scenes, `gorrak --bake-navigation`) is read before the cache and
+// never written, so a read-only install still opens its scenes from a bake.
 
 #include "engine/NavBackend.h"
 
@@ -47,10 +49,15 @@ public:
     // Where bakes are kept; empty (the default) keeps none.
     void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
     const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
+    // Bakes shipped with the game, read first and never written; empty (the default): none.
+    void setShippedFolder(std::filesystem::path folder) { shippedFolder_ = std::move(folder); }
+    const std::filesystem::path& shippedFolder() const { return shippedFolder_; }
 
     // How the last mesh came: loaded from a bake, or built.
     enum class Source { None, Baked, Built };
     Source lastSource() const { return lastSource_; }
+    // The bake the last mesh was loaded from or saved to; empty when it is in no file.
+    const std::filesystem::path& lastBakeFile() const { return lastBakeFile_; }
 
     static NavGeometry collect(Scene& scene);
     // The cache key: geometry and settings, so a change in either makes a new bake.
@@ -58,13 +65,15 @@ public:
 
 private:
     void make(Scene& scene);
-    bool loadBake(const std::filesystem::path& file, std::uint64_t hash, const std::string& scene);
-    void saveBake(const std::filesystem::path& file, std::uint64_t hash, const std::string& scene);
+    bool loadBake(const std::filesystem::path& file, std::uint64_t hash);
+    bool saveBake(const std::filesystem::path& file, std::uint64_t hash, const std::string& scene);
     void logStale(const std::string& scene);
 
     Engine& engine_;
     std::unique_ptr<NavBackend> backend_;
     std::filesystem::path cacheFolder_;
+    std::filesystem::path shippedFolder_;
+    std::filesystem::path lastBakeFile_;
     Source lastSource_ = Source::None;
     bool changed_ = false;
     bool requested_ = false;

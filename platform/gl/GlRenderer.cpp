@@ -50,8 +50,17 @@ struct GlRenderer::Impl {
     GlRendererDef def;
     RenderLog log;
     bool es = false;
-    std::array<MeshProgram, 4> programs;  // by variant: specular, fog per pixel
-    MeshProgram mesh;                     // the one this frame draws with
+    std::array<MeshProgram, kMeshVariants> programs;  // by MeshVariant::index()
+    MeshProgram* mesh = nullptr;                      // the one bound for meshes
+    // What every mesh program of a camera pass is given when it is first bound in that pass.
+    struct CameraUniforms {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 eye{0.0f}, ambient{0.0f};
+        int fogMode = 0;
+        glm::vec3 fogColor{0.0f}, fogParams{0.0f};
+        float brightness = 1.0f;
+    } cameraUniforms;
+    std::uint64_t cameraPass = 0;
     UiProgram ui;
     StaticBatches statics;
     std::unordered_map<std::int64_t, GpuBatch> gpuBatches;
@@ -99,7 +108,6 @@ struct GlRenderer::Impl {
         log = def.log ? def.log : RenderLog(logToStderr);
         es = !epoxy_is_desktop_gl();
         if (!meshProgram(MeshVariant{}, error) || !buildUiProgram(es, ui, error)) return false;
-        mesh = programs[variantIndex(MeshVariant{})];
         glUseProgram(ui.id);
         glUniform1i(ui.texture, 0);
         glUseProgram(0);
@@ -124,28 +132,37 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    static size_t variantIndex(const MeshVariant& v) { return (v.specular ? 2u : 0u) + (v.fogPerPixel ? 1u : 0u); }
-
-    // The program of a quality level's variant, built the first time it is asked for.
-    bool meshProgram(const MeshVariant& variant, std::string& error) {
-        MeshProgram& p = programs[variantIndex(variant)];
-        if (p.id) return true;
-        if (!buildMeshProgram(es, variant, p, error)) return false;
+    // The program of a variant, built the first time it is asked for.
+    MeshProgram* meshProgram(const MeshVariant& variant, std::string& error) {
+        MeshProgram& p = programs[static_cast<size_t>(variant.index())];
+        if (p.id) return &p;
+        if (!buildMeshProgram(es, variant, p, error)) return nullptr;
         glUseProgram(p.id);
         glUniform1i(p.texture, 0);
-        return true;
+        return &p;
     }
 
-    void useQuality(const RenderQuality& q) {
-        quality = q;
-        MeshVariant variant{q.specular, q.fogPerPixel};
-        std::string error;
-        if (!meshProgram(variant, error)) {
-            // Cannot happen with shaders that built once; the full program still draws.
-            log("quality level shaders: " + error);
-            variant = MeshVariant{};
+    void useQuality(const RenderQuality& q) { quality = q; }
+
+    // Binds the program for a draw with these lights, giving it this camera's uniforms if it has
+    // not had them yet. False (the draw is skipped) when it cannot be built, logged once.
+    bool bindMeshProgram(int pointLights, bool spot) {
+        MeshVariant variant{quality.specular, quality.fogPerPixel, pointLights, spot};
+        MeshProgram& p = programs[static_cast<size_t>(variant.index())];
+        if (!p.id) {
+            std::string error;
+            if (!meshProgram(variant, error)) {
+                // Cannot happen with shaders that built once.
+                log("mesh shader variant: " + error);
+                return false;
+            }
         }
-        mesh = programs[variantIndex(variant)];
+        if (mesh != &p) {
+            glUseProgram(p.id);
+            mesh = &p;
+        }
+        if (p.cameraPass != cameraPass) setCameraUniforms(p);
+        return true;
     }
 
     static void deleteBatch(GpuBatch& b) {
@@ -302,7 +319,8 @@ struct GlRenderer::Impl {
         glm::vec3 eye = eyePosition(camera.view);
         lightEye = eye;
         Frustum frustum = frustumOf(viewProjection);
-        setCameraUniforms(view, camera, viewProjection, eye, frustum);
+        gatherCamera(view, camera, viewProjection, eye, frustum);
+        mesh = nullptr;
         size_t solid = orderMeshes(view.meshes, viewProjection, eye, meshOrder, meshKeys, &loose);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -322,34 +340,43 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
     }
 
-    void setCameraUniforms(const RenderView& view, const CameraView& camera, const glm::mat4& viewProjection, glm::vec3 eye,
-                           const Frustum& frustum) {
+    // A new camera pass: its lights and uniforms, handed to each program as it is first bound.
+    void gatherCamera(const RenderView& view, const CameraView& camera, const glm::mat4& viewProjection, glm::vec3 eye,
+                      const Frustum& frustum) {
         gatherLights(view.lights, eye, frustum, lights);
-        glUseProgram(mesh.id);
-        glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3fv(mesh.cameraPosition, 1, glm::value_ptr(eye));
-        glUniform3fv(mesh.ambient, 1, glm::value_ptr(view.ambient));
-        glUniform3fv(mesh.sunDirection, 1, glm::value_ptr(lights.sunDirection));
-        glUniform3fv(mesh.sunColor, 1, glm::value_ptr(lights.sunColor));
-        glUniform4fv(mesh.spotPositionRange, 1, glm::value_ptr(lights.spotPositionRange));
-        glUniform4fv(mesh.spotDirectionCos, 1, glm::value_ptr(lights.spotDirectionCos));
-        glUniform3fv(mesh.spotColor, 1, glm::value_ptr(lights.spotColor));
+        ++cameraPass;
         const Fog& fog = camera.fog;
-        glUniform1i(mesh.fogMode, !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : 2);
-        glUniform3fv(mesh.fogColor, 1, glm::value_ptr(fog.color));
-        glUniform3f(mesh.fogParams, fog.density, fog.start, fog.end);
-        glUniform1f(mesh.brightness, view.brightness);
+        cameraUniforms = CameraUniforms{viewProjection, eye, view.ambient, !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : 2,
+                                        fog.color, glm::vec3(fog.density, fog.start, fog.end), view.brightness};
     }
 
-    // Up to the quality level's number of lamps, those reaching the sphere, and the torch if it can.
-    void setDrawLights(glm::vec3 centre, float radius) {
+    void setCameraUniforms(MeshProgram& p) {
+        const CameraUniforms& c = cameraUniforms;
+        p.cameraPass = cameraPass;
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(c.viewProjection));
+        glUniform3fv(p.cameraPosition, 1, glm::value_ptr(c.eye));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(c.ambient));
+        glUniform3fv(p.sunDirection, 1, glm::value_ptr(lights.sunDirection));
+        glUniform3fv(p.sunColor, 1, glm::value_ptr(lights.sunColor));
+        glUniform4fv(p.spotPositionRange, 1, glm::value_ptr(lights.spotPositionRange));
+        glUniform4fv(p.spotDirectionCos, 1, glm::value_ptr(lights.spotDirectionCos));
+        glUniform3fv(p.spotColor, 1, glm::value_ptr(lights.spotColor));
+        glUniform1i(p.fogMode, c.fogMode);
+        glUniform3fv(p.fogColor, 1, glm::value_ptr(c.fogColor));
+        glUniform3fv(p.fogParams, 1, glm::value_ptr(c.fogParams));
+        glUniform1f(p.brightness, c.brightness);
+    }
+
+    // Up to the quality level's number of lamps, those reaching the sphere, and the torch if it
+    // can: binds the program made for just those and passes the lamps. False: skip the draw.
+    bool setDrawLights(glm::vec3 centre, float radius) {
         chooseLights(lights, centre, radius, lightEye, quality.pointLightsPerMesh, drawLights);
-        glUniform1i(mesh.pointCount, drawLights.count);
+        if (!bindMeshProgram(drawLights.count, drawLights.spot)) return false;
         if (drawLights.count > 0) {
-            glUniform4fv(mesh.pointPositionRange, drawLights.count, glm::value_ptr(drawLights.positionRange[0]));
-            glUniform3fv(mesh.pointColor, drawLights.count, glm::value_ptr(drawLights.color[0]));
+            glUniform4fv(mesh->pointPositionRange, drawLights.count, glm::value_ptr(drawLights.positionRange[0]));
+            glUniform3fv(mesh->pointColor, drawLights.count, glm::value_ptr(drawLights.color[0]));
         }
-        glUniform1i(mesh.spotOn, drawLights.spot ? 1 : 0);
+        return true;
     }
 
     // The baked cells in sight and the solid meshes drawn on their own, merged nearest first:
@@ -374,15 +401,15 @@ struct GlRenderer::Impl {
     // One baked cell, one draw per texture in it.
     void drawBatch(std::int64_t key) {
         const StaticBatches::Batch& batch = statics.batches().at(key);
+        if (!setDrawLights(batch.centre, batch.radius)) return;
         const glm::mat4 identity(1.0f);
         const glm::mat3 identityNormals(1.0f);
-        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(identityNormals));
+        glUniformMatrix4fv(mesh->model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix3fv(mesh->normalMatrix, 1, GL_FALSE, glm::value_ptr(identityNormals));
         if (frontFace != GL_CW) {
             glFrontFace(GL_CW);
             frontFace = GL_CW;
         }
-        setDrawLights(batch.centre, batch.radius);
         glBindVertexArray(gpuBatches.at(key).vao);
         boundMesh = -1;
         for (const StaticBatches::Range& r : batch.ranges) {
@@ -397,6 +424,7 @@ struct GlRenderer::Impl {
     void drawMesh(const MeshDraw& draw) {
         int kind = static_cast<int>(draw.mesh);
         if (kind < 0 || kind >= kMeshKinds) return;
+        if (!setDrawLights(boundsCentre(draw.world), boundsRadius(draw))) return;
         if (kind != boundMesh) {
             meshes.bind(draw.mesh);
             boundMesh = kind;
@@ -408,12 +436,11 @@ struct GlRenderer::Impl {
             frontFace = face;
         }
         glm::mat3 normals = normalMatrix(draw.world);
-        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(draw.world));
-        glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+        glUniformMatrix4fv(mesh->model, 1, GL_FALSE, glm::value_ptr(draw.world));
+        glUniformMatrix3fv(mesh->normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
         const glm::vec3& e = draw.material.emission;
         glVertexAttrib4fv(kColorAttribute, glm::value_ptr(draw.material.color));
         glVertexAttrib4f(kEmissionAttribute, e.r, e.g, e.b, draw.mesh == MeshKind::Quad ? 0.0f : 1.0f);
-        setDrawLights(boundsCentre(draw.world), boundsRadius(draw));
         bindTexture(textures.surface(draw.material.texture));
         glDrawElements(GL_TRIANGLES, meshes.indexCount(draw.mesh), GL_UNSIGNED_SHORT, nullptr);
         ++stats.drawCalls;
@@ -429,6 +456,7 @@ struct GlRenderer::Impl {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(ui.id);
+        mesh = nullptr;
         glUniform2f(ui.screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
         glBindVertexArray(uiVao);
     }

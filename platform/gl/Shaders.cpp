@@ -9,7 +9,7 @@ namespace {
 
 // Colour and emission come per vertex in a batch; a mesh drawn on its own leaves those arrays
 // off and sets them as the attributes' current values. The quality level's choices arrive as
-// defines: SPECULAR and FOG_PER_PIXEL.
+// defines: SPECULAR, FOG_PER_PIXEL, POINT_LIGHTS and SPOT.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -49,7 +49,9 @@ void main() {
 }
 )";
 
-// Lighting runs in linear colour and is encoded for the display at the end.
+// Lighting runs in linear colour and is encoded for the display at the end. POINT_LIGHTS lamps
+// are unrolled with constant indices; beyond its range a lamp's falloff is zero, so no lamp
+// needs a branch.
 const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -65,10 +67,10 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform int uPointCount;
-uniform vec4 uPointPositionRange[8];
-uniform vec3 uPointColor[8];
-uniform int uSpotOn;
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPositionRange[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 uniform vec4 uSpotPositionRange;
 uniform vec4 uSpotDirectionCos;
 uniform vec3 uSpotColor;
@@ -110,23 +112,23 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
 
     vec3 light = uAmbient + shine(n, -uSunDirection, toEye, uSunColor);
+#if POINT_LIGHTS > 0
     // Only the lamps that reach this mesh or batch were passed, nearest first.
-    for (int i = 0; i < uPointCount; ++i) {
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPositionRange[i].xyz - vWorld;
         float distance = length(d);
-        if (distance >= uPointPositionRange[i].w) continue;
         vec3 toLight = d / max(distance, 0.0001);
         light += shine(n, toLight, toEye, uPointColor[i]) * falloff(distance, uPointPositionRange[i].w);
     }
-    // The torch, where it is lit and can reach.
-    if (uSpotOn == 1) {
-        vec3 s = uSpotPositionRange.xyz - vWorld;
-        float spotDistance = length(s);
-        vec3 toSpot = s / max(spotDistance, 0.0001);
-        float cone = smoothstep(uSpotDirectionCos.w, mix(uSpotDirectionCos.w, 1.0, 0.25), dot(-toSpot, uSpotDirectionCos.xyz));
-        if (cone > 0.0 && spotDistance < uSpotPositionRange.w)
-            light += shine(n, toSpot, toEye, uSpotColor) * cone * falloff(spotDistance, uSpotPositionRange.w);
-    }
+#endif
+#ifdef SPOT
+    // The torch: zero outside its cone (smoothstep) and beyond its range (falloff).
+    vec3 s = uSpotPositionRange.xyz - vWorld;
+    float spotDistance = length(s);
+    vec3 toSpot = s / max(spotDistance, 0.0001);
+    float cone = smoothstep(uSpotDirectionCos.w, mix(uSpotDirectionCos.w, 1.0, 0.25), dot(-toSpot, uSpotDirectionCos.xyz));
+    light += shine(n, toSpot, toEye, uSpotColor) * cone * falloff(spotDistance, uSpotPositionRange.w);
+#endif
 
     vec3 color = vColor.rgb * texel.rgb * light + vEmission;
 #ifdef FOG_PER_PIXEL
@@ -220,10 +222,18 @@ std::string shaderSource(const char* body, bool es, const std::string& defines) 
     return head + defines + body;
 }
 
+int MeshVariant::index() const {
+    int lamps = std::clamp(pointLights, 0, kMaxPointLights);
+    return ((((specular ? 1 : 0) * 2 + (fogPerPixel ? 1 : 0)) * (kMaxPointLights + 1) + lamps) * 2) + (spot ? 1 : 0);
+}
+
 bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::string& error) {
     std::string defines;
     if (variant.specular) defines += "#define SPECULAR\n";
     if (variant.fogPerPixel) defines += "#define FOG_PER_PIXEL\n";
+    if (variant.spot) defines += "#define SPOT\n";
+    p.pointLights = std::clamp(variant.pointLights, 0, kMaxPointLights);
+    defines += "#define POINT_LIGHTS " + std::to_string(p.pointLights) + "\n";
     p.id = link(kMeshVertex, kMeshFragment, es, defines, error);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
@@ -235,8 +245,6 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
     p.cameraPosition = at("uCameraPosition");
     p.sunDirection = at("uSunDirection");
     p.sunColor = at("uSunColor");
-    p.pointCount = at("uPointCount");
-    p.spotOn = at("uSpotOn");
     p.pointPositionRange = at("uPointPositionRange");
     p.pointColor = at("uPointColor");
     p.spotPositionRange = at("uSpotPositionRange");

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 
 namespace gk {
@@ -15,21 +16,33 @@ constexpr int kMaxPointLights = 8;
 constexpr GLuint kColorAttribute = 3;
 constexpr GLuint kEmissionAttribute = 4;
 
-// What a quality level changes in the mesh program; each variant is built when first needed.
+// What a quality level and a draw's lights change in the mesh program; each variant is built
+// when first needed. The lamps and the torch are compiled in rather than switched by uniforms:
+// a software rasteriser runs every branch and loop of a shader for every pixel whatever a
+// uniform says, and a lamp loop with a uniform count cost a third of the village frame on
+// llvmpipe even where no lamp reached.
 struct MeshVariant {
-    bool specular = true;
-    bool fogPerPixel = true;
+    bool specular = true;     // highlights; default on
+    bool fogPerPixel = true;  // fog per pixel, else per vertex; default per pixel
+    int pointLights = 0;      // lamps shading the draw, 0..kMaxPointLights; default none
+    bool spot = false;        // the torch reaches the draw; default not
+
+    // Its slot among all the variants, 0..kMeshVariants-1.
+    int index() const;
 };
+constexpr int kMeshVariants = 2 * 2 * (kMaxPointLights + 1) * 2;
 
 struct MeshProgram {
     GLuint id = 0;
     GLint model = -1, normalMatrix = -1, viewProjection = -1;
     GLint texture = -1;
     GLint ambient = -1, cameraPosition = -1, sunDirection = -1, sunColor = -1;
-    GLint pointCount = -1, pointPositionRange = -1, pointColor = -1, spotOn = -1;
+    GLint pointPositionRange = -1, pointColor = -1;
     GLint spotPositionRange = -1, spotDirectionCos = -1, spotColor = -1;
     GLint fogMode = -1, fogColor = -1, fogParams = -1;
     GLint brightness = -1;
+    int pointLights = 0;                // the variant's lamps, as many as it reads
+    std::uint64_t cameraPass = 0;       // the camera pass its per-camera uniforms were set for
 };
 
 struct UiProgram {

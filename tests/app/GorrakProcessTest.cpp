@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/wait.h>
 #include <thread>
 
@@ -47,7 +48,47 @@ protected:
 
 int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 
+// The files of a folder with their sizes and times, to see that nothing was written there.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> filesIn(const fs::path& folder) {
+    std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) out[e.path().filename().string()] = {e.file_size(), e.last_write_time()};
+    return out;
+}
+
 } // namespace
+
+TEST_F(Gorrak, AnInstallOpensTheVillageFromTheBakesItShipsWith) {
+    fs::path data = dir / "share" / "gorrak";
+    fs::create_directories(data);
+    for (const auto& e : fs::directory_iterator(GORRAK_DATA))
+        if (e.path().filename() != "navigation") fs::copy(e.path(), data / e.path().filename(), fs::copy_options::recursive);
+    gk::test::Ran baked = run({"--data", data.string(), "--bake-navigation", (data / "navigation").string()});
+    ASSERT_EQ(baked.code, 0) << baked.err;
+    EXPECT_NE(baked.out.find("navigation: SampleScene: SampleScene-"), std::string::npos) << baked.out;
+    auto shipped = filesIn(data / "navigation");
+    EXPECT_GE(shipped.size(), 4u) << "the village as it loads and after its first frame, under both its names";
+
+    // Nothing is built and nothing written beside the game: it could all be read only.
+    gk::test::Ran played = run({"--headless", "--verbose", "--data", data.string(), "--save", (dir / "save").string(), "--script",
+                          script("start SampleScene\nframes 3\nexpect scene SampleScene\n").string()});
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_EQ(played.err.find("navigation:"), std::string::npos) << played.err;
+    EXPECT_TRUE(filesIn(dir / "save" / "navigation").empty());
+    EXPECT_EQ(filesIn(data / "navigation"), shipped);
+
+    gk::test::Ran again = run({"--data", data.string(), "--bake-navigation", (data / "navigation").string()});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(filesIn(data / "navigation"), shipped) << "an unchanged scene keeps its bake";
+}
+
+TEST_F(Gorrak, BakingIntoAFolderThatCannotBeMadeFailsWithOneLine) {
+    std::ofstream(dir / "blocked") << "a file where the folder should be";
+    gk::test::Ran r = run({"--bake-navigation", (dir / "blocked" / "navigation").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("cannot make the bake folder"), std::string::npos) << r.err;
+}
 
 TEST_F(Gorrak, BadOptionsGiveOneLineAndExitTwo) {
     const std::vector<std::vector<std::string>> cases = {
@@ -59,6 +100,7 @@ TEST_F(Gorrak, BadOptionsGiveOneLineAndExitTwo) {
         {"--headless", "--script", "x", "--seed", "-4"},
         {"--headless", "--window", "--script", "x"},
         {"--headless", "--script", "x", "--milestone-shots", "shots"},
+        {"--bake-navigation", "x", "--headless", "--script", "y"},
     };
     for (const auto& args : cases) {
         gk::test::Ran r = run(args);

@@ -20,8 +20,10 @@ std::string level(float wallX = -3.0f) {
 // One game run: an engine over the test world's files with the bake cache in `cache`.
 class GameRun {
 public:
-    GameRun(test::TestWorld& world, const std::filesystem::path& cache) : engine_(world.start(nullptr, nullptr, createRecastNav())) {
+    GameRun(test::TestWorld& world, const std::filesystem::path& cache, const std::filesystem::path& shipped = {})
+        : engine_(world.start(nullptr, nullptr, createRecastNav())) {
         engine_.nav().setCacheFolder(cache);
+        engine_.nav().setShippedFolder(shipped);
         std::string error;
         opened_ = engine_.openScene(0, error);
         EXPECT_TRUE(opened_) << error;
@@ -128,6 +130,37 @@ TEST_F(NavBake, BuildsAtEachLoadWhenTheCacheCannotBeWritten) {
         EXPECT_TRUE(run.engine().log().contains("cannot keep baked meshes"));
         EXPECT_GT(run.wayAcross(), 30.0f);
     }
+}
+
+TEST_F(NavBake, ReadsTheShippedBakeFirstAndNeverWritesIt) {
+    std::filesystem::path shipped = world.dir() / "shipped";
+    { GameRun bakeStep(world, shipped); }
+    ASSERT_EQ(bakes(shipped).size(), 1u);
+    std::ofstream(world.dir() / "blocked") << "a file where the folder should be";
+    {
+        // A read-only install: nothing can be written, and nothing needs to be.
+        GameRun installed(world, world.dir() / "blocked", shipped);
+        EXPECT_EQ(installed.source(), NavWorld::Source::Baked);
+        EXPECT_EQ(installed.engine().nav().lastBakeFile().parent_path(), shipped);
+        EXPECT_FALSE(installed.engine().log().contains("navigation"));
+        EXPECT_GT(installed.wayAcross(), 30.0f);
+    }
+    // The scene changed after the bake step ran: built, kept in the cache, the shipped bake left alone.
+    world.write("Test.json", level(3.0f));
+    std::filesystem::path shippedBake = bakes(shipped)[0];
+    auto bakedAt = std::filesystem::last_write_time(shippedBake);
+    {
+        GameRun changed(world, cache, shipped);
+        EXPECT_EQ(changed.source(), NavWorld::Source::Built);
+        EXPECT_TRUE(changed.engine().log().contains("baked mesh of Test is stale"));
+        EXPECT_LT(changed.wayAcross(), 25.0f) << "the new gap, not the shipped bake's";
+    }
+    EXPECT_EQ(bakes(shipped), std::vector<std::filesystem::path>{shippedBake});
+    EXPECT_EQ(std::filesystem::last_write_time(shippedBake), bakedAt);
+    EXPECT_EQ(bakes(cache).size(), 1u);
+    GameRun later(world, cache, shipped);
+    EXPECT_EQ(later.source(), NavWorld::Source::Baked);
+    EXPECT_EQ(later.engine().nav().lastBakeFile().parent_path(), cache);
 }
 
 TEST_F(NavBake, LeavesOutABarrierHiddenAsTheSceneStarts) {
