@@ -166,6 +166,38 @@ Steer steer(const Transform& body, const vec3& corner, bool last, float degreesP
 namespace {
 
 // Where a walk heads: an object of the scene, or a point on the ground (no object, `point` set).
+// Against what the navigation mesh does not know (a door leaf standing open, a barrel pushed
+// into the way) the body stops while the stick is held ahead. Then it steps aside, to the right
+// and to the left in turn, longer each time, and plans again from where it got to.
+struct Unstick {
+    long long checkEvery;  // frames between looks at the progress (half a second)
+    vec3 from{0.0f};       // where the body stood at the last look
+    long long sinceLook = 0;
+    long long aside = 0;   // frames of stepping aside still to go
+    int tries = 0;         // times stuck on this walk
+
+    explicit Unstick(double dt) : checkEvery(scenarioFramesIn(0.5, dt)) {}
+
+    float side() const { return tries % 2 == 1 ? 1.0f : -1.0f; }
+
+    // Each frame of walking: whether to step aside now; `replan` turns true when a step ends.
+    bool stepping(const vec3& p, bool pushing, bool& replan) {
+        if (aside > 0) {
+            if (--aside == 0) { replan = true; restart(p); }
+            return aside > 0;
+        }
+        if (!pushing) { restart(p); return false; }
+        if (++sinceLook < checkEvery) return false;
+        bool stuck = std::hypot(p.x - from.x, p.z - from.z) < 0.15f;
+        restart(p);
+        if (!stuck) return false;
+        ++tries;
+        aside = checkEvery * ((tries + 1) / 2 + 1) * 6 / 5;  // 1.2 s, 1.2 s, 1.8 s, 1.8 s, ...
+        return true;
+    }
+    void restart(const vec3& p) { from = p; sinceLook = 0; }
+};
+
 struct Goal {
     std::string name;
     Ref<SceneObject> object;
@@ -195,6 +227,8 @@ bool walk(ScenarioPlay& play, const Goal& goal, double within, std::string& fail
     Ref<SceneObject> body = player->ref();
     LookDrag look{play.engine.input(), field->screenRect()};
     Route route;
+    Unstick unstick(play.dt);
+    bool replan = true;
     auto release = [&] {
         look.release();
         holdStick(play, vec2(0.0f), failure);
@@ -224,11 +258,14 @@ bool walk(ScenarioPlay& play, const Goal& goal, double within, std::string& fail
         }
         // Plan again now and then: the player drifts, and doors and barriers change.
         vec3 p = body->transform().position();
-        if (frame % 30 == 0) route.plan(play.engine.nav(), p, goal.position());
+        if (replan || frame % 30 == 0) route.plan(play.engine.nav(), p, goal.position());
+        replan = false;
         const vec3& corner = route.ahead(p);
         Steer s = steer(body->transform(), corner, route.last(), static_cast<float>(sens.number) * play.engine.time().deltaTime);
+        vec2 stick(0.0f, s.forward);
+        if (unstick.stepping(p, s.forward >= 0.35f, replan)) stick = vec2(unstick.side(), 0.4f);
         look.by(s.drag);
-        if (!holdStick(play, vec2(0.0f, s.forward), failure)) return false;
+        if (!holdStick(play, stick, failure)) return false;
         play.frames(1);
     }
     release();

@@ -13,6 +13,8 @@ namespace gk {
 
 namespace {
 
+constexpr float kTexturedOpacity = 0.99f;  // below the renderer's line between solid and see-through
+
 // A share drawn evenly from 1 - spread .. 1 + spread.
 float varied(float value, float spread) { return value * (1.0f + spread * (2.0f * Random::value() - 1.0f)); }
 
@@ -73,14 +75,19 @@ void ParticleEmitter::advance(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
 }
 
-void ParticleEmitter::addDraws(std::vector<MeshDraw>& out) const {
+void ParticleEmitter::addDraws(std::vector<MeshDraw>& out, const quat& facing) const {
     MeshKind kind = meshKind(mesh);
+    // A quad faces -z: turned as the camera is, its face looks back at the camera.
+    mat4 turn = kind == MeshKind::Quad ? glm::mat4_cast(facing) : mat4(1.0f);
     for (const Particle& p : particles_) {
         float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
         float size = glm::mix(startSize, endSize, t);
         vec4 color = glm::mix(startColor, endColor, t);
-        mat4 world = glm::scale(glm::translate(mat4(1.0f), p.position), vec3(size));
-        out.push_back(MeshDraw{kind, world, Material{color, vec3(color) * glow, ""}, 0});
+        // A textured particle takes its shape from its texture's alpha: it always blends, also
+        // at full opacity, or the renderer would draw its square solid.
+        if (!texture.empty()) color.a = std::min(color.a, kTexturedOpacity);
+        mat4 world = glm::scale(glm::translate(mat4(1.0f), p.position) * turn, vec3(size));
+        out.push_back(MeshDraw{kind, world, Material{color, vec3(color) * glow, texture, additive}, 0});
     }
 }
 
@@ -103,7 +110,9 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
     f.value("startColor", &ParticleEmitter::startColor);
     f.value("endColor", &ParticleEmitter::endColor);
     f.value("glow", &ParticleEmitter::glow);
+    f.value("additive", &ParticleEmitter::additive);
     f.value("mesh", &ParticleEmitter::mesh);
+    f.value("texture", &ParticleEmitter::texture);
 }
 
 } // namespace gk

@@ -38,7 +38,9 @@ public:
     vec4 startColor{1.0f};            // linear RGBA when thrown; default white
     vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};  // linear RGBA at the end of life; default clear white
     float glow = 0.0f;                // emission as a multiple of the colour (fire glows); default 0
-    std::string mesh = "sphere";      // the primitive drawn per particle; default sphere
+    bool additive = false;            // adds its light to what lies behind, as fire and sparks do; default off
+    std::string mesh = "sphere";      // the primitive drawn per particle; a "quad" turns to face the camera; default sphere
+    std::string texture;              // optional texture ("puff": a soft round cloud, for quads); textured particles always blend; default none
 
     struct Particle {
         vec3 position{0.0f};  // world, metres
@@ -52,8 +54,9 @@ public:
     void onDisable() override;
 
     const std::vector<Particle>& particles() const { return particles_; }
-    // One mesh per live particle, for the frame's picture.
-    void addDraws(std::vector<MeshDraw>& out) const;
+    // One mesh per live particle, for the frame's picture; quads turned by `facing`, the rotation
+    // of the camera they face.
+    void addDraws(std::vector<MeshDraw>& out, const quat& facing = quat(1, 0, 0, 0)) const;
 
     static void describe(Fields<ParticleEmitter>& f);
 

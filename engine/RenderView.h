@@ -18,7 +18,11 @@ struct Material {
     glm::vec4 color{1.0f};           // base colour, linear RGBA; default white
     glm::vec3 emission{0.0f};        // added light, linear RGB; default none
     std::string texture;             // optional texture name (generated or under data/textures)
+    bool additive = false;           // adds its light to what lies behind (fire, sparks); default off
 };
+
+// Drawn after the solid meshes, farthest first, reading depth without writing it.
+inline bool seeThrough(const Material& m) { return m.additive || m.color.a < 0.999f; }
 
 struct MeshDraw {
     MeshKind mesh = MeshKind::Box;

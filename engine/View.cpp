@@ -120,8 +120,11 @@ void Engine::buildView() {
         view_.meshes.push_back(MeshDraw{m->kind(), m->transform().worldMatrix(),
                                         Material{m->color, m->emission, m->texture}, m->drawId()});
     }
+    // Particle quads face the camera the player sees through.
+    Camera* main = Camera::main(*scene);
+    quat facing = main ? main->transform().rotation() : quat(1, 0, 0, 0);
     for (ParticleEmitter* p : scene->findObjectsOfType<ParticleEmitter>())
-        if (p->enabled()) p->addDraws(view_.meshes);
+        if (p->enabled()) p->addDraws(view_.meshes, facing);
     for (Light* l : scene->findObjectsOfType<Light>()) {
         if (!l->enabled()) continue;
         view_.lights.push_back(LightView{lightKind(l->kind), l->transform().position(), l->transform().forward(),

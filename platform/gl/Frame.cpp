@@ -181,16 +181,16 @@ size_t orderMeshes(const std::vector<MeshDraw>& meshes, const glm::mat4& viewPro
         size_t i = candidates ? static_cast<size_t>((*candidates)[k]) : k;
         glm::vec3 centre = boundsCentre(meshes[i].world);
         if (!sphereVisible(frustum, centre, boundsRadius(meshes[i]))) continue;
-        bool seeThrough = meshes[i].material.color.a < 0.999f;
+        bool see = seeThrough(meshes[i].material);
         float distance = glm::length(centre - eye);
-        keys[i] = seeThrough ? -distance : distance;
+        keys[i] = see ? -distance : distance;
         order.push_back(static_cast<int>(i));
-        solid += !seeThrough;
+        solid += !see;
     }
     // Solid first, then by key; ties keep the scene's order.
     auto before = [&](int a, int b) {
-        bool aSee = meshes[static_cast<size_t>(a)].material.color.a < 0.999f;
-        bool bSee = meshes[static_cast<size_t>(b)].material.color.a < 0.999f;
+        bool aSee = seeThrough(meshes[static_cast<size_t>(a)].material);
+        bool bSee = seeThrough(meshes[static_cast<size_t>(b)].material);
         if (aSee != bSee) return !aSee;
         float ka = keys[static_cast<size_t>(a)], kb = keys[static_cast<size_t>(b)];
         return ka != kb ? ka < kb : a < b;

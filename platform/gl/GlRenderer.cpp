@@ -333,9 +333,18 @@ struct GlRenderer::Impl {
         drawSolid(view, frustum, eye, solid);
         // See-through materials after the solid ones, reading depth without writing it.
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (size_t k = solid; k < meshOrder.size(); ++k) drawMesh(view.meshes[static_cast<size_t>(meshOrder[k])]);
+        bool adding = false;
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (size_t k = solid; k < meshOrder.size(); ++k) {
+            const MeshDraw& draw = view.meshes[static_cast<size_t>(meshOrder[k])];
+            if (draw.material.additive != adding) {
+                adding = draw.material.additive;
+                glBlendFunc(GL_SRC_ALPHA, adding ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            }
+            drawMesh(draw);
+        }
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

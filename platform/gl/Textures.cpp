@@ -139,6 +139,17 @@ Pixels disc(float inner, float outer) {
     });
 }
 
+// A soft round puff of smoke or flame for particles: opaque in the middle, fading to nothing at
+// the rim, a little cloudy, so overlapping particles blend without hard edges.
+Pixels puff() {
+    return paint(kSpriteSize, [](float u, float v) {
+        float r = glm::length(glm::vec2(u, v) - 0.5f) * 2.0f;
+        float body = glm::clamp(1.0f - r * r, 0.0f, 1.0f);
+        float cloud = 0.75f + 0.25f * fbm(u, v, 15, 4, 3);
+        return glm::vec4(1.0f, 1.0f, 1.0f, body * body * cloud);
+    });
+}
+
 // A loading arc: a ring that fades from nothing to solid over most of a turn, then a gap; turned
 // about its centre it reads as a spinner.
 Pixels spinner() {
@@ -296,6 +307,7 @@ const Generator kGenerators[] = {
     {"metal", metal},
     {"circle", [] { return disc(0.0f, 1.0f); }},
     {"ring", [] { return disc(0.84f, 1.0f); }},
+    {"puff", puff},
     {"vignette", vignette},
     {"spinner", spinner},
     {"arrowUp", [] { return arrow({0.0f, 1.0f}); }},

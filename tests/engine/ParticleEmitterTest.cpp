@@ -71,7 +71,7 @@ TEST(ParticleEmitter, FliesAlongItsDirectionUnderGravity) {
 TEST(ParticleEmitter, DrawsEachParticleGrowingAndFadingWithItsGlow) {
     gk::test::TestWorld world;
     world.open(emitter(R"("burst": 3, "lifetime": 1, "speed": 0, "startSize": 1, "endSize": 3,
-                       "startColor": [1, 0.5, 0, 1], "endColor": [0, 0.5, 1, 0], "glow": 2)"));
+                       "startColor": [1, 0.5, 0, 1], "endColor": [0, 0.5, 1, 0], "glow": 2, "additive": true)"));
     world.engine().wantView = true;
     world.frames(30);
     std::vector<gk::MeshDraw> draws;
@@ -82,11 +82,31 @@ TEST(ParticleEmitter, DrawsEachParticleGrowingAndFadingWithItsGlow) {
     EXPECT_NEAR(d.world[0][0], 2.0f, 0.05f) << "half its life: half grown";
     EXPECT_NEAR(d.material.color.a, 0.5f, 0.02f);
     EXPECT_NEAR(d.material.emission.r, 1.0f, 0.05f);
+    EXPECT_TRUE(d.material.additive);
     EXPECT_NEAR(d.world[3][1], 5.0f, 1e-4f);
     EXPECT_EQ(d.id, 0u) << "never merged into a batch of meshes that stay put";
     size_t inView = 0;
     for (const gk::MeshDraw& m : world.engine().view().meshes) inView += m.mesh == gk::MeshKind::Sphere;
     EXPECT_EQ(inView, 3u);
+}
+
+TEST(ParticleEmitter, QuadsFaceTheCameraThePlayerSeesThrough) {
+    gk::test::TestWorld world;
+    world.open(R"([{"id": "eye", "tag": "MainCamera", "position": [4, 5, 0], "rotation": [0, -90, 0], "components": [{"type": "Camera"}]},
+      {"id": "fx", "position": [0, 5, 0], "components": [{"type": "ParticleEmitter", "burst": 1, "speed": 0, "lifetime": 5,
+        "startSize": 2, "endSize": 2, "mesh": "quad", "texture": "puff"}]}])");
+    world.engine().wantView = true;
+    world.frames(2);
+    const gk::MeshDraw* quad = nullptr;
+    for (const gk::MeshDraw& m : world.engine().view().meshes)
+        if (m.mesh == gk::MeshKind::Quad) quad = &m;
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->material.texture, "puff");
+    EXPECT_LT(quad->material.color.a, 0.999f) << "its texture's alpha shapes it: never drawn as a solid square";
+    // The quad's face (-z) points back along the camera's view, here towards +x where it stands.
+    glm::vec3 face = -glm::normalize(glm::vec3(quad->world[2]));
+    EXPECT_NEAR(face.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(quad->world[0])), 2.0f, 1e-4f) << "its size kept";
 }
 
 } // namespace

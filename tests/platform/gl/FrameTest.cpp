@@ -224,5 +224,17 @@ TEST(Frame, DrawsSolidMeshesNearestFirstAndSeeThroughOnesFarthestFirst) {
     EXPECT_EQ(order, (std::vector<int>{2, 4, 0, 3, 1}));
 }
 
+TEST(Frame, DrawsAGlowThatAddsLightWithTheSeeThroughMeshesEvenAtFullOpacity) {
+    CameraView camera = cameraAt({0, 0, 0}, {0, 0, 1});
+    glm::mat4 vp = cameraProjection(camera, {1280, 720}) * camera.view;
+    std::vector<MeshDraw> meshes = {boxAt({0, 0, 10}), boxAt({0, 0, 20}), boxAt({0, 0, 30}, 1.0f, 0.5f)};
+    meshes[1].material.additive = true;
+    std::vector<int> order;
+    std::vector<float> keys;
+    size_t solid = orderMeshes(meshes, vp, {0, 0, 0}, order, keys);
+    EXPECT_EQ(solid, 1u);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1}));
+}
+
 } // namespace
 } // namespace gk
