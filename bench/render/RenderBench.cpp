@@ -15,6 +15,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -99,6 +100,50 @@ void BM_UiOnly(benchmark::State& state) {
     setCounters(state, ui);
 }
 
+// The village with the rocks blowing up 4 m before the eye, a third of a second in: the soft
+// quads of the fireball adding their light, the smoke blended over them, debris and sparks, in
+// the numbers and sizes of scenes/prefabs/Rocks.json. What the explosion adds to a frame.
+gk::RenderView withExplosion(const gk::RenderView& view) {
+    gk::RenderView v = view;
+    glm::mat4 eye = glm::inverse(v.cameras.at(0).view);
+    glm::vec3 at = glm::vec3(eye[3]) + glm::normalize(glm::vec3(eye[2])) * 4.0f;
+    glm::mat4 facing = glm::mat4(glm::mat3(eye));
+    auto particle = [&](gk::MeshKind kind, glm::vec3 offset, float size, glm::vec4 colour, float glow, bool additive) {
+        gk::MeshDraw d;
+        d.mesh = kind;
+        d.world = glm::scale(glm::translate(glm::mat4(1.0f), at + offset) * (kind == gk::MeshKind::Quad ? facing : glm::mat4(1.0f)), glm::vec3(size));
+        d.material = gk::Material{colour, glm::vec3(colour) * glow, kind == gk::MeshKind::Quad ? "puff" : "", additive};
+        v.meshes.push_back(d);
+    };
+    // A fixed scatter, so every run draws the same cloud.
+    auto spot = [](int i, float r) {
+        float a = static_cast<float>(i) * 2.39996f, h = static_cast<float>(i % 7) / 7.0f;
+        return glm::vec3(std::cos(a) * r * h, r * (0.2f + h), std::sin(a) * r * h);
+    };
+    for (int i = 0; i < 6; ++i) particle(gk::MeshKind::Quad, spot(i, 0.5f), 3.0f, {1, 0.8f, 0.5f, 0.5f}, 1.3f, true);
+    for (int i = 0; i < 22; ++i) particle(gk::MeshKind::Quad, spot(i, 1.8f), 1.9f, {1, 0.42f, 0.08f, 0.4f}, 1.1f, true);
+    for (int i = 0; i < 12; ++i) particle(gk::MeshKind::Quad, spot(i, 1.5f) + glm::vec3(0, 1, 0), 2.4f, {0.06f, 0.055f, 0.05f, 0.7f}, 0.0f, false);
+    for (int i = 0; i < 24; ++i) particle(gk::MeshKind::Box, spot(i, 3.0f), 0.25f, {0.24f, 0.22f, 0.2f, 1}, 0.0f, false);
+    for (int i = 0; i < 24; ++i) particle(gk::MeshKind::Sphere, spot(i + 3, 2.5f), 0.08f, {1, 0.72f, 0.25f, 0.9f}, 3.0f, true);
+    gk::LightView blaze;
+    blaze.position = at + glm::vec3(0, 1.5f, 0);
+    blaze.color = glm::vec3(1, 0.62f, 0.28f) * 4.0f;
+    blaze.range = 45.0f;
+    v.lights.push_back(blaze);
+    return v;
+}
+
+void BM_ExplosionFrame(benchmark::State& state) {
+    gk::RenderView v = atQuality(withExplosion(village), static_cast<int>(state.range(0)));
+    renderer->render(v);
+    double start = processSeconds();
+    for (auto _ : state) {
+        renderer->render(v);
+        window->swap();
+    }
+    setCounters(state, v, processSeconds() - start);
+}
+
 // 2,000 separately drawn cubes in front of the camera: a yardstick to compare machines by.
 void BM_Cubes2000(benchmark::State& state) {
     gk::RenderView cubes;
@@ -120,6 +165,7 @@ void BM_Cubes2000(benchmark::State& state) {
 
 BENCHMARK(BM_VillageFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VillageBatched)->Arg(gk::kDefaultQualityLevel)->Arg(gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExplosionFrame)->Arg(gk::kDefaultQualityLevel)->Arg(gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VillageDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UiOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cubes2000)->Unit(benchmark::kMillisecond)->UseRealTime();
