@@ -99,6 +99,7 @@ TEST_F(Gorrak, BadOptionsGiveOneLineAndExitTwo) {
         {"--headless", "--script", "x", "--size", "12x"},
         {"--headless", "--script", "x", "--seed", "-4"},
         {"--headless", "--window", "--script", "x"},
+        {"--headless", "--script", "x", "--milestone-shots", "shots"},
         {"--bake-navigation", "x", "--headless", "--script", "y"},
     };
     for (const auto& args : cases) {

@@ -3,32 +3,21 @@
 // opened again. Both are the playthrough's own lines, cut at its milestones, with a few lines of
 // their own spliced in (tests/app/story/), so a change to the route changes all three runs.
 
+#include "tests/support/Process.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using gk::test::slurp;
 
 // The playthrough's lines, to be cut at its milestones.
 struct Playthrough {
@@ -95,30 +84,15 @@ protected:
     fs::path dir;
     fs::path save;
 
-    Story() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("gorrak-story-" + std::to_string(rd()) + std::to_string(rd()));
-        save = dir / "save";
-        fs::create_directories(save);
-    }
+    Story() : dir(gk::test::freshDir("gorrak-story")), save(dir / "save") { fs::create_directories(save); }
     ~Story() override { fs::remove_all(dir); }
 
     // Starts the game headless on the script, its output in NAME.out and NAME.err.
     pid_t start(const std::string& name, const std::string& text) {
         fs::path script = dir / (name + ".scn");
         std::ofstream(script) << text;
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, (dir / (name + ".out")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, 2, (dir / (name + ".err")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> args = {GORRAK_EXE, "--headless", "--save", save.string(), "--script", script.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, GORRAK_EXE, &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        return rc == 0 ? pid : -1;
+        return gk::test::start({GORRAK_EXE, "--headless", "--save", save.string(), "--script", script.string()},
+                               {dir / (name + ".out"), dir / (name + ".err")});
     }
 
     // The milestones and the wall time, as the run printed them, for the test's own output.
@@ -132,13 +106,19 @@ protected:
                         const std::string& key, const std::string& value) {
         pid_t pid = start(name, text + "seconds 3600\n");
         EXPECT_GT(pid, 0);
-        bool reached = false;
-        for (int i = 0; i < 6000 && !reached; ++i) {  // up to 60 s on a slow, busy machine
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            reached = slurp(dir / (name + ".out")).find("milestone " + milestone + " passed") != std::string::npos &&
-                      readText(save / "settings.db", key) == value;
-            int status = 0;
-            if (!reached && waitpid(pid, &status, WNOHANG) == pid) break;  // failed on the way
+        bool ended = false;  // failed on the way
+        bool reached = gk::test::waitFor(
+            [&] {
+                int status = 0;
+                ended = ended || waitpid(pid, &status, WNOHANG) == pid;
+                return ended || (slurp(dir / (name + ".out")).find("milestone " + milestone + " passed") != std::string::npos &&
+                                 readText(save / "settings.db", key) == value);
+            },
+            std::chrono::seconds(60)) && !ended;  // up to a minute on a slow, busy machine
+        if (ended) {
+            report(name);
+            ADD_FAILURE() << name << " ended before milestone " << milestone << "\n" << slurp(dir / (name + ".err"));
+            return false;
         }
         kill(pid, SIGKILL);
         int status = 0;
@@ -154,10 +134,8 @@ protected:
     int run(const std::string& name, const std::string& text) {
         pid_t pid = start(name, text);
         EXPECT_GT(pid, 0);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        int code = gk::test::finish(pid);
         report(name);
-        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (code != 0) std::cout << slurp(dir / (name + ".err"));
         return code;
     }
