@@ -76,6 +76,8 @@ std::string GoalHint::next(const SettingsStore& s) {
     return "Drive out through the gate";
 }
 
+void GoalHint::onEnable() { update(); }
+
 void GoalHint::update() {
     std::string hint = next(store());
     if (line->text != hint) line->text = hint;

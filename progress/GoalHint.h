@@ -19,6 +19,8 @@ class GoalHint : public Component {
 public:
     Ref<Text> line{"line"};  // where the hint shows
 
+    // Shown again after a close-up or a cut scene, the line names the goal of that moment at once.
+    void onEnable() override;
     void update() override;
 
     // The hint for this state of the store and the shared flags.
