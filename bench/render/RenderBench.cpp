@@ -62,9 +62,8 @@ gk::RenderView atQuality(const gk::RenderView& view, int level) {
     return v;
 }
 
-// What a player's frame costs at a quality level: drawing and presenting.
-void BM_VillageFrame(benchmark::State& state) {
-    gk::RenderView v = atQuality(village, static_cast<int>(state.range(0)));
+// What a player's frame of `view` costs: drawing and presenting, after one warm-up frame.
+void presentedFrames(benchmark::State& state, const gk::RenderView& v) {
     renderer->render(v);
     double start = processSeconds();
     for (auto _ : state) {
@@ -72,6 +71,11 @@ void BM_VillageFrame(benchmark::State& state) {
         window->swap();
     }
     setCounters(state, v, processSeconds() - start);
+}
+
+// What a player's frame costs at a quality level.
+void BM_VillageFrame(benchmark::State& state) {
+    presentedFrames(state, atQuality(village, static_cast<int>(state.range(0))));
 }
 
 // Drawing alone at the highest level, waited for, without the copy to the screen.
@@ -144,14 +148,7 @@ gk::RenderView withExplosion(const gk::RenderView& view) {
 }
 
 void BM_ExplosionFrame(benchmark::State& state) {
-    gk::RenderView v = atQuality(withExplosion(village), static_cast<int>(state.range(0)));
-    renderer->render(v);
-    double start = processSeconds();
-    for (auto _ : state) {
-        renderer->render(v);
-        window->swap();
-    }
-    setCounters(state, v, processSeconds() - start);
+    presentedFrames(state, atQuality(withExplosion(village), static_cast<int>(state.range(0))));
 }
 
 // 2,000 separately drawn cubes in front of the camera: a yardstick to compare machines by.

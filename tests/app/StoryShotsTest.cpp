@@ -7,6 +7,7 @@
 // frame time (the jail's touches count per frame and still break out long before its countdown).
 
 #include "tests/platform/sdl/XvfbServer.h"
+#include "tests/support/Picture.h"
 #include "tests/support/Process.h"
 
 #include <SDL.h>
@@ -30,43 +31,14 @@ constexpr int kHeight = 270;
 const char* const kShown[] = {"street", "firstHouse", "note", "codePanel", "electricalPanel", "wall", "explosion",
                               "garageScare", "jail", "wheelsOnCar", "driveOut", "win"};
 
-struct Picture {
-    SDL_Surface* surface = nullptr;
-    ~Picture() { if (surface) SDL_FreeSurface(surface); }
-
-    SDL_Color at(int x, int y) const {
-        const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-        return SDL_Color{p[0], p[1], p[2], p[3]};
-    }
-};
-
-bool load(const fs::path& path, Picture& out) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw) return false;
-    out.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    return out.surface != nullptr;
-}
-
-int distance(SDL_Color p, SDL_Color q) { return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b); }
+using gk::test::Picture;
 
 // Share of pixels that differ by more than a little from the picture's top-left corner: a
 // blank or one-coloured picture has next to none.
-double varied(const Picture& a) {
-    SDL_Color corner = a.at(0, 0);
-    int n = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) n += distance(a.at(x, y), corner) > 24;
-    return static_cast<double>(n) / (kWidth * kHeight);
-}
+double varied(const Picture& a) { return a.differing(0, 0, kWidth, kHeight, a.at(0, 0)); }
 
 // Share of pixels that differ by more than a little between two pictures.
-double changed(const Picture& a, const Picture& b) {
-    int n = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) n += distance(a.at(x, y), b.at(x, y)) > 24;
-    return static_cast<double>(n) / (kWidth * kHeight);
-}
+double changed(const Picture& a, const Picture& b) { return gk::test::changed(a, b, 0, 0, kWidth, kHeight); }
 
 } // namespace
 
@@ -99,7 +71,7 @@ TEST(StoryShots, EachMilestoneOfThePlaythroughWritesAPictureOfIt) {
     for (size_t i = 0; i < names.size(); ++i) {
         std::string number = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1) + "-";
         fs::path file = shots / (number + names[i] + ".png");
-        ASSERT_TRUE(load(file, pictures[i])) << file << ": " << IMG_GetError();
+        ASSERT_TRUE(gk::test::load(file, pictures[i])) << file << ": " << IMG_GetError();
         ASSERT_EQ(pictures[i].surface->w, kWidth) << file;
         ASSERT_EQ(pictures[i].surface->h, kHeight) << file;
         EXPECT_GT(varied(pictures[i]), 0.05) << file << " is nearly one colour";

@@ -2,6 +2,7 @@
 // village, and the screenshots it takes show the menu and the scene, not a blank window.
 
 #include "tests/platform/sdl/XvfbServer.h"
+#include "tests/support/Picture.h"
 #include "tests/support/Process.h"
 
 #include <SDL.h>
@@ -17,44 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-    SDL_Surface* surface = nullptr;
-    ~Picture() { if (surface) SDL_FreeSurface(surface); }
-
-    SDL_Color at(int x, int y) const {  // image rows run downwards
-        const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-        return SDL_Color{p[0], p[1], p[2], p[3]};
-    }
-    // Share of pixels in the rectangle that differ from `c` by more than a little.
-    double differing(int x0, int y0, int w, int h, SDL_Color c) const {
-        int n = 0;
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) {
-                SDL_Color p = at(x, y);
-                n += std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) > 24;
-            }
-        return static_cast<double>(n) / (w * h);
-    }
-};
-
-// Share of pixels in the rectangle that differ by more than a little between two pictures.
-double changed(const Picture& a, const Picture& b, int x0, int y0, int w, int h) {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            SDL_Color p = a.at(x, y), q = b.at(x, y);
-            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
-        }
-    return static_cast<double>(n) / (w * h);
-}
-
-bool load(const fs::path& path, Picture& out) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw) return false;
-    out.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    return out.surface != nullptr;
-}
+using gk::test::changed;
+using gk::test::load;
+using gk::test::Picture;
 
 // Each test runs the game in a window of a private X server, on a folder of its own that is
 // kept for a look when the test fails.
