@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -127,7 +129,11 @@ TEST_P(AdsDemoScriptReward, GrantsOnlyTheChosenKind) {
 INSTANTIATE_TEST_SUITE_P(AdsDemoScript, AdsDemoScriptReward, testing::Values(
     Reward{0, 0, false, false}, Reward{1, 1, false, false}, Reward{7, 7, false, false}, Reward{12, 12, false, false},
     Reward{13, 0, true, false}, Reward{14, 0, false, false}, Reward{15, 0, false, true}, Reward{17, 0, false, false},
-    Reward{-1, 0, false, false}));
+    Reward{-1, 0, false, false}),
+    [](const testing::TestParamInfo<Reward>& info) {
+        int kind = info.param.whatAd;
+        return (kind < 0 ? "WhatAdMinus" : "WhatAd") + std::to_string(std::abs(kind));
+    });
 
 TEST(AdsDemoScript, RevivalAtTheNextFrameMovesThePlayerWithoutTurningIt) {
     AdsWorld w;
