@@ -71,6 +71,8 @@ bool SceneFlow::activate(std::shared_ptr<SceneData> data, int buildIndex, std::s
     close();
     engine_.events().clear();
     pending_.reset();
+    // A background load the old scene asked for and never activated goes with it.
+    async_.reset();
     scene_ = std::move(next);
     engine_.log().info("scene " + scene_->name() + " loaded");
     scene_->awakeAll();

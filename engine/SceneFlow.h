@@ -61,7 +61,8 @@ public:
     void load(const std::string& name);
     void load(int buildIndex);
     // Reads the scene on a thread of its own; it becomes active at the end of a frame once read
-    // and `allowSceneActivation` is set. A later background load replaces an unfinished one.
+    // and `allowSceneActivation` is set. A later background load replaces an unfinished one, and
+    // a switch of scene drops one not yet activated.
     std::shared_ptr<AsyncLoad> loadAsync(int buildIndex);
 
     Scene* active() const { return scene_.get(); }

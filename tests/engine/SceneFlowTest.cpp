@@ -91,6 +91,21 @@ TEST_F(SceneFlow, ABackgroundLoadHoldsAtNinetyUntilActivationIsAllowed) {
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
 }
 
+// A background load belongs to the scene that asked for it: a switch to another scene drops it,
+// so its parsed scene is not held for the rest of the run nor activated later out of nowhere.
+TEST_F(SceneFlow, ASwitchOfSceneDropsABackgroundLoadNotYetActivated) {
+    auto load = engine().loadSceneAsync(1);
+    load->allowSceneActivation = false;
+    untilRead(*load);
+    engine().loadScene("Three");
+    world.frames(1);
+    ASSERT_EQ(active(), "Three");
+    load->allowSceneActivation = true;
+    world.frames(3);
+    EXPECT_EQ(active(), "Three");
+    EXPECT_FALSE(load->isDone());
+}
+
 TEST_F(SceneFlow, ADamagedBackgroundLoadIsLoggedAndTheSceneStays) {
     auto load = engine().loadSceneAsync(3);
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
