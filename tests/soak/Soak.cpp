@@ -113,6 +113,16 @@ public:
         if (chance(0.03)) toggleKey();
         if (chance(0.01)) in.setAcceleration(chance(0.5) ? vec3(0, -1, 0) : vec3(uniform(-3, 3), uniform(-3, 3), uniform(-3, 3)));
         if (chance(1.0 / 700.0)) loadAScene();
+        if (chance(1.0 / 900.0)) loadASceneInTheBackground();
+    }
+
+    // A background load of a random scene; now and then one waits at 0.9 until a later load
+    // replaces it or a switch of scene drops it.
+    void loadASceneInTheBackground() {
+        const auto& scenes = engine_.buildList();
+        if (scenes.empty()) return;
+        auto load = engine_.loadSceneAsync(static_cast<int>(random_() % scenes.size()));
+        load->allowSceneActivation = !chance(0.2);
     }
 
     // A frame time as a phone gives them: mostly near 1/60 s, sometimes a stall.
@@ -272,6 +282,9 @@ int play(const Options& o) {
         engine->frame(player.frameTime());
         if (n % kSamplesEvery == 0 && engine->activeScene()) heap.sample(engine->activeScene()->name());
     }
+    // The run ends with a scene still being read in the background: the engine and then the
+    // program go away while its reader parses.
+    player.loadASceneInTheBackground();
     int errors = engine->log().count(gk::LogLevel::Error);
     std::printf("played %lld frames, %d errors logged, last scene %s\n", o.frames, errors,
                 engine->activeScene() ? engine->activeScene()->name().c_str() : "none");
