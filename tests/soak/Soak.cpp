@@ -2,8 +2,9 @@
 // by a killed run.
 //
 //   gorrak_soak play --frames N --seed S --save DIR [--data DIR] [--report FILE]
-//       Random sticks, looks, taps, button presses, keys, shakes, frame times and scene loads over
-//       every scene of the build list. With --report, a journal of JSON lines: what the store
+//       Random sticks, looks, taps, button presses, keys, shakes, frame times and scene loads (at
+//       once and in the background) over every scene of the build list; a run ends with a
+//       background load under way. With --report, a journal of JSON lines: what the store
 //       loaded, every batch before it goes to the file, and each batch done once the file has it.
 //       Ends non-zero when the live heap keeps growing across visits of the same scene.
 //   gorrak_soak frame --save DIR
