@@ -9,6 +9,7 @@
 // a figure no other load on the machine can change:
 //   valgrind --tool=callgrind --smc-check=all --instr-atstart=no --callgrind-out-file=/dev/null
 //       build/bench/render/bench_render --frames 4 --level 2      ("Collected" / 4 a frame)
+// and `--without meshes,ui` leaves those parts of the frame out, to see what each costs.
 
 #include "bench/render/VillageView.h"
 #include "platform/gl/GlRenderer.h"
@@ -227,6 +228,11 @@ int main(int argc, char** argv) {
     std::string level = takeOption(argc, argv, "--level");
     if (!frames.empty()) {
         gk::RenderView v = atQuality(village, level.empty() ? gk::kDefaultQualityLevel : std::atoi(level.c_str()));
+        // `--without meshes,ui,overlays` (any of them) leaves parts out, to split a frame's cost.
+        std::string without = takeOption(argc, argv, "--without");
+        if (without.find("meshes") != std::string::npos) v.meshes.clear();
+        if (without.find("ui") != std::string::npos) v.ui.clear();
+        if (without.find("overlays") != std::string::npos) v.overlays.clear();
         for (int warm = 0; warm < 2; ++warm) {
             renderer->render(v);
             window->swap();

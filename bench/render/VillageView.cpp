@@ -89,6 +89,10 @@ void addUi(RenderView& v) {
         d.color = c;
         v.ui.push_back(d);
     };
+    // The play screen as the village draws it: the vignette first, under the controls; the look
+    // field over the right half and the fade at rest, both clear.
+    rect({0, 0, 1280, 720}, {0, 0, 0, 0.35f}, "vignette");
+    rect({640, 0, 640, 720}, {1, 1, 1, 0});
     rect({60, 60, 220, 220}, {1, 1, 1, 0.18f}, "ring");
     rect({125, 125, 90, 90}, {1, 1, 1, 0.35f}, "circle");
     rect({1090, 80, 130, 130}, {1, 1, 1, 0.25f}, "circle");
@@ -98,11 +102,11 @@ void addUi(RenderView& v) {
     rect({20, 650, 48, 48}, {1, 1, 1, 0.5f}, "", 45.0f);
     text({90, 640, 600, 60}, "Find the car key before he finds you", 28, 3, {0.85f, 0.85f, 0.8f, 1});
     text({1000, 640, 260, 60}, "Day 1", 28, 5, {0.8f, 0.2f, 0.15f, 1});
-    OverlayDraw vignette;
-    vignette.depth = 0;
-    vignette.texture = "vignette";
-    vignette.color = glm::vec4(1.0f);
-    v.overlays.push_back(vignette);
+    OverlayDraw fade;
+    fade.depth = -2;
+    fade.texture = "white";
+    fade.color = glm::vec4(0.0f);
+    v.overlays.push_back(fade);
 }
 
 } // namespace

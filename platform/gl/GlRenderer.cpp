@@ -6,6 +6,7 @@
 #include "platform/gl/StaticBatches.h"
 #include "platform/gl/TextCache.h"
 #include "platform/gl/Textures.h"
+#include "platform/gl/VignetteMesh.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -62,6 +63,7 @@ struct GlRenderer::Impl {
     } cameraUniforms;
     std::uint64_t cameraPass = 0;
     UiProgram ui;
+    VignetteMesh vignette;
     StaticBatches statics;
     std::unordered_map<std::int64_t, GpuBatch> gpuBatches;
     std::vector<int> loose;
@@ -110,7 +112,7 @@ struct GlRenderer::Impl {
     bool init(std::string& error) {
         log = def.log ? def.log : RenderLog(logToStderr);
         es = !epoxy_is_desktop_gl();
-        if (!meshProgram(MeshVariant{}, error) || !buildUiProgram(es, ui, error)) return false;
+        if (!meshProgram(MeshVariant{}, error) || !buildUiProgram(es, ui, error) || !vignette.init(es, error)) return false;
         glUseProgram(ui.id);
         glUniform1i(ui.texture, 0);
         glUseProgram(0);
@@ -241,15 +243,29 @@ struct GlRenderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    // Scaled up as a textured quad rather than blitted: the software rasteriser spreads a quad
-    // over its threads, where a scaled blit may run on the calling one.
-    void presentSceneTarget(glm::ivec2 screen) {
+    // Scaled up by drawing rather than blitted: the software rasteriser spreads a draw over its
+    // threads, where a scaled blit may run on the calling one. `vignette`: the strength of a
+    // full-screen vignette drawn in the same pass (0: none).
+    void presentSceneTarget(glm::ivec2 screen, float vignetteStrength) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        beginUi(screen);
+        glViewport(0, 0, screen.x, screen.y);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glm::vec4 full(0.0f, 0.0f, static_cast<float>(screen.x), static_cast<float>(screen.y));
-        drawQuad(full, glm::vec2(0.0f), 0.0f, glm::vec4(1.0f), sceneColor, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
-        glEnable(GL_BLEND);
+        vignette.present(sceneColor, vignetteStrength);
+        boundTexture = sceneColor;
+        ++stats.drawCalls;
+    }
+
+    // The strength of a vignette the scene's copy to the window can draw: the interface's first
+    // draw, when it is the built-in vignette over the whole screen. 0 when there is none.
+    static float foldableVignette(const RenderView& view, glm::ivec2 screen) {
+        if (view.ui.empty()) return 0.0f;
+        const UiDraw& d = view.ui.front();
+        if (d.kind != UiDraw::Rect || d.sprite != "vignette" || d.rotation != 0.0f) return 0.0f;
+        glm::vec4 whole(0.0f, 0.0f, static_cast<float>(screen.x), static_cast<float>(screen.y));
+        if (glm::any(glm::greaterThan(glm::abs(d.rect - whole), glm::vec4(0.5f)))) return 0.0f;
+        return std::clamp(d.color.a, 0.0f, 1.0f);
     }
 
     void bindTexture(GLuint texture) {
@@ -291,9 +307,11 @@ struct GlRenderer::Impl {
         });
         if (offscreen) bindSceneTarget(sceneSize);
         for (int i : cameraOrder) drawCamera(view, view.cameras[static_cast<size_t>(i)], offscreen ? sceneSize : screen);
-        if (offscreen) presentSceneTarget(screen);
+        // A vignette first in the interface darkens the scene as it is copied to the window.
+        float folded = offscreen ? foldableVignette(view, screen) : 0.0f;
+        if (offscreen) presentSceneTarget(screen, folded);
         beginUi(screen);
-        drawUi(view);
+        drawUiList(view.ui, folded > 0.0f ? 1 : 0);
         drawOverlays(view, screen);
         glBindVertexArray(0);
         texts.sweep(frame);
@@ -505,20 +523,33 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    void drawUi(const RenderView& view) { drawUiList(view.ui); }
-
-    void drawUiList(const std::vector<UiDraw>& list) {
-        for (const UiDraw& d : list) {
+    void drawUiList(const std::vector<UiDraw>& list, size_t from = 0) {
+        for (size_t i = from; i < list.size(); ++i) {
+            const UiDraw& d = list[i];
             if (d.kind == UiDraw::Text) {
                 drawText(d);
                 continue;
             }
-            drawQuad(d.rect, pivotPoint(d), d.rotation, d.color, textures.sprite(d.sprite));
+            drawSprite(d.rect, pivotPoint(d), d.rotation, d.color, d.sprite);
         }
     }
 
+    // A sprite with no alpha changes no pixel (the look field, a fade at rest), and a full-screen
+    // one costs as much as a fifth of the scene: it is not drawn at all.
+    void drawSprite(const glm::vec4& rect, glm::vec2 pivot, float degrees, const glm::vec4& color, const std::string& sprite) {
+        if (color.a <= 0.0f) return;
+        if (sprite == "vignette" && degrees == 0.0f) {
+            vignette.draw(rect, color, lastScreen);
+            ++stats.drawCalls;
+            glUseProgram(ui.id);
+            glBindVertexArray(uiVao);
+            return;
+        }
+        drawQuad(rect, pivot, degrees, color, textures.sprite(sprite));
+    }
+
     void drawText(const UiDraw& d) {
-        if (!texts.ready() || d.text.empty()) return;
+        if (!texts.ready() || d.text.empty() || d.color.a <= 0.0f) return;
         int column = std::clamp(d.align, 0, 8) % 3;
         int size = static_cast<int>(std::lround(d.fontSize));
         const TextCache::Entry* entry = texts.get(d.text, size, static_cast<int>(d.rect.z), column, frame, d.handwriting);
@@ -535,7 +566,7 @@ struct GlRenderer::Impl {
         glm::vec4 full(0.0f, 0.0f, static_cast<float>(screen.x), static_cast<float>(screen.y));
         for (int i : overlayOrder) {
             const OverlayDraw& o = view.overlays[static_cast<size_t>(i)];
-            drawQuad(full, glm::vec2(full.z, full.w) * 0.5f, 0.0f, o.color, textures.sprite(o.texture));
+            drawSprite(full, glm::vec2(full.z, full.w) * 0.5f, 0.0f, o.color, o.texture);
         }
     }
 

@@ -155,7 +155,7 @@ uniform vec4 uRect;
 uniform vec2 uPivot;
 uniform vec2 uRotation;
 uniform vec4 uUvRect;
-out vec2 vUv;
+NOPERSPECTIVE out vec2 vUv;
 void main() {
     vec2 p = uRect.xy + aCorner * uRect.zw - uPivot;
     p = vec2(p.x * uRotation.x - p.y * uRotation.y, p.x * uRotation.y + p.y * uRotation.x) + uPivot;
@@ -165,7 +165,7 @@ void main() {
 )";
 
 const char* kUiFragment = R"(
-in vec2 vUv;
+NOPERSPECTIVE in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 oColor;
@@ -191,7 +191,9 @@ GLuint compile(GLenum stage, const std::string& source, std::string& error) {
     return 0;
 }
 
-GLuint link(const char* vertex, const char* fragment, bool es, const std::string& defines, std::string& error) {
+} // namespace
+
+GLuint linkProgram(const char* vertex, const char* fragment, bool es, const std::string& defines, std::string& error) {
     GLuint vs = compile(GL_VERTEX_SHADER, shaderSource(vertex, es, defines), error);
     if (!vs) return 0;
     GLuint fs = compile(GL_FRAGMENT_SHADER, shaderSource(fragment, es, defines), error);
@@ -215,10 +217,10 @@ GLuint link(const char* vertex, const char* fragment, bool es, const std::string
     return 0;
 }
 
-} // namespace
-
 std::string shaderSource(const char* body, bool es, const std::string& defines) {
-    std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    // Flat 2D draws interpolate without the divide by depth; OpenGL ES 3.0 has no such qualifier.
+    std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n#define NOPERSPECTIVE\n"
+                          : "#version 330 core\n#define NOPERSPECTIVE noperspective\n";
     return head + defines + body;
 }
 
@@ -234,7 +236,7 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
     if (variant.spot) defines += "#define SPOT\n";
     p.pointLights = std::clamp(variant.pointLights, 0, kMaxPointLights);
     defines += "#define POINT_LIGHTS " + std::to_string(p.pointLights) + "\n";
-    p.id = link(kMeshVertex, kMeshFragment, es, defines, error);
+    p.id = linkProgram(kMeshVertex, kMeshFragment, es, defines, error);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.model = at("uModel");
@@ -258,7 +260,7 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
 }
 
 bool buildUiProgram(bool es, UiProgram& p, std::string& error) {
-    p.id = link(kUiVertex, kUiFragment, es, "", error);
+    p.id = linkProgram(kUiVertex, kUiFragment, es, "", error);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.screen = at("uScreen");

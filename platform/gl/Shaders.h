@@ -53,6 +53,9 @@ struct UiProgram {
 // The full source of one stage: the version line (and precision for ES) and `defines` before `body`.
 std::string shaderSource(const char* body, bool es, const std::string& defines = "");
 
+// A program of two stages built from `shaderSource`; 0 with the compiler's or linker's log in `error`.
+GLuint linkProgram(const char* vertex, const char* fragment, bool es, const std::string& defines, std::string& error);
+
 // False with the compiler's log in `error` when a program does not build.
 bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& program, std::string& error);
 bool buildUiProgram(bool es, UiProgram& program, std::string& error);

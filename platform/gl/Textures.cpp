@@ -165,10 +165,7 @@ Pixels spinner() {
 }
 
 Pixels vignette() {
-    return paint(kSpriteSize, [](float u, float v) {
-        float r = glm::length(glm::vec2(u, v) - 0.5f) * 1.41421356f;
-        return glm::vec4(0.0f, 0.0f, 0.0f, 0.92f * glm::smoothstep(0.35f, 1.0f, r));
-    });
+    return paint(kSpriteSize, [](float u, float v) { return glm::vec4(0.0f, 0.0f, 0.0f, vignetteAlpha(u, v)); });
 }
 
 // A solid arrow pointing along `dir` (u, v in texture space): the swipe hints of the jail.
@@ -325,6 +322,11 @@ const Generator kGenerators[] = {
 };
 
 } // namespace
+
+float vignetteAlpha(float u, float v) {
+    float r = glm::length(glm::vec2(u, v) - 0.5f) * 1.41421356f;
+    return 0.92f * glm::smoothstep(0.35f, 1.0f, r);
+}
 
 const std::vector<std::string>& generatedTextureNames() {
     static const std::vector<std::string> names = [] {

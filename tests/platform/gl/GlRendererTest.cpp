@@ -1,4 +1,5 @@
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/Textures.h"
 
 #include "platform/sdl/SdlWindow.h"
 #include "tests/platform/sdl/XvfbServer.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -526,6 +528,52 @@ TEST_F(GlRendererTest, EachLampUpToTheLevelsCapAddsItsLight) {
         previous = red;
     }
     EXPECT_TRUE(warnings_.empty());
+}
+
+// The vignette is drawn three ways: in the scaled scene's copy to the window when it comes first,
+// as a grid over a scaled scene when it does not, and over a scene drawn at full size. Each must
+// darken the picture as the painted sprite would.
+TEST_F(GlRendererTest, DarkensByTheVignetteSpriteHoweverItIsDrawn) {
+    const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.0f};
+    const int greyPixel = 186;  // grey as the display shows it (gamma 2.2)
+    struct Case {
+        const char* name;
+        int level;
+        bool first;
+    } cases[] = {{"first over a scaled scene", 2, true}, {"after a rect over a scaled scene", 2, false}, {"over a full-size scene", 4, true}};
+    for (const Case& c : cases) {
+        RenderView v;
+        v.quality = renderQuality(c.level);
+        v.cameras.push_back(cameraAt(kEye));
+        v.cameras.back().background = grey;
+        if (!c.first) v.ui.push_back(uiRect({0, 0, 4, 4}, {1, 1, 1, 1}));
+        UiDraw vignette = uiRect({0, 0, 1280, 720}, {1, 1, 1, 1});
+        vignette.sprite = "vignette";
+        v.ui.push_back(vignette);
+        renderer_->render(v);
+        for (glm::ivec2 at : {glm::ivec2(640, 360), glm::ivec2(320, 540), glm::ivec2(100, 80), glm::ivec2(1270, 710), glm::ivec2(1100, 360)}) {
+            float u = (static_cast<float>(at.x) + 0.5f) / 1280.0f, w = (static_cast<float>(at.y) + 0.5f) / 720.0f;
+            int expected = static_cast<int>(std::lround(greyPixel * (1.0f - vignetteAlpha(u, w))));
+            EXPECT_NEAR(pixel(at.x, at.y).g, expected, 3) << c.name << " at " << at.x << ", " << at.y;
+        }
+    }
+}
+
+TEST_F(GlRendererTest, DrawsNothingForAnInvisibleRectOrOverlay) {
+    RenderView v = scene();
+    renderer_->render(v);
+    int draws = renderer_->lastFrame().drawCalls;
+    glm::ivec3 before = pixel(kBoxX, kBoxY);
+    v.ui.push_back(uiRect({0, 0, 1280, 720}, {1, 1, 1, 0}));
+    v.ui.push_back(uiText({0, 0, 1280, 720}, "clear", 40, {1, 1, 1, 0}));
+    v.overlays.push_back(OverlayDraw{-2, {0, 0, 0, 0}, "white"});
+    renderer_->render(v);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, draws);
+    EXPECT_EQ(pixel(kBoxX, kBoxY), before);
+    v.overlays.back().color.a = 0.5f;
+    renderer_->render(v);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, draws + 1);
+    EXPECT_LT(pixel(kBoxX, kBoxY).r, before.r);
 }
 
 TEST_F(GlRendererTest, AllocatesNothingInASteadyFrame) {
