@@ -30,6 +30,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -115,15 +116,29 @@ public:
         if (chance(0.01)) in.setAcceleration(chance(0.5) ? vec3(0, -1, 0) : vec3(uniform(-3, 3), uniform(-3, 3), uniform(-3, 3)));
         if (chance(1.0 / 700.0)) loadAScene();
         if (chance(1.0 / 900.0)) loadASceneInTheBackground();
+        if (waiting_ && chance(0.01)) letTheWaitingLoadIn();
     }
 
-    // A background load of a random scene; now and then one waits at 0.9 until a later load
-    // replaces it or a switch of scene drops it.
+    // A background load of a random scene; now and then one waits at 0.9, as behind a loading
+    // screen, until it is let in a second or two later, or a later load replaces it, or a switch
+    // of scene drops it. (A wait for the rest of the run would hold a parsed scene that the heap
+    // watch takes for a leak.)
     void loadASceneInTheBackground() {
         const auto& scenes = engine_.buildList();
         if (scenes.empty()) return;
         auto load = engine_.loadSceneAsync(static_cast<int>(random_() % scenes.size()));
-        load->allowSceneActivation = !chance(0.2);
+        background_ = load;
+        waiting_.reset();
+        if (!chance(0.2)) return;
+        load->allowSceneActivation = false;
+        waiting_ = load;
+    }
+
+    // True while a background load of ours may hold a parsed scene: the flow still has it and it
+    // has not become the active scene. The heap is not sampled then.
+    bool loadingInTheBackground() const {
+        auto load = background_.lock();
+        return load && !load->isDone();
     }
 
     // A frame time as a phone gives them: mostly near 1/60 s, sometimes a stall.
@@ -139,6 +154,11 @@ private:
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
     vec2 point(vec2 lo, vec2 hi) { return vec2(uniform(lo.x, hi.x), uniform(lo.y, hi.y)); }
     vec2 around(vec2 p, float r) { return glm::clamp(p + point(vec2(-r), vec2(r)), vec2(0), vec2(1280, 720)); }
+
+    void letTheWaitingLoadIn() {
+        waiting_->allowSceneActivation = true;
+        waiting_.reset();
+    }
 
     void toggleFinger(int id, vec2 lo, vec2 hi, bool& held) {
         gk::Input& in = engine_.input();
@@ -176,6 +196,8 @@ private:
     bool stick_ = false, look_ = false, tapUp_ = false, mouseUp_ = false;
     vec2 stickAt_{0}, lookAt_{0};
     std::map<std::string, bool> held_;
+    std::shared_ptr<gk::AsyncLoad> waiting_;  // a background load held at 0.9, let in later
+    std::weak_ptr<gk::AsyncLoad> background_; // the last background load, while the flow has it
 };
 
 // The save folder's store, with every batch written down before it goes to the file and marked
@@ -281,7 +303,8 @@ int play(const Options& o) {
         engine->store().setInt(kFrameKey, frame);
         if (frame % 7 == 0) engine->store().setText("soak.note." + std::to_string(notes() % 5), std::to_string(notes()));
         engine->frame(player.frameTime());
-        if (n % kSamplesEvery == 0 && engine->activeScene()) heap.sample(engine->activeScene()->name());
+        if (n % kSamplesEvery == 0 && engine->activeScene() && !player.loadingInTheBackground())
+            heap.sample(engine->activeScene()->name());
     }
     // The run ends with a scene still being read in the background: the engine and then the
     // program go away while its reader parses.
