@@ -15,7 +15,10 @@ namespace gk {
 
 SceneFlow::SceneFlow(Engine& engine) : engine_(engine) {}
 
-SceneFlow::~SceneFlow() { close(); }
+SceneFlow::~SceneFlow() {
+    joinReaders();
+    close();
+}
 
 void SceneFlow::close() {
     if (!scene_) return;
@@ -112,18 +115,35 @@ std::shared_ptr<AsyncLoad> SceneFlow::loadAsync(int buildIndex) {
         engine_.log().error("load scene: no scene with build index " + std::to_string(buildIndex));
         return load;
     }
+    joinFinishedReaders();
     async_ = load;
     std::string dataDir = engine_.dataDir();
     std::string file = build_[static_cast<size_t>(buildIndex)].file;
-    // The reader holds its own reference, so it may outlive the request.
-    std::thread([load, dataDir, file] {
+    // The reader writes only into its own load, and sets `parsed_` last: what it wrote is seen by
+    // the main loop once `parsed_` reads true.
+    std::thread thread([load, dataDir, file] {
         std::string error;
         auto data = SceneLoader::read(dataDir, file, error, &load->read_);
         load->data_ = std::move(data);
         load->error_ = error;
         load->parsed_.store(true);
-    }).detach();
+    });
+    readers_.push_back(Reader{load, std::move(thread)});
     return load;
+}
+
+// A finished reader has only its return left, so joining it does not hold up the frame.
+void SceneFlow::joinFinishedReaders() {
+    for (auto it = readers_.begin(); it != readers_.end();) {
+        if (!it->load->parsed_.load()) { ++it; continue; }
+        it->thread.join();
+        it = readers_.erase(it);
+    }
+}
+
+void SceneFlow::joinReaders() {
+    for (Reader& r : readers_) r.thread.join();
+    readers_.clear();
 }
 
 void SceneFlow::pollAsync() {
@@ -149,6 +169,7 @@ void SceneFlow::pollAsync() {
 }
 
 void SceneFlow::endOfFrame() {
+    joinFinishedReaders();
     pollAsync();
     if (!pending_) return;
     int index = *pending_;

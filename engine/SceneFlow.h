@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace gk {
@@ -62,7 +63,8 @@ public:
     void load(int buildIndex);
     // Reads the scene on a thread of its own; it becomes active at the end of a frame once read
     // and `allowSceneActivation` is set. A later background load replaces an unfinished one, and
-    // a switch of scene drops one not yet activated.
+    // a switch of scene drops one not yet activated. A replaced or dropped reader finishes its
+    // file unseen; the flow waits for every reader it started before it goes away.
     std::shared_ptr<AsyncLoad> loadAsync(int buildIndex);
 
     Scene* active() const { return scene_.get(); }
@@ -77,12 +79,24 @@ private:
     bool activate(std::shared_ptr<SceneData> data, int buildIndex, std::string& error);
     bool known(int buildIndex) const;
     void pollAsync();
+    void joinFinishedReaders();
+    void joinReaders();
+
+    // A background reader and the load it fills.
+    struct Reader {
+        std::shared_ptr<AsyncLoad> load;
+        std::thread thread;
+    };
 
     Engine& engine_;
     std::vector<BuildEntry> build_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pending_;
     std::shared_ptr<AsyncLoad> async_;
+    // Every reader not yet joined: the current load's, and those of loads replaced or dropped
+    // while they read. Joined at the end of the frame they finish in, and all on destruction,
+    // so none outlives the flow (a reader still parsing at exit meets the loader's tables freed).
+    std::vector<Reader> readers_;
 };
 
 } // namespace gk

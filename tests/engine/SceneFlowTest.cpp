@@ -5,9 +5,12 @@
 #include "tests/support/Probe.h"
 #include "tests/support/TestWorld.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 using gk::test::Probe;
@@ -38,6 +41,25 @@ struct SceneFlow : ::testing::Test {
     }
     gk::test::TestWorld world;
 };
+
+// Writes "Big.json", a scene of many small objects: its reader is busy for a while after it has
+// parsed the text, checking each object's keys and component fields.
+void writeBigScene(gk::test::TestWorld& world) {
+    std::string big = R"({"objects": [)";
+    for (int i = 0; i < 5000; ++i)
+        big += (i ? ", " : "") + std::string(R"({"id": "o)") + std::to_string(i) +
+               R"(", "tag": "Big", "position": [1, 2, 3], "components": [{"type": "Probe", "label": "big"}]})";
+    world.write("Big.json", big + "]}");
+}
+
+// Runs frames until the reader of `load` has parsed the text and is checking the objects.
+void untilCheckingObjects(gk::test::TestWorld& world, const gk::AsyncLoad& load) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (load.progress() < 0.54f && std::chrono::steady_clock::now() < until) {
+        world.frames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
 
 } // namespace
 
@@ -104,6 +126,7 @@ TEST_F(SceneFlow, ASwitchOfSceneDropsABackgroundLoadNotYetActivated) {
     world.frames(3);
     EXPECT_EQ(active(), "Three");
     EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(load.use_count(), 1) << "the flow still holds a dropped load whose reader is done";
 }
 
 TEST_F(SceneFlow, ADamagedBackgroundLoadIsLoggedAndTheSceneStays) {
@@ -124,4 +147,47 @@ TEST_F(SceneFlow, ABadBuildListIsRefusedAndTheOldOneKept) {
     ASSERT_EQ(engine().buildList().size(), 4u);
     EXPECT_EQ(engine().buildIndexOf("Three"), 2);
     EXPECT_EQ(engine().buildIndexOf("Only"), -1);
+}
+
+// The reader holds the load it fills; once the flow is gone no reader may still be running, or it
+// would go on parsing with the process's shared tables while they are torn down.
+TEST(SceneFlowReaders, AreDoneWhenTheEngineGoesAway) {
+    std::shared_ptr<gk::AsyncLoad> first, second;
+    {
+        gk::test::TestWorld world;
+        world.write("One.json", R"({"objects": [{"id": "one"}]})");
+        writeBigScene(world);
+        world.build({"One.json", "Big.json"});
+        std::string error;
+        ASSERT_TRUE(world.start().openScene("One", error)) << error;
+        first = world.engine().loadSceneAsync(1);
+        second = world.engine().loadSceneAsync(1);  // replaces the first while it reads
+        second->allowSceneActivation = false;
+        untilCheckingObjects(world, *second);
+    }
+    EXPECT_EQ(first.use_count(), 1) << "a replaced reader outlived the engine";
+    EXPECT_EQ(second.use_count(), 1) << "the current reader outlived the engine";
+}
+
+// What the soak met: the program ends while a background load is still reading. A reader left
+// running touches the loader's tables after exit has freed them; under AddressSanitizer that is a
+// report on the reader's thread, often cut short and with exit status 0, as the exit races it.
+TEST(SceneFlowReadersDeathTest, ExitingDuringABackgroundLoadIsClean) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                gk::test::TestWorld world;
+                world.write("One.json", R"({"objects": [{"id": "one"}]})");
+                writeBigScene(world);
+                world.build({"One.json", "Big.json"});
+                std::string error;
+                if (!world.start().openScene("One", error)) std::_Exit(2);
+                auto load = world.engine().loadSceneAsync(1);
+                load->allowSceneActivation = false;
+                untilCheckingObjects(world, *load);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("Sanitizer")));
 }

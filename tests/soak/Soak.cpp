@@ -2,8 +2,9 @@
 // by a killed run.
 //
 //   gorrak_soak play --frames N --seed S --save DIR [--data DIR] [--report FILE]
-//       Random sticks, looks, taps, button presses, keys, shakes, frame times and scene loads over
-//       every scene of the build list. With --report, a journal of JSON lines: what the store
+//       Random sticks, looks, taps, button presses, keys, shakes, frame times and scene loads (at
+//       once and in the background) over every scene of the build list; a run ends with a
+//       background load under way. With --report, a journal of JSON lines: what the store
 //       loaded, every batch before it goes to the file, and each batch done once the file has it.
 //       Ends non-zero when the live heap keeps growing across visits of the same scene.
 //   gorrak_soak frame --save DIR
@@ -113,6 +114,16 @@ public:
         if (chance(0.03)) toggleKey();
         if (chance(0.01)) in.setAcceleration(chance(0.5) ? vec3(0, -1, 0) : vec3(uniform(-3, 3), uniform(-3, 3), uniform(-3, 3)));
         if (chance(1.0 / 700.0)) loadAScene();
+        if (chance(1.0 / 900.0)) loadASceneInTheBackground();
+    }
+
+    // A background load of a random scene; now and then one waits at 0.9 until a later load
+    // replaces it or a switch of scene drops it.
+    void loadASceneInTheBackground() {
+        const auto& scenes = engine_.buildList();
+        if (scenes.empty()) return;
+        auto load = engine_.loadSceneAsync(static_cast<int>(random_() % scenes.size()));
+        load->allowSceneActivation = !chance(0.2);
     }
 
     // A frame time as a phone gives them: mostly near 1/60 s, sometimes a stall.
@@ -272,6 +283,9 @@ int play(const Options& o) {
         engine->frame(player.frameTime());
         if (n % kSamplesEvery == 0 && engine->activeScene()) heap.sample(engine->activeScene()->name());
     }
+    // The run ends with a scene still being read in the background: the engine and then the
+    // program go away while its reader parses.
+    player.loadASceneInTheBackground();
     int errors = engine->log().count(gk::LogLevel::Error);
     std::printf("played %lld frames, %d errors logged, last scene %s\n", o.frames, errors,
                 engine->activeScene() ? engine->activeScene()->name().c_str() : "none");
