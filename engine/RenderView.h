@@ -108,15 +108,17 @@ constexpr int kQualityLevels = 5;
 constexpr int kDefaultQualityLevel = 2;
 
 // Levels 0..4, low to ultra; an index outside is clamped. The default level is the one meant to
-// keep the village at 60 frames a second on a two-core software renderer: check it with
-// bench_render's BM_VillageFrame/2 (README) whenever the scene or the shaders grow.
+// keep the village at 60 frames a second on a two-core software renderer, and the highest at 30:
+// check them with bench_render's BM_GameVillageFrame (README) whenever the scene or the shaders
+// grow. On such a renderer each pass over the whole window (the scene's copy, a full-screen
+// sprite) costs about as much as shading the scene at half size, hence the small scales.
 inline RenderQuality renderQuality(int level) {
     constexpr RenderQuality levels[kQualityLevels] = {
+        {0.4f, 1, false, true, false},
+        {0.45f, 2, false, true, false},
         {0.5f, 2, false, true, false},
-        {0.625f, 2, false, true, false},
         {0.75f, 2, true, true, false},
         {0.875f, 4, true, true, true},
-        {1.0f, 8, true, true, true},
     };
     return levels[level < 0 ? 0 : level >= kQualityLevels ? kQualityLevels - 1 : level];
 }

@@ -3,7 +3,7 @@
 // Needs a display: run it under Xvfb, where Mesa's llvmpipe draws on the CPU:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render
 // `--screenshot FILE.png` writes the village at each quality level first, as FILE-q0.png to
-// FILE-q4.png, to look at. The village frame is measured at each level (the argument). On a
+// FILE-q4.png, and the game's village as FILE-game-q0.png to FILE-game-q4.png, to look at. The village frame is measured at each level (the argument). On a
 // busy machine, `--frames N --level L` draws a fixed number of frames and stops, for `perf stat`;
 // under callgrind only those frames are counted (after two that compile the shaders), which gives
 // a figure no other load on the machine can change:
@@ -11,7 +11,11 @@
 //       build/bench/render/bench_render --frames 4 --level 2      ("Collected" / 4 a frame)
 // and `--without meshes,ui` leaves those parts of the frame out, to see what each costs.
 
+#include "app/Launch.h"
 #include "bench/render/VillageView.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -39,6 +43,7 @@ namespace {
 std::unique_ptr<gk::SdlWindow> window;
 std::unique_ptr<gk::GlRenderer> renderer;
 gk::RenderView village;
+gk::RenderView gameVillage;  // the game's own village as a player first sees it, the offer declined
 
 // CPU time of the whole process (llvmpipe's threads included), seconds: on a shared machine the
 // work a frame takes varies far less than its wall time.
@@ -77,6 +82,12 @@ void presentedFrames(benchmark::State& state, const gk::RenderView& v) {
 // What a player's frame costs at a quality level.
 void BM_VillageFrame(benchmark::State& state) {
     presentedFrames(state, atQuality(village, static_cast<int>(state.range(0))));
+}
+
+// The game's village at a quality level: the scene file's houses, lamps and interface, as the
+// engine hands them to the renderer on the player's first steps into the street.
+void BM_GameVillageFrame(benchmark::State& state) {
+    presentedFrames(state, atQuality(gameVillage, static_cast<int>(state.range(0))));
 }
 
 // Drawing alone at the highest level, waited for, without the copy to the screen.
@@ -172,11 +183,33 @@ void BM_Cubes2000(benchmark::State& state) {
 }
 
 BENCHMARK(BM_VillageFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameVillageFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VillageBatched)->Arg(gk::kDefaultQualityLevel)->Arg(gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExplosionFrame)->Arg(gk::kDefaultQualityLevel)->Arg(gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VillageDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UiOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cubes2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opens the game's village headless, lets it start, declines the donkey's offer (the panel the
+// village opens with) and takes the frame's picture once the panel has gone.
+gk::RenderView openGameVillage(std::string& error) {
+    auto engine = gk::createEngine(GORRAK_DATA, "", true, nullptr, error);
+    if (!engine || !engine->openScene("SampleScene", error)) return {};
+    engine->wantView = true;
+    engine->input().setScreenSize(glm::vec2(1280, 720));
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) engine->frame(1.0f / 60.0f);
+    };
+    step(90);
+    if (gk::SceneObject* later = engine->activeScene()->find("LaterButton")) {
+        glm::vec2 at = later->getComponent<gk::RectTransform>()->screenRect().center();
+        engine->input().touchDown(0, at);
+        step(2);
+        engine->input().touchUp(0);
+    }
+    step(60);
+    return engine->view();
+}
 
 std::string takeOption(int& argc, char** argv, const char* name) {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -187,6 +220,16 @@ std::string takeOption(int& argc, char** argv, const char* name) {
         return value;
     }
     return {};
+}
+
+bool takeFlag(int& argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) != 0) continue;
+        for (int j = i; j + 1 <= argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -202,23 +245,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         return 1;
     }
-    renderer = gk::GlRenderer::create({}, error);
+    gk::GlRendererDef rendererDef;
+    rendererDef.textureFolder = std::string(GORRAK_DATA) + "/textures";
+    renderer = gk::GlRenderer::create(rendererDef, error);
     if (!renderer) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         return 1;
     }
     gk::bench::VillageStats stats;
     village = gk::bench::villageView(&stats);
+    gameVillage = openGameVillage(error);
+    if (gameVillage.cameras.empty()) {
+        std::fprintf(stderr, "bench_render: cannot open the game's village: %s\n", error.c_str());
+        return 1;
+    }
     std::fprintf(stderr, "bench_render: %s; %d houses, %d fence posts, %d lamps, %zu meshes\n",
                  window->contextDescription().c_str(), stats.houses, stats.fencePosts, stats.lamps, village.meshes.size());
     for (int level = 0; !screenshotPath.empty() && level < gk::kQualityLevels; ++level) {
-        std::string path = screenshotPath;
-        size_t dot = path.rfind(".png");
-        path.insert(dot == std::string::npos ? path.size() : dot, "-q" + std::to_string(level));
-        renderer->render(atQuality(village, level));
-        if (!renderer->screenshot(path, error)) {
-            std::fprintf(stderr, "bench_render: %s\n", error.c_str());
-            return 1;
+        for (const gk::RenderView* view : {&village, &gameVillage}) {
+            std::string path = screenshotPath;
+            size_t dot = path.rfind(".png");
+            path.insert(dot == std::string::npos ? path.size() : dot, (view == &village ? "-q" : "-game-q") + std::to_string(level));
+            renderer->render(atQuality(*view, level));
+            if (!renderer->screenshot(path, error)) {
+                std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+                return 1;
+            }
         }
     }
     // `--frames N --level L` draws N village frames at one level and stops: a fixed amount of
@@ -227,7 +279,9 @@ int main(int argc, char** argv) {
     std::string frames = takeOption(argc, argv, "--frames");
     std::string level = takeOption(argc, argv, "--level");
     if (!frames.empty()) {
-        gk::RenderView v = atQuality(village, level.empty() ? gk::kDefaultQualityLevel : std::atoi(level.c_str()));
+        // `--game` counts the game's village instead of the generated one.
+        bool game = takeFlag(argc, argv, "--game");
+        gk::RenderView v = atQuality(game ? gameVillage : village, level.empty() ? gk::kDefaultQualityLevel : std::atoi(level.c_str()));
         // `--without meshes,ui,overlays` (any of them) leaves parts out, to split a frame's cost.
         std::string without = takeOption(argc, argv, "--without");
         if (without.find("meshes") != std::string::npos) v.meshes.clear();

@@ -6,7 +6,7 @@
 #include "platform/gl/StaticBatches.h"
 #include "platform/gl/TextCache.h"
 #include "platform/gl/Textures.h"
-#include "platform/gl/VignetteMesh.h"
+#include "platform/gl/Vignette.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -63,7 +63,7 @@ struct GlRenderer::Impl {
     } cameraUniforms;
     std::uint64_t cameraPass = 0;
     UiProgram ui;
-    VignetteMesh vignette;
+    Vignette vignette;
     StaticBatches statics;
     std::unordered_map<std::int64_t, GpuBatch> gpuBatches;
     std::vector<int> loose;

@@ -26,6 +26,7 @@ const std::vector<std::string>& generatedTextureNames();
 // An empty image when `name` is not generated.
 Pixels generatePixels(const std::string& name);
 // The darkness of the "vignette" sprite at u, v in 0..1: none in the middle, 0.92 in the corners.
+// Vignette.cpp works it out per pixel with the same formula.
 float vignetteAlpha(float u, float v);
 // Only letters, digits, '_' and '-': a scene file cannot point outside the texture folder.
 bool isPlainTextureName(const std::string& name);

@@ -1,4 +1,5 @@
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/Shaders.h"
 #include "platform/gl/Textures.h"
 
 #include "platform/sdl/SdlWindow.h"
@@ -515,10 +516,12 @@ TEST_F(GlRendererTest, LightsOnlyWhatTheLampReaches) {
 TEST_F(GlRendererTest, EachLampUpToTheLevelsCapAddsItsLight) {
     // Dim lamps in a row before the red box, each reaching it: every lamp count has a program of
     // its own, and each must read all the lamps it was given and no more than the cap.
+    RenderQuality everyLamp;
+    everyLamp.pointLightsPerMesh = kMaxPointLights;
     int previous = -1;
-    for (int lamps = 0; lamps <= renderQuality(kQualityLevels - 1).pointLightsPerMesh + 2; ++lamps) {
+    for (int lamps = 0; lamps <= kMaxPointLights + 2; ++lamps) {
         RenderView v = scene();
-        v.quality = renderQuality(kQualityLevels - 1);
+        v.quality = everyLamp;
         v.lights.clear();
         for (int i = 0; i < lamps; ++i) v.lights.push_back(pointLight({-1.6f + 0.4f * static_cast<float>(i), 1.2f, -2.0f}, 6.0f, {0.15f, 0.15f, 0.15f}));
         renderer_->render(v);
