@@ -8,7 +8,8 @@
 #   tools/soak.sh FRAMES
 #
 # GORRAK_SOAK and GORRAK_SOAK_DATA name a gorrak_soak binary and its data to use instead of
-# building build-asan/ (the test suite's short run does that).
+# building build-asan/ (the test suite's short run does that). GORRAK_SOAK_RUN_LIMIT is the time
+# in seconds after which a run that has not ended fails the soak (600).
 set -euo pipefail
 frames=${1:?usage: tools/soak.sh FRAMES}
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -42,6 +43,7 @@ fail() {
 }
 
 runs=0 kills=0 played=0
+run_limit=${GORRAK_SOAK_RUN_LIMIT:-600}  # seconds a run of at most 5,000 frames may take
 while [ "$played" -lt "$frames" ]; do
   runs=$((runs + 1))
   chunk=$(( frames - played < 5000 ? frames - played : 2000 + RANDOM % 3000 ))
@@ -60,9 +62,12 @@ while [ "$played" -lt "$frames" ]; do
     "$soak" check --save "$work/save" --report "$report" > "$work/check-$runs.out" 2>&1 ||
       fail "after kill $kills: $(cat "$work/check-$runs.out")"
   else
+    # A run takes well under a minute; one that hangs (a sanitizer report on one thread meeting
+    # the exit's leak check on another can deadlock) fails here instead of using up CI's time.
     status=0
-    "$soak" play --data "$data" --save "$work/save" --frames "$chunk" --seed "$runs" --report "$report" \
-      > "$work/run-$runs.out" 2>&1 || status=$?
+    timeout --kill-after=10 "$run_limit" "$soak" play --data "$data" --save "$work/save" --frames "$chunk" \
+      --seed "$runs" --report "$report" > "$work/run-$runs.out" 2>&1 || status=$?
+    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "run $runs did not end within $run_limit s (status $status)"
     [ "$status" -eq 0 ] || fail "run $runs exited $status: $(tail -5 "$work/run-$runs.out")"
   fi
   ls "$work"/reports/* > /dev/null 2>&1 && fail "sanitizer report in run $runs"
