@@ -281,6 +281,8 @@ int main(int argc, char** argv) {
     if (!frames.empty()) {
         // `--game` counts the game's village instead of the generated one.
         bool game = takeFlag(argc, argv, "--game");
+        // `--batched` draws with static batching on.
+        renderer->setStaticBatching(takeFlag(argc, argv, "--batched"));
         gk::RenderView v = atQuality(game ? gameVillage : village, level.empty() ? gk::kDefaultQualityLevel : std::atoi(level.c_str()));
         // `--without meshes,ui,overlays` (any of them) leaves parts out, to split a frame's cost.
         std::string without = takeOption(argc, argv, "--without");

@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -92,7 +93,8 @@ struct GlRenderer::Impl {
     glm::ivec2 lastScreen{0};
     glm::vec2 screenShake{0.0f};
     // What is bound, so runs of similar meshes change little state.
-    int boundMesh = -1;
+    int boundMesh = -1;                     // kind + kMeshKinds for a coarse cut
+    float pixelsPerRadius = 0.0f;           // a sphere's radius in pixels at 1 m, this camera pass
     GLuint boundTexture = 0;
     GLenum frontFace = GL_CW;
 
@@ -345,6 +347,7 @@ struct GlRenderer::Impl {
         glm::vec3 eye = eyePosition(camera.view);
         lightEye = eye;
         Frustum frustum = frustumOf(viewProjection);
+        pixelsPerRadius = static_cast<float>(vp.w) * 0.5f / std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
         gatherCamera(view, camera, viewProjection, eye, frustum);
         mesh = nullptr;
         size_t solid = orderMeshes(view.meshes, viewProjection, eye, meshOrder, meshKeys, &loose);
@@ -459,13 +462,25 @@ struct GlRenderer::Impl {
         }
     }
 
+    // The coarse cut for a mesh whose bounds are under 20 pixels in radius on the target: its
+    // outline then strays by under a pixel from the fine one's.
+    MeshDetail detailFor(glm::vec3 centre, float radius) const {
+        float distance = glm::length(centre - lightEye);
+        if (distance <= radius) return MeshDetail::Fine;
+        return radius * pixelsPerRadius < 20.0f * distance ? MeshDetail::Coarse : MeshDetail::Fine;
+    }
+
     void drawMesh(const MeshDraw& draw) {
         int kind = static_cast<int>(draw.mesh);
         if (kind < 0 || kind >= kMeshKinds) return;
-        if (!setDrawLights(boundsCentre(draw.world), boundsRadius(draw))) return;
-        if (kind != boundMesh) {
-            meshes.bind(draw.mesh);
-            boundMesh = kind;
+        glm::vec3 centre = boundsCentre(draw.world);
+        float radius = boundsRadius(draw);
+        if (!setDrawLights(centre, radius)) return;
+        MeshDetail detail = detailFor(centre, radius);
+        int slot = kind + (detail == MeshDetail::Coarse ? kMeshKinds : 0);
+        if (slot != boundMesh) {
+            meshes.bind(draw.mesh, detail);
+            boundMesh = slot;
         }
         // A mirroring scale turns the triangles over.
         GLenum face = mirrored(draw.world) ? GL_CCW : GL_CW;
@@ -480,7 +495,7 @@ struct GlRenderer::Impl {
         glVertexAttrib4fv(kColorAttribute, glm::value_ptr(draw.material.color));
         glVertexAttrib4f(kEmissionAttribute, e.r, e.g, e.b, draw.mesh == MeshKind::Quad ? 0.0f : 1.0f);
         bindTexture(textures.surface(draw.material.texture));
-        glDrawElements(GL_TRIANGLES, meshes.indexCount(draw.mesh), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, meshes.indexCount(draw.mesh, detail), GL_UNSIGNED_SHORT, nullptr);
         ++stats.drawCalls;
     }
 

@@ -8,8 +8,14 @@ namespace gk {
 
 namespace {
 
-constexpr int kSegments = 24;  // around a round mesh
-constexpr int kStacks = 16;    // pole to pole on a sphere
+// How finely a round mesh is cut: round it (segments) and pole to pole on a sphere (stacks).
+struct Cuts {
+    int segments;
+    int stacks;
+};
+constexpr Cuts kFine{24, 16};
+// A quarter of the triangles; its outline strays from the true circle by 3.4 % of the radius.
+constexpr Cuts kCoarse{12, 8};
 
 class Builder {
 public:
@@ -71,7 +77,8 @@ MeshData box() {
 
 // A sphere of radius 0.5 whose upper half is lifted by `halfGap` and lower half lowered by it: a
 // sphere with 0, a capsule with the cylinder's half height.
-MeshData roundBody(float halfGap) {
+MeshData roundBody(float halfGap, Cuts cuts) {
+    const int kSegments = cuts.segments, kStacks = cuts.stacks;
     Builder b;
     const int half = kStacks / 2;
     std::vector<uint16_t> rows;
@@ -100,7 +107,7 @@ MeshData roundBody(float halfGap) {
     return b.take();
 }
 
-void addDisc(Builder& b, float y, float radius, glm::vec3 normal) {
+void addDisc(Builder& b, float y, float radius, glm::vec3 normal, int kSegments) {
     uint16_t centre = b.vertex({0, y, 0}, normal, {0.5f, 0.5f});
     uint16_t previous = 0;
     for (int s = 0; s <= kSegments; ++s) {
@@ -112,7 +119,8 @@ void addDisc(Builder& b, float y, float radius, glm::vec3 normal) {
     }
 }
 
-MeshData cylinder() {
+MeshData cylinder(Cuts cuts) {
+    const int kSegments = cuts.segments;
     Builder b;
     for (int s = 0; s < kSegments; ++s) {
         float a0 = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
@@ -125,12 +133,13 @@ MeshData cylinder() {
         uint16_t i3 = b.vertex(0.5f * n0 + glm::vec3(0, 1, 0), n0, {u0, 1});
         b.quad(i0, i1, i2, i3);
     }
-    addDisc(b, 1.0f, 0.5f, {0, 1, 0});
-    addDisc(b, -1.0f, 0.5f, {0, -1, 0});
+    addDisc(b, 1.0f, 0.5f, {0, 1, 0}, kSegments);
+    addDisc(b, -1.0f, 0.5f, {0, -1, 0}, kSegments);
     return b.take();
 }
 
-MeshData cone() {
+MeshData cone(Cuts cuts) {
+    const int kSegments = cuts.segments;
     Builder b;
     // The side's normal leans up by the slope: radius 0.5 over height 1.
     for (int s = 0; s < kSegments; ++s) {
@@ -144,7 +153,7 @@ MeshData cone() {
         uint16_t tip = b.vertex({0, 0.5f, 0}, normal(am), {0.5f * (u0 + u1), 1});
         b.triangle(i0, i1, tip);
     }
-    addDisc(b, -0.5f, 0.5f, {0, -1, 0});
+    addDisc(b, -0.5f, 0.5f, {0, -1, 0}, kSegments);
     return b.take();
 }
 
@@ -167,13 +176,14 @@ MeshData quadMesh() {
 
 } // namespace
 
-MeshData buildMesh(MeshKind kind) {
+MeshData buildMesh(MeshKind kind, MeshDetail detail) {
+    Cuts cuts = detail == MeshDetail::Coarse ? kCoarse : kFine;
     switch (kind) {
     case MeshKind::Box: return box();
-    case MeshKind::Sphere: return roundBody(0.0f);
-    case MeshKind::Capsule: return roundBody(0.5f);
-    case MeshKind::Cylinder: return cylinder();
-    case MeshKind::Cone: return cone();
+    case MeshKind::Sphere: return roundBody(0.0f, cuts);
+    case MeshKind::Capsule: return roundBody(0.5f, cuts);
+    case MeshKind::Cylinder: return cylinder(cuts);
+    case MeshKind::Cone: return cone(cuts);
     case MeshKind::Plane: return plane();
     case MeshKind::Quad: return quadMesh();
     }
@@ -190,9 +200,10 @@ MeshCache::~MeshCache() {
 }
 
 void MeshCache::upload() {
-    for (int k = 0; k < kMeshKinds; ++k) {
-        MeshData data = buildMesh(static_cast<MeshKind>(k));
-        Gpu& m = meshes_[static_cast<size_t>(k)];
+    for (size_t slot = 0; slot < meshes_.size(); ++slot) {
+        auto kind = static_cast<MeshKind>(slot % kMeshKinds);
+        MeshData data = buildMesh(kind, slot < kMeshKinds ? MeshDetail::Fine : MeshDetail::Coarse);
+        Gpu& m = meshes_[slot];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ebo);
@@ -216,12 +227,16 @@ void MeshCache::upload() {
     glBindVertexArray(0);
 }
 
-void MeshCache::bind(MeshKind kind) const {
-    glBindVertexArray(meshes_[static_cast<size_t>(kind)].vao);
+void MeshCache::bind(MeshKind kind, MeshDetail detail) const {
+    glBindVertexArray(meshes_[slot(kind, detail)].vao);
 }
 
-GLsizei MeshCache::indexCount(MeshKind kind) const {
-    return meshes_[static_cast<size_t>(kind)].count;
+GLsizei MeshCache::indexCount(MeshKind kind, MeshDetail detail) const {
+    return meshes_[slot(kind, detail)].count;
+}
+
+size_t MeshCache::slot(MeshKind kind, MeshDetail detail) {
+    return static_cast<size_t>(kind) + (detail == MeshDetail::Coarse ? kMeshKinds : 0);
 }
 
 } // namespace gk

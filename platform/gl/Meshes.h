@@ -29,7 +29,12 @@ struct MeshData {
     std::vector<uint16_t> indices;  // three per triangle
 };
 
-MeshData buildMesh(MeshKind kind);
+// Round meshes come in two cuts: the fine one, and a coarse one for those a few pixels across,
+// where a quarter of the triangles looks the same and costs a software rasteriser a quarter as
+// much to set up. Boxes, planes and quads are the same in both.
+enum class MeshDetail { Fine, Coarse };
+
+MeshData buildMesh(MeshKind kind, MeshDetail detail = MeshDetail::Fine);
 
 class MeshCache {
 public:
@@ -39,8 +44,8 @@ public:
     MeshCache& operator=(const MeshCache&) = delete;
 
     void upload();  // needs a current context
-    void bind(MeshKind kind) const;
-    GLsizei indexCount(MeshKind kind) const;
+    void bind(MeshKind kind, MeshDetail detail) const;
+    GLsizei indexCount(MeshKind kind, MeshDetail detail) const;
 
 private:
     struct Gpu {
@@ -49,7 +54,9 @@ private:
         GLuint ebo = 0;
         GLsizei count = 0;
     };
-    std::array<Gpu, kMeshKinds> meshes_{};
+    static size_t slot(MeshKind kind, MeshDetail detail);
+
+    std::array<Gpu, 2 * kMeshKinds> meshes_{};  // fine, then coarse
 };
 
 } // namespace gk

@@ -33,8 +33,8 @@ const Shape kShapes[] = {
 };
 
 TEST(Meshes, HaveTheDocumentedSizes) {
-    for (const Shape& s : kShapes) {
-        MeshData m = buildMesh(s.kind);
+    for (const Shape& s : kShapes) for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse}) {
+        MeshData m = buildMesh(s.kind, detail);
         ASSERT_FALSE(m.indices.empty()) << s.name;
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (size_t i = 0; i < m.vertices.size() / kVertexFloats; ++i) {
@@ -52,8 +52,8 @@ TEST(Meshes, HaveTheDocumentedSizes) {
 // Every mesh is convex, so a triangle faces outwards when its winding normal points away from
 // the centre; the renderer's culling relies on it.
 TEST(Meshes, WindEveryTriangleOutwardsWithUnitNormals) {
-    for (const Shape& s : kShapes) {
-        MeshData m = buildMesh(s.kind);
+    for (const Shape& s : kShapes) for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse}) {
+        MeshData m = buildMesh(s.kind, detail);
         ASSERT_EQ(m.indices.size() % 3, 0u) << s.name;
         glm::vec3 centre = 0.5f * (s.min + s.max);
         for (size_t t = 0; t < m.indices.size(); t += 3) {
@@ -75,9 +75,9 @@ TEST(Meshes, CloseEverySolidWithoutHoles) {
     auto key = [](glm::vec3 p) {
         return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
     };
-    for (const Shape& s : kShapes) {
+    for (const Shape& s : kShapes) for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse}) {
         if (!s.closed) continue;
-        MeshData m = buildMesh(s.kind);
+        MeshData m = buildMesh(s.kind, detail);
         std::map<std::pair<decltype(key(glm::vec3())), decltype(key(glm::vec3()))>, int> edges;
         for (size_t t = 0; t < m.indices.size(); t += 3) {
             for (int k = 0; k < 3; ++k) {
