@@ -246,7 +246,7 @@ struct GlRenderer::Impl {
     }
 
     // Scaled up by drawing rather than blitted: the software rasteriser spreads a draw over its
-    // threads, where a scaled blit may run on the calling one. `vignette`: the strength of a
+    // threads, where a scaled blit may run on the calling one. `vignetteStrength`: the alpha of a
     // full-screen vignette drawn in the same pass (0: none).
     void presentSceneTarget(glm::ivec2 screen, float vignetteStrength) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -78,28 +78,28 @@ MeshData box() {
 // A sphere of radius 0.5 whose upper half is lifted by `halfGap` and lower half lowered by it: a
 // sphere with 0, a capsule with the cylinder's half height.
 MeshData roundBody(float halfGap, Cuts cuts) {
-    const int kSegments = cuts.segments, kStacks = cuts.stacks;
+    const int segments = cuts.segments, stacks = cuts.stacks;
     Builder b;
-    const int half = kStacks / 2;
+    const int half = stacks / 2;
     std::vector<uint16_t> rows;
-    // Rows 0..half are the upper cap, half+1..kStacks+1 the lower; the equator appears twice so the
+    // Rows 0..half are the upper cap, half+1..stacks+1 the lower; the equator appears twice so the
     // band between the caps is the capsule's cylinder (zero height for a sphere: slivers dropped).
-    for (int row = 0; row <= kStacks + 1; ++row) {
+    for (int row = 0; row <= stacks + 1; ++row) {
         int ring = row <= half ? row : row - 1;
-        float theta = glm::pi<float>() * static_cast<float>(ring) / kStacks;
+        float theta = glm::pi<float>() * static_cast<float>(ring) / stacks;
         // Exactly on the axis at the poles, or float error leaves slivers there.
-        float radial = (ring == 0 || ring == kStacks) ? 0.0f : std::sin(theta);
+        float radial = (ring == 0 || ring == stacks) ? 0.0f : std::sin(theta);
         float lift = row <= half ? halfGap : -halfGap;
-        for (int s = 0; s <= kSegments; ++s) {
-            float phi = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            float phi = glm::two_pi<float>() * static_cast<float>(s) / segments;
             glm::vec3 n{radial * std::cos(phi), std::cos(theta), radial * std::sin(phi)};
-            glm::vec2 uv{static_cast<float>(s) / kSegments, static_cast<float>(row) / (kStacks + 1)};
+            glm::vec2 uv{static_cast<float>(s) / segments, static_cast<float>(row) / (stacks + 1)};
             rows.push_back(b.vertex(0.5f * n + glm::vec3(0, lift, 0), n, uv));
         }
     }
-    const int stride = kSegments + 1;
-    for (int row = 0; row <= kStacks; ++row) {
-        for (int s = 0; s < kSegments; ++s) {
+    const int stride = segments + 1;
+    for (int row = 0; row <= stacks; ++row) {
+        for (int s = 0; s < segments; ++s) {
             auto at = [&](int r, int c) { return rows[static_cast<size_t>(r * stride + c)]; };
             b.quad(at(row, s), at(row, s + 1), at(row + 1, s + 1), at(row + 1, s));
         }
@@ -107,11 +107,11 @@ MeshData roundBody(float halfGap, Cuts cuts) {
     return b.take();
 }
 
-void addDisc(Builder& b, float y, float radius, glm::vec3 normal, int kSegments) {
+void addDisc(Builder& b, float y, float radius, glm::vec3 normal, int segments) {
     uint16_t centre = b.vertex({0, y, 0}, normal, {0.5f, 0.5f});
     uint16_t previous = 0;
-    for (int s = 0; s <= kSegments; ++s) {
-        float phi = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        float phi = glm::two_pi<float>() * static_cast<float>(s) / segments;
         glm::vec2 c{std::cos(phi), std::sin(phi)};
         uint16_t i = b.vertex({radius * c.x, y, radius * c.y}, normal, 0.5f + 0.5f * c);
         if (s > 0) b.triangle(centre, previous, i);
@@ -120,40 +120,40 @@ void addDisc(Builder& b, float y, float radius, glm::vec3 normal, int kSegments)
 }
 
 MeshData cylinder(Cuts cuts) {
-    const int kSegments = cuts.segments;
+    const int segments = cuts.segments;
     Builder b;
-    for (int s = 0; s < kSegments; ++s) {
-        float a0 = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
-        float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / kSegments;
+    for (int s = 0; s < segments; ++s) {
+        float a0 = glm::two_pi<float>() * static_cast<float>(s) / segments;
+        float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / segments;
         glm::vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
-        float u0 = static_cast<float>(s) / kSegments, u1 = static_cast<float>(s + 1) / kSegments;
+        float u0 = static_cast<float>(s) / segments, u1 = static_cast<float>(s + 1) / segments;
         uint16_t i0 = b.vertex(0.5f * n0 + glm::vec3(0, -1, 0), n0, {u0, 0});
         uint16_t i1 = b.vertex(0.5f * n1 + glm::vec3(0, -1, 0), n1, {u1, 0});
         uint16_t i2 = b.vertex(0.5f * n1 + glm::vec3(0, 1, 0), n1, {u1, 1});
         uint16_t i3 = b.vertex(0.5f * n0 + glm::vec3(0, 1, 0), n0, {u0, 1});
         b.quad(i0, i1, i2, i3);
     }
-    addDisc(b, 1.0f, 0.5f, {0, 1, 0}, kSegments);
-    addDisc(b, -1.0f, 0.5f, {0, -1, 0}, kSegments);
+    addDisc(b, 1.0f, 0.5f, {0, 1, 0}, segments);
+    addDisc(b, -1.0f, 0.5f, {0, -1, 0}, segments);
     return b.take();
 }
 
 MeshData cone(Cuts cuts) {
-    const int kSegments = cuts.segments;
+    const int segments = cuts.segments;
     Builder b;
     // The side's normal leans up by the slope: radius 0.5 over height 1.
-    for (int s = 0; s < kSegments; ++s) {
-        float a0 = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
-        float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / kSegments;
+    for (int s = 0; s < segments; ++s) {
+        float a0 = glm::two_pi<float>() * static_cast<float>(s) / segments;
+        float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / segments;
         float am = 0.5f * (a0 + a1);
         auto normal = [](float a) { return glm::normalize(glm::vec3(std::cos(a), 0.5f, std::sin(a))); };
-        float u0 = static_cast<float>(s) / kSegments, u1 = static_cast<float>(s + 1) / kSegments;
+        float u0 = static_cast<float>(s) / segments, u1 = static_cast<float>(s + 1) / segments;
         uint16_t i0 = b.vertex({0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)}, normal(a0), {u0, 0});
         uint16_t i1 = b.vertex({0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)}, normal(a1), {u1, 0});
         uint16_t tip = b.vertex({0, 0.5f, 0}, normal(am), {0.5f * (u0 + u1), 1});
         b.triangle(i0, i1, tip);
     }
-    addDisc(b, -0.5f, 0.5f, {0, -1, 0}, kSegments);
+    addDisc(b, -0.5f, 0.5f, {0, -1, 0}, segments);
     return b.take();
 }
 
