@@ -10,6 +10,7 @@
 #include "engine/Mount.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/NavObstacle.h"
+#include "engine/Panel.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Registry.h"
 #include "engine/ShowHide.h"
@@ -51,6 +52,9 @@ void registerEngineComponents(Registry& r) {
     r.add<LightFlash>("LightFlash");
     r.add<NavObstacle>("NavObstacle");
     r.add<Mount>("Mount");
+    r.add<Panel>("Panel");
+    r.add<UnderPanel>("UnderPanel");
+    r.add<ShownFor>("ShownFor");
 }
 
 } // namespace gk
