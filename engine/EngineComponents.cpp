@@ -17,6 +17,7 @@
 #include "engine/TimeScale.h"
 #include "engine/StateEvent.h"
 #include "engine/TriggerRelay.h"
+#include "engine/FlagText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -47,6 +48,7 @@ void registerEngineComponents(Registry& r) {
     r.add<KeyBinding>("KeyBinding");
     r.add<TimeScale>("TimeScale");
     r.add<TriggerRelay>("TriggerRelay");
+    r.add<FlagText>("FlagText");
     r.add<StateEvent>("StateEvent");
     r.add<ParticleEmitter>("ParticleEmitter");
     r.add<LightFlash>("LightFlash");
