@@ -1,5 +1,6 @@
 // The engine's own components, registered in one list so a static library keeps them all.
 
+#include "engine/AmbientZone.h"
 #include "engine/Animation.h"
 #include "engine/AnimationController.h"
 #include "engine/Audio.h"
@@ -11,6 +12,7 @@
 #include "engine/NavMeshAgent.h"
 #include "engine/NavObstacle.h"
 #include "engine/ParticleEmitter.h"
+#include "engine/RandomSound.h"
 #include "engine/Registry.h"
 #include "engine/ShowHide.h"
 #include "engine/TimeScale.h"
@@ -51,6 +53,8 @@ void registerEngineComponents(Registry& r) {
     r.add<LightFlash>("LightFlash");
     r.add<NavObstacle>("NavObstacle");
     r.add<Mount>("Mount");
+    r.add<AmbientZone>("AmbientZone");
+    r.add<RandomSound>("RandomSound");
 }
 
 } // namespace gk
