@@ -11,6 +11,7 @@
 #include "engine/Mount.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/NavObstacle.h"
+#include "engine/Panel.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/RandomSound.h"
 #include "engine/Registry.h"
@@ -18,6 +19,7 @@
 #include "engine/TimeScale.h"
 #include "engine/StateEvent.h"
 #include "engine/TriggerRelay.h"
+#include "engine/FlagText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -48,6 +50,7 @@ void registerEngineComponents(Registry& r) {
     r.add<KeyBinding>("KeyBinding");
     r.add<TimeScale>("TimeScale");
     r.add<TriggerRelay>("TriggerRelay");
+    r.add<FlagText>("FlagText");
     r.add<StateEvent>("StateEvent");
     r.add<ParticleEmitter>("ParticleEmitter");
     r.add<LightFlash>("LightFlash");
@@ -55,6 +58,9 @@ void registerEngineComponents(Registry& r) {
     r.add<Mount>("Mount");
     r.add<AmbientZone>("AmbientZone");
     r.add<RandomSound>("RandomSound");
+    r.add<Panel>("Panel");
+    r.add<UnderPanel>("UnderPanel");
+    r.add<ShownFor>("ShownFor");
 }
 
 } // namespace gk

@@ -42,25 +42,25 @@ struct Goal {
 
 // The route, in the order the village asks for it.
 const std::array<Goal, 14> kRoute{{
-    {"Find the key to the houses", [](const SettingsStore&) { return DoorScript::doorKey; }},
-    {"The code is written somewhere in the village", codeTyped},
-    {"Find pliers to cut the wire on a door", hasPliers},
-    {"Find a lighter", [](const SettingsStore&) { return LighterTrigger::ligher; }},
-    {"Find the red key", hasRedKey},
-    {"Find the dynamite", hasDinamite},
-    {"A hammer lies up on a roof", roofHammer},
-    {"Cut the power", powerCut},
-    {"Take the hammer from its case", caseHammer},
-    {"Break the wall in the code-lock house", wallBroken},
-    {"Find the car key", [](const SettingsStore&) { return CarTrigger::key; }},
-    {"Place the dynamite at the rocks", dinamitePlaced},
-    {"Light the dynamite", exploded},
-    {"Get into the garage", inGarage},
+    {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return DoorScript::doorKey; }},
+    {"The safe's code is written on a note: the study of house three", codeTyped},
+    {"Find pliers: the workshop of house seven, behind its back-room door", hasPliers},
+    {"Find a lighter: the workbench of house seven", [](const SettingsStore&) { return LighterTrigger::ligher; }},
+    {"Find the red key: the bedroom of house two", hasRedKey},
+    {"Find the dynamite: the storeroom of house eight", hasDinamite},
+    {"A hammer lies on the shed roof: the ladder in the south-west corner", roofHammer},
+    {"Cut the power: the hatch on the north side of house four", powerCut},
+    {"Take the hammer from its case: the cellar of house four", caseHammer},
+    {"Break the wall in house six, the code-lock house", wallBroken},
+    {"Find the car key: behind the wall in house six", [](const SettingsStore&) { return CarTrigger::key; }},
+    {"Place the dynamite at the rocks: the gap in the yard fence", dinamitePlaced},
+    {"Light the dynamite at the rocks", exploded},
+    {"Get into the garage: beyond the rocks", inGarage},
 }};
 
 std::string wheelsHint(const SettingsStore& s) {
     static const std::array<const char*, 4> kMissing{
-        "Four wheels are missing", "Three wheels are missing", "Two wheels are missing", "One wheel is missing"};
+        "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street", "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
     long long taken = s.getInt("wheels_count");
     if (taken < 0) taken = 0;
     if (taken > 3) taken = 3;  // the car counts itself repaired past three; the flag may lag a frame
@@ -73,7 +73,7 @@ std::string GoalHint::next(const SettingsStore& s) {
     for (const Goal& goal : kRoute)
         if (!goal.reached(s)) return goal.hint;
     if (!carRepaired(s)) return wheelsHint(s);
-    return "Drive out through the gate";
+    return "Drive out: the car in the garage, then the north gate";
 }
 
 void GoalHint::onEnable() { update(); }
