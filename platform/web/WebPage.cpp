@@ -39,8 +39,13 @@ EM_JS(int, js_vibrate, (int ms), {
     return (typeof navigator !== 'undefined' && navigator.vibrate && navigator.vibrate(ms)) ? 1 : 0;
 });
 
-EM_JS(void, js_open_url, (const char* url), {
-    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+// With noopener window.open returns null even when it opened the tab; a blocked one throws
+// nothing either, so the page asks without noopener and cuts the new tab's way back itself.
+EM_JS(int, js_open_url, (const char* url), {
+    var tab = window.open(UTF8ToString(url), '_blank');
+    if (!tab) return 0;
+    try { tab.opener = null; } catch (e) { /* another origin already */ }
+    return 1;
 });
 
 EM_JS(void, js_pixel_budget, (int pixels), { Module.gorrak.setPixelBudget(pixels); });
@@ -88,10 +93,11 @@ void showFatal(const std::string& message) { js_fatal(message.c_str()); }
 
 void firstFrameShown() { js_first_frame(); }
 
-void WebSystem::openUrl(const std::string& url) {
+void WebSystem::openUrl(const std::string& url, std::function<void()> failed) {
     // The engine has checked that this is an http or https address.
-    log_.info("open URL " + url + " in a new tab");
-    js_open_url(url.c_str());
+    if (js_open_url(url.c_str())) return;
+    log_.warning("open URL: the browser did not open a tab for " + url);
+    if (failed) failed();
 }
 
 } // namespace gk::web

@@ -50,11 +50,11 @@ void showFatal(const std::string& message);
 void firstFrameShown();
 
 // The browser's services: URLs open in a new tab through window.open, without access back to
-// the game's page; quitting is the tab's business.
+// the game's page (a tab the browser blocked is a failure); quitting is the tab's business.
 class WebSystem final : public SystemServices {
 public:
     explicit WebSystem(Log& log) : log_(log) {}
-    void openUrl(const std::string& url) override;
+    void openUrl(const std::string& url, std::function<void()> failed) override;
     void quit() override {}
 
 private:
