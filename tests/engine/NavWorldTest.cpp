@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 namespace gk {
 namespace {
@@ -119,6 +124,70 @@ TEST_F(NavBake, RebuildsADamagedBakeAndRepairsIt) {
         }
         GameRun repaired(world, cache);
         EXPECT_EQ(repaired.source(), NavWorld::Source::Baked) << d.what;
+    }
+}
+
+// The bake file's checksum, as the game writes it: FNV-1a over the tile's bytes.
+std::uint64_t bakeChecksum(const std::string& bytes, std::size_t from) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = from; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    return h;
+}
+
+// Forges the tile inside a bake and gives the bake the checksum that matches: only a check of
+// the tile itself can tell. Offsets in Detour's layout: the tile after the bake's 40-byte header,
+// its first vertex after its 100-byte header, each polygon 32 bytes with its corner count at 30.
+std::string forgedBake(std::string bytes, bool nanVertex) {
+    constexpr std::size_t tile = 40;
+    std::int32_t vertCount = 0;
+    std::memcpy(&vertCount, &bytes[tile + 28], 4);
+    if (nanVertex) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        std::memcpy(&bytes[tile + 100 + 4], &nan, 4);
+    } else {
+        bytes[tile + 100 + static_cast<std::size_t>(vertCount) * 12 + 30] = static_cast<char>(200);
+    }
+    std::uint64_t sum = bakeChecksum(bytes, tile);
+    std::memcpy(&bytes[32], &sum, 8);
+    return bytes;
+}
+
+// What other programs or a damaged disk may leave where a bake should be. Each used to abort
+// the game, hang it or crash it in the navigation queries; each is told and built again now, in
+// the save's cache and in the shipped folder alike.
+TEST_F(NavBake, RebuildsWhateverForeignFileStandsInPlaceOfABake) {
+    { GameRun first(world, cache); }
+    ASSERT_EQ(bakes(cache).size(), 1u);
+    const std::filesystem::path name = bakes(cache)[0].filename();
+    std::string good;
+    {
+        std::ifstream in(cache / name, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    struct Foreign { const char* what; const char* says; std::function<void(const std::filesystem::path&)> place; };
+    const Foreign foreign[] = {
+        {"a folder", "is a folder", [](const auto& at) { std::filesystem::create_directory(at); }},
+        {"a FIFO", "is a FIFO", [](const auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        {"a 1 GiB file", "is larger than", [](const auto& at) {
+             std::ofstream(at, std::ios::binary) << "GKNAVMSH";
+             std::filesystem::resize_file(at, 1ull << 30);  // sparse: no disk used
+         }},
+        {"a polygon of 200 corners", "is damaged", [&](const auto& at) { std::ofstream(at, std::ios::binary) << forgedBake(good, false); }},
+        {"a NaN vertex", "is damaged", [&](const auto& at) { std::ofstream(at, std::ios::binary) << forgedBake(good, true); }},
+    };
+    for (bool shipped : {false, true}) {
+        for (const Foreign& f : foreign) {
+            const std::filesystem::path folder = world.dir() / (shipped ? "shipped" : "cache");
+            std::filesystem::remove_all(folder);
+            std::filesystem::remove_all(cache);  // nothing good to fall back on
+            std::filesystem::create_directories(folder);
+            f.place(folder / name);
+            const std::string where = std::string(f.what) + (shipped ? " in the shipped folder" : " in the cache");
+            GameRun run(world, shipped ? cache : folder, shipped ? folder : std::filesystem::path());
+            EXPECT_EQ(run.source(), NavWorld::Source::Built) << where;
+            EXPECT_TRUE(run.engine().log().contains("the baked mesh " + (folder / name).string() + " " + f.says)) << where;
+            EXPECT_GT(run.wayAcross(), 30.0f) << where;
+        }
     }
 }
 
