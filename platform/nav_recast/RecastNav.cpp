@@ -22,10 +22,6 @@ constexpr float kMinSnapRadius = 1.0f;  // m; see findPath() in RecastNav.h
 struct NavMeshFree { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
 struct QueryFree { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 class RecastNav final : public NavBackend {
 public:
     bool build(const NavGeometry& geometry, const NavBuildSettings& settings,
@@ -127,16 +123,21 @@ bool tileFits(const std::vector<std::uint8_t>& bytes, TileParts& parts, std::str
     return true;
 }
 
-bool allFinite(const float* v, std::size_t count) {
+// Coordinates of a tile and of a query, metres: far beyond any level, and small enough that
+// Detour's squared distances between them stay finite (it picks the nearest edge by comparing
+// them, and an infinite one would leave it with no edge at all).
+constexpr float kMaxCoordinate = 1.0e6f;
+
+bool allWithin(const float* v, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > kMaxCoordinate) return false;
     return true;
 }
 
 // The header's numbers Detour divides by, quantizes with or sizes its search boxes from.
 bool headerIsSound(const dtMeshHeader& h, std::string& error) {
     if (h.x != 0 || h.y != 0 || h.layer != 0) return error = "the navigation tile is not the mesh's only tile", false;
-    if (!allFinite(h.bmin, 3) || !allFinite(h.bmax, 3) || h.bmax[0] <= h.bmin[0] || h.bmax[2] <= h.bmin[2] ||
+    if (!allWithin(h.bmin, 3) || !allWithin(h.bmax, 3) || h.bmax[0] <= h.bmin[0] || h.bmax[2] <= h.bmin[2] ||
         h.bmax[1] < h.bmin[1])
         return error = "the navigation tile's bounds are not a box", false;
     if (!std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb) ||
@@ -173,11 +174,19 @@ bool polygonIsSound(const TileParts& t, int index, std::string& error) {
     if (static_cast<long>(pd.vertBase) + pd.vertCount > h.detailVertCount ||
         static_cast<long>(pd.triBase) + pd.triCount > h.detailTriCount)
         return error = "a polygon's detail lies outside the navigation tile", false;
+    // Detour finds the nearest point off a polygon on the outline of its detail triangles, and
+    // has no answer (it reads through a null pointer) when there is no outline edge to find.
+    constexpr int kAnyOutline = DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
+    bool outlined = false;
     for (int k = 0; k < pd.triCount; ++k) {
         const unsigned char* tri = &t.detailTris[(static_cast<std::size_t>(pd.triBase) + static_cast<std::size_t>(k)) * 4];
         for (int c = 0; c < 3; ++c)
             if (tri[c] >= p.vertCount + pd.vertCount) return error = "a detail triangle of the navigation tile names a missing vertex", false;
+        if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+            return error = "a detail triangle of the navigation tile has two corners in one", false;
+        outlined = outlined || (tri[3] & kAnyOutline) != 0;
     }
+    if (!outlined) return error = "a polygon of the navigation tile has no outline in its detail", false;
     return true;
 }
 
@@ -197,7 +206,7 @@ bool offMeshIsSound(const TileParts& t, std::string& error) {
     const dtMeshHeader& h = t.header;
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const dtOffMeshConnection& c = t.offMeshCons[i];
-        if (c.poly < h.offMeshBase || c.poly >= h.polyCount || !allFinite(c.pos, 6) || !std::isfinite(c.rad) || c.rad < 0)
+        if (c.poly < h.offMeshBase || c.poly >= h.polyCount || !allWithin(c.pos, 6) || !std::isfinite(c.rad) || c.rad < 0)
             return error = "an off-mesh connection of the navigation tile is broken", false;
     }
     return true;
@@ -209,9 +218,9 @@ bool tileIsSound(const std::vector<std::uint8_t>& bytes, std::string& error) {
     TileParts t;
     if (!tileFits(bytes, t, error) || !headerIsSound(t.header, error)) return false;
     const dtMeshHeader& h = t.header;
-    if (!allFinite(t.verts, static_cast<std::size_t>(h.vertCount) * 3) ||
-        !allFinite(t.detailVerts, static_cast<std::size_t>(h.detailVertCount) * 3))
-        return error = "the navigation tile has vertices that are not numbers", false;
+    if (!allWithin(t.verts, static_cast<std::size_t>(h.vertCount) * 3) ||
+        !allWithin(t.detailVerts, static_cast<std::size_t>(h.detailVertCount) * 3))
+        return error = "the navigation tile has vertices that are not numbers or lie beyond 1,000 km", false;
     for (int i = 0; i < h.polyCount; ++i)
         if (!polygonIsSound(t, i, error)) return false;
     return searchTreeIsSound(t, error) && offMeshIsSound(t, error);
@@ -256,7 +265,7 @@ bool RecastNav::adopt(nav::DetourTileData& tile, std::string& error) {
 // Detour searches a box; the answer must also lie within the circle of `radius` across.
 bool RecastNav::snap(const glm::vec3& point, float radius, float vertical, dtPolyRef& ref,
                      glm::vec3& out) const {
-    if (!query_ || !finite(point) || !std::isfinite(radius) || radius < 0.0f) return false;
+    if (!query_ || !allWithin(&point.x, 3) || !std::isfinite(radius) || radius < 0.0f) return false;
     const float extents[3] = {radius, vertical, radius};
     float nearest[3];
     ref = 0;

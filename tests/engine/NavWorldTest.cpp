@@ -1,15 +1,14 @@
 #include "engine/NavWorld.h"
 #include "platform/nav_recast/RecastNav.h"
+#include "tests/support/ForgedBake.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <fstream>
 #include <functional>
-#include <limits>
 
 namespace gk {
 namespace {
@@ -127,31 +126,6 @@ TEST_F(NavBake, RebuildsADamagedBakeAndRepairsIt) {
     }
 }
 
-// The bake file's checksum, as the game writes it: FNV-1a over the tile's bytes.
-std::uint64_t bakeChecksum(const std::string& bytes, std::size_t from) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = from; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
-    return h;
-}
-
-// Forges the tile inside a bake and gives the bake the checksum that matches: only a check of
-// the tile itself can tell. Offsets in Detour's layout: the tile after the bake's 40-byte header,
-// its first vertex after its 100-byte header, each polygon 32 bytes with its corner count at 30.
-std::string forgedBake(std::string bytes, bool nanVertex) {
-    constexpr std::size_t tile = 40;
-    std::int32_t vertCount = 0;
-    std::memcpy(&vertCount, &bytes[tile + 28], 4);
-    if (nanVertex) {
-        const float nan = std::numeric_limits<float>::quiet_NaN();
-        std::memcpy(&bytes[tile + 100 + 4], &nan, 4);
-    } else {
-        bytes[tile + 100 + static_cast<std::size_t>(vertCount) * 12 + 30] = static_cast<char>(200);
-    }
-    std::uint64_t sum = bakeChecksum(bytes, tile);
-    std::memcpy(&bytes[32], &sum, 8);
-    return bytes;
-}
-
 // What other programs or a damaged disk may leave where a bake should be. Each used to abort
 // the game, hang it or crash it in the navigation queries; each is told and built again now, in
 // the save's cache and in the shipped folder alike.
@@ -172,8 +146,8 @@ TEST_F(NavBake, RebuildsWhateverForeignFileStandsInPlaceOfABake) {
              std::ofstream(at, std::ios::binary) << "GKNAVMSH";
              std::filesystem::resize_file(at, 1ull << 30);  // sparse: no disk used
          }},
-        {"a polygon of 200 corners", "is damaged", [&](const auto& at) { std::ofstream(at, std::ios::binary) << forgedBake(good, false); }},
-        {"a NaN vertex", "is damaged", [&](const auto& at) { std::ofstream(at, std::ios::binary) << forgedBake(good, true); }},
+        {"a polygon of 200 corners", "is damaged", [&](const auto& at) { std::ofstream(at, std::ios::binary) << test::forgedBake(good, test::Forgery::PolygonOf200Corners); }},
+        {"a NaN vertex", "is damaged", [&](const auto& at) { std::ofstream(at, std::ios::binary) << test::forgedBake(good, test::Forgery::NanVertex); }},
     };
     for (bool shipped : {false, true}) {
         for (const Foreign& f : foreign) {

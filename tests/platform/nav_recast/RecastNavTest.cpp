@@ -461,6 +461,15 @@ TEST(RecastNav, RefusesForgedTilesBeforeDetourReadsThem) {
              const dtPolyDetail& d = t.details()[0];
              t.detailTris()[d.triBase * 4 + 1] = static_cast<std::uint8_t>(t.polys()[0].vertCount + d.vertCount);
          }},
+        {"a detail mesh without an outline", [](Tile& t) {
+             const dtPolyDetail& d = t.details()[0];
+             for (int k = 0; k < d.triCount; ++k) t.detailTris()[(d.triBase + static_cast<unsigned>(k)) * 4 + 3] = 0;
+         }},
+        {"a detail triangle with two corners in one", [](Tile& t) {
+             std::uint8_t* tri = &t.detailTris()[t.details()[1].triBase * 4];
+             tri[2] = tri[0];
+         }},
+        {"a vertex a light-year away", [](Tile& t) { t.verts()[3] = 9.46e15f; }},
         {"detail triangles past the tile's", [](Tile& t) { t.details()[5].triBase = static_cast<unsigned int>(t.header()->detailTriCount); }},
         {"detail vertices past the tile's", [](Tile& t) { t.details()[5].vertBase = 0x7fffffffu; t.details()[5].vertCount = 9; }},
         {"a search-tree leaf past the polygons", [](Tile& t) { t.tree()[t.header()->bvNodeCount - 1].i = t.header()->polyCount; }},
