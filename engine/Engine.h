@@ -65,8 +65,9 @@ struct EngineSetup {
 // Scene-wide rendering switches that components change (the fog switch among them).
 struct RenderSettings {
     Fog fog{true};
-    vec3 ambient{0.05f, 0.06f, 0.09f};
-    float brightness = 1.0f;  // the player's setting: the light of the scene is multiplied by it
+    // Linear RGB: a dark house at night's, unless an AmbientLight (the moon's sky) is shown.
+    vec3 ambient{0.016f, 0.018f, 0.026f};
+    float brightness = 1.0f;  // the player's setting, 0.5..2: moves the exposure of the scene's light
 };
 
 class Engine {
