@@ -16,6 +16,7 @@
 #include <emscripten/html5.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace gk {
@@ -29,13 +30,33 @@ constexpr int kPixelBudget = 1280 * 720;
 // screen gets 60 frames a second), with some slack for the animation frames' jitter.
 constexpr double kEarlySlack = 0.002;
 
+// The page's address asks for what the desktop's options do: "?verbose" echoes every log line
+// to the console, "?trace" prints a trace line four times a second (the clock and the player's
+// place and heading), for tests that play as a player does.
 struct Game {
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<GlRenderer> renderer;
     double lastFrame = 0.0;
     bool shown = false;
+    bool trace = false;
+    double untilTrace = 0.0;
 };
+
+void traceLine(Engine& engine) {
+    Scene* scene = engine.activeScene();
+    if (!scene) return;
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(2);
+    line << "trace: scene " << scene->name() << " clock " << engine.time().time << " frame "
+         << engine.time().frameCount << " timescale " << engine.time().timeScale;
+    if (SceneObject* player = scene->find("Player")) {
+        vec3 p = player->transform().position();
+        line << " player " << p.x << " " << p.y << " " << p.z << " yaw " << player->transform().eulerAngles().y;
+    }
+    emscripten_log(EM_LOG_CONSOLE, "%s", line.str().c_str());
+}
 
 void frame(void* arg) {
     Game& game = *static_cast<Game*>(arg);
@@ -54,6 +75,10 @@ void frame(void* arg) {
     if (!game.shown) {
         game.shown = true;
         web::firstFrameShown();
+    }
+    if (game.trace && (game.untilTrace -= dt) <= 0.0) {
+        traceLine(engine);
+        game.untilTrace = 0.25;
     }
 }
 
@@ -75,7 +100,7 @@ int start(Game& game) {
     std::unique_ptr<AudioBackend> audio = openSdlAudio(audioWarning);
     auto store = std::make_unique<WebStoreBackend>(openSqliteStore(web::kSaveFolder), web::indexedDbStorage());
     game.engine = createEngine(dataDir, web::kSaveFolder, false, std::move(audio), error,
-                               stderrEcho(LogLevel::Warning), std::move(store));
+                               stderrEcho(web::pageAsks("verbose") ? LogLevel::Info : LogLevel::Warning), std::move(store));
     if (!game.engine) {
         web::showFatal("The game's data is damaged: " + error);
         return 2;
@@ -93,6 +118,7 @@ int start(Game& game) {
         return 1;
     }
     Random::seed(std::random_device{}());
+    game.trace = web::pageAsks("trace");
     engine.wantView = true;
     engine.setRenderer(game.renderer.get());
     engine.input().setScreenSize(glm::vec2(game.window->pixelSize()));

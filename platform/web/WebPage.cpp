@@ -52,6 +52,11 @@ EM_JS(void, js_pixel_budget, (int pixels), { Module.gorrak.setPixelBudget(pixels
 
 EM_JS(void, js_fatal, (const char* message), { Module.gorrak.fatal(UTF8ToString(message)); });
 
+EM_JS(int, js_page_asks, (const char* word), {
+    var words = (location.search || "").replace(/^[?]/, "").split("&");
+    return words.indexOf(UTF8ToString(word)) >= 0 ? 1 : 0;
+});
+
 EM_JS(void, js_first_frame, (), { Module.gorrak.firstFrame(); });
 
 class IndexedDbStorage final : public PageStorage {
@@ -92,6 +97,8 @@ void setPixelBudget(int pixels) { js_pixel_budget(pixels); }
 void showFatal(const std::string& message) { js_fatal(message.c_str()); }
 
 void firstFrameShown() { js_first_frame(); }
+
+bool pageAsks(const std::string& word) { return js_page_asks(word.c_str()) != 0; }
 
 void WebSystem::openUrl(const std::string& url, std::function<void()> failed) {
     // The engine has checked that this is an http or https address.

@@ -46,6 +46,9 @@ void setPixelBudget(int pixels);
 // Shows the "cannot start" message of the page in place of the game (no WebGL 2, no data).
 void showFatal(const std::string& message);
 
+// Whether the page's address holds WORD among its query's words ("index.html?trace&verbose").
+bool pageAsks(const std::string& word);
+
 // The first frame has been drawn: the page takes its loading screen away.
 void firstFrameShown();
 

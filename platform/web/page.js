@@ -6,7 +6,7 @@ Module.gorrak = (function () {
   var SAVES = '/saves', DB_NAME = 'gorrak', STORE = 'files';
   var GRAVITY = 9.80665;                  // m/s^2 in one g
   var page = typeof window !== 'undefined';
-  var g = { motion: null, budget: 1280 * 720, flushes: 0, firstFrameAt: 0 };
+  var g = { motion: null, budget: 1280 * 720, issued: 0, flushes: 0, firstFrameAt: 0 };
 
   // Saves ------------------------------------------------------------------------------------
   // The folder lives in the page's memory file system. At start every file of it comes back
@@ -66,7 +66,7 @@ Module.gorrak = (function () {
     var store = tx.objectStore(STORE);
     puts.forEach(function (p) { store.put({ data: p.bytes, mode: p.mode }, p.rel); });
     dels.forEach(function (rel) { store.delete(rel); });
-    inFlight++;
+    inFlight++; g.issued++;
     var ended = false;
     tx.oncomplete = function () {
       ended = true; inFlight--; g.flushes++;
