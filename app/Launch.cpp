@@ -54,10 +54,6 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     EngineSetup setup;
     setup.dataDir = dataDir;
     setup.headless = headless;
-#ifdef __EMSCRIPTEN__
-    // The web build has no threads (docs/web.md says why).
-    setup.threads = false;
-#endif
     setup.echo = std::move(echo.sink);
     setup.echoLevel = echo.level;
     if (store) setup.store = std::move(store);

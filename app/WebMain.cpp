@@ -2,6 +2,7 @@
 // IndexedDB (platform/web), and one frame per animation frame of the page: the main loop
 // returns to the browser after each frame instead of looping.
 
+#include "app/DrawThrottle.h"
 #include "app/Launch.h"
 #include "app/Window.h"
 #include "engine/Audio.h"
@@ -41,6 +42,7 @@ struct Game {
     bool shown = false;
     bool trace = false;
     double untilTrace = 0.0;
+    DrawThrottle throttle;
 };
 
 void traceLine(Engine& engine) {
@@ -69,9 +71,13 @@ void frame(void* arg) {
     PumpResult events = game.window->pumpEvents(engine.input());
     followFocus(engine, events.background, events.foreground);
     engine.frame(static_cast<float>(dt));
-    game.renderer->setScreenShake(events.shake);
-    game.renderer->render(engine.view());
-    game.window->swap();
+    if (events.resized) game.throttle.invalidate();
+    // A frame not drawn leaves the canvas as it was: the browser shows the last picture.
+    if (game.throttle.shouldDraw(engine.view(), engine.time().timeScale == 0.0f, now, events.shake)) {
+        game.renderer->setScreenShake(events.shake);
+        game.renderer->render(engine.view());
+        game.window->swap();
+    }
     if (!game.shown) {
         game.shown = true;
         web::firstFrameShown();

@@ -1,5 +1,6 @@
 #include "app/Window.h"
 
+#include "app/DrawThrottle.h"
 #include "app/FrameStats.h"
 #include "app/Launch.h"
 #include "app/Scenario.h"
@@ -101,6 +102,8 @@ int play(SdlWindow& window, GlRenderer& renderer, Engine& engine, bool trace, bo
     FrameStats stats;
     stats.shown = frameStats;
     std::vector<UiDraw> overlay;
+    DrawThrottle throttle;
+    auto started = std::chrono::steady_clock::now();
     for (;;) {
         int target = engine.time().targetFrameRate;
         pacer.setTarget(target > 0 ? target : 60.0);
@@ -112,7 +115,11 @@ int play(SdlWindow& window, GlRenderer& renderer, Engine& engine, bool trace, bo
         engine.frame(static_cast<float>(dt));
         if (engine.quitRequested()) break;
         releaseOnPause(window, engine, wasPaused);
-        presentTimed(window, renderer, engine, events, stats, dt, overlay);
+        // The frame-time overlay changes every frame; a resized window has lost its picture.
+        if (stats.shown || events.resized) throttle.invalidate();
+        double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (throttle.shouldDraw(engine.view(), engine.time().timeScale == 0.0f, now, events.shake))
+            presentTimed(window, renderer, engine, events, stats, dt, overlay);
         if (trace && (untilTrace -= dt) <= 0.0) {
             traceLine(engine);
             untilTrace = 0.25;

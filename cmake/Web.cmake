@@ -11,6 +11,7 @@ set(web_lib ${GORRAK_WEB_PREFIX}/lib)
 # Exceptions carry the engine's missing-reference errors out of a hook; no threads (tools/web.sh
 # and docs/web.md say why). The compat folder comes first: it holds <coroutine> and epoxy/gl.h.
 add_compile_options(-fexceptions)
+add_compile_definitions(GORRAK_THREADS=0)
 add_link_options(-fexceptions)
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/compat)
 

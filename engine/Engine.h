@@ -42,6 +42,11 @@ class PhysicsWorld;
 class NavWorld;
 class Audio;
 
+// A build without threads (the web build) defines GORRAK_THREADS as 0.
+#ifndef GORRAK_THREADS
+#define GORRAK_THREADS 1
+#endif
+
 struct EngineSetup {
     std::string dataDir;                              // scene files, build.json, settings.json
     std::unique_ptr<StoreBackend> store;              // default: memory only
@@ -54,9 +59,9 @@ struct EngineSetup {
     std::unique_ptr<NoticeService> notices;           // optional: no notice without it
     std::unique_ptr<SystemServices> system;           // optional: URLs and quit are only logged
     bool headless = true;                             // log URL opens and quits instead of doing them
-    bool threads = true;                              // background work (scene reads, services) on
+    bool threads = GORRAK_THREADS;                    // background work (scene reads, services) on
                                                       // threads; false: on the main loop, for a
-                                                      // platform without threads (the web build)
+                                                      // build without threads (the web build's)
     std::function<void(const LogLine&)> echo;         // optional: log lines at or above `echoLevel`,
                                                       // from the first one (the store's start included)
     LogLevel echoLevel = LogLevel::Warning;

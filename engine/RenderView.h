@@ -19,6 +19,8 @@ struct Material {
     glm::vec3 emission{0.0f};        // added light, linear RGB; default none
     std::string texture;             // optional texture name (generated or under data/textures)
     bool additive = false;           // adds its light to what lies behind (fire, sparks); default off
+
+    bool operator==(const Material&) const = default;
 };
 
 // Drawn after the solid meshes, farthest first, reading depth without writing it.
@@ -31,6 +33,8 @@ struct MeshDraw {
     // Stable for the mesh renderer's life, so the renderer can merge meshes that stay where they
     // are into batches. 0: drawn on its own every frame.
     std::uint32_t id = 0;
+
+    bool operator==(const MeshDraw&) const = default;
 };
 
 enum class FogMode { Linear, Exponential };
@@ -42,6 +46,8 @@ struct Fog {
     float density = 0.04f;           // exponential fog, per metre
     float start = 10.0f;             // linear fog, metres
     float end = 60.0f;               // linear fog, metres
+
+    bool operator==(const Fog&) const = default;
 };
 
 struct CameraView {
@@ -56,6 +62,8 @@ struct CameraView {
     glm::vec3 position{0.0f};        // world position, for lighting and the listener
     glm::vec2 shake{0.0f};           // screen-space offset of a vibration shake, pixels
     Fog fog;
+
+    bool operator==(const CameraView&) const = default;
 };
 
 enum class LightKind { Directional, Point, Spot };
@@ -69,6 +77,8 @@ struct LightView {
     float spotAngle = 45.0f;         // spot: full cone angle at whose edge the light ends, degrees
     float innerSpotAngle = 30.0f;    // spot: full cone angle of full light, degrees; the edge softens between
     float spill = 0.0f;              // spot: share of the light that falls round the cone, 0..1
+
+    bool operator==(const LightView&) const = default;
 };
 
 // UI in screen pixels, origin bottom left, y up, in drawing order. UI and overlay colours are
@@ -84,6 +94,8 @@ struct UiDraw {
     float fontSize = 24.0f;          // Text: pixels
     int align = 4;                   // Text: 0..8 as a 3 × 3 grid from top left; 4 centred
     bool handwriting = false;        // Text: in the game's handwriting instead of its print
+
+    bool operator==(const UiDraw&) const = default;
 };
 
 // A full-screen texture drawn by an onGui pass (the fade overlay).
@@ -91,6 +103,8 @@ struct OverlayDraw {
     int depth = 0;                   // higher draws first (further back)
     glm::vec4 color{1.0f};           // tint and alpha
     std::string texture;             // empty: a plain colour
+
+    bool operator==(const OverlayDraw&) const = default;
 };
 
 // What one graphics quality level costs the renderer. The interface is always drawn at the
@@ -105,6 +119,8 @@ struct RenderQuality {
     // frame on a software renderer; default on.
     bool trilinear = true;
     int spotLightsPerMesh = 4;       // spot lights (the torch, shaded lamps) shading one mesh, 0..4; default 4
+
+    bool operator==(const RenderQuality&) const = default;
 };
 
 constexpr int kQualityLevels = 5;
@@ -138,6 +154,8 @@ struct RenderView {
     std::vector<OverlayDraw> overlays;
 
     void clear() { cameras.clear(); meshes.clear(); lights.clear(); ui.clear(); overlays.clear(); }
+
+    bool operator==(const RenderView&) const = default;
 };
 
 class Renderer {

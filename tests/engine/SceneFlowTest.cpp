@@ -210,6 +210,7 @@ TEST(SceneFlowReaders, AreDoneWhenTheEngineGoesAway) {
 // What the soak met: the program ends while a background load is still reading. A reader left
 // running touches the loader's tables after exit has freed them; under AddressSanitizer that is a
 // report on the reader's thread, often cut short and with exit status 0, as the exit races it.
+#if GTEST_HAS_DEATH_TEST  // not in the web build: node has no fork
 TEST(SceneFlowReadersDeathTest, ExitingDuringABackgroundLoadIsClean) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -229,3 +230,4 @@ TEST(SceneFlowReadersDeathTest, ExitingDuringABackgroundLoadIsClean) {
         },
         ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("Sanitizer")));
 }
+#endif
