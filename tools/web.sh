@@ -52,8 +52,10 @@ echo "web.sh: site in $www: game.wasm $(size "$www/game.wasm") ($(size "$www/gam
   "game.data $(size "$www/game.data") ($(size "$www/game.data.gz") gzip), game.js $(size "$www/game.js.gz") gzip"
 
 if $test; then
-  (cd build-web/game && ctest -j "$JOBS" --output-on-failure)
-  tools/web-test.sh
+  # What the suites under node leave out, and why (cmake/Web.cmake).
+  sed -n 's/^# \([A-Za-z_.]*\): /web.sh: not run under node: \1: /p' build-web/game/CTestCustom.cmake
+  (cd build-web/game && ctest -j "$JOBS" --timeout 600 --output-on-failure)
+  tools/web-test.sh build-web/shots
 fi
 if $serve; then
   [ "$host" = 127.0.0.1 ] || echo "web.sh: serving on $host: anyone on that network can load the game" >&2

@@ -171,8 +171,8 @@ bool polygonIsSound(const TileParts& t, int index, std::string& error) {
     }
     if (!ground) return true;
     const dtPolyDetail& pd = t.detailMeshes[index];
-    if (static_cast<long>(pd.vertBase) + pd.vertCount > h.detailVertCount ||
-        static_cast<long>(pd.triBase) + pd.triCount > h.detailTriCount)
+    if (static_cast<long long>(pd.vertBase) + pd.vertCount > h.detailVertCount ||
+        static_cast<long long>(pd.triBase) + pd.triCount > h.detailTriCount)
         return error = "a polygon's detail lies outside the navigation tile", false;
     // Detour finds the nearest point off a polygon on the outline of its detail triangles, and
     // has no answer (it reads through a null pointer) when there is no outline edge to find.
