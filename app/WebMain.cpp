@@ -73,11 +73,13 @@ void frame(void* arg) {
     engine.frame(static_cast<float>(dt));
     if (events.resized) game.throttle.invalidate();
     // A frame not drawn leaves the canvas as it was: the browser shows the last picture.
-    if (game.throttle.shouldDraw(engine.view(), engine.time().timeScale == 0.0f, now, events.shake)) {
+    bool draw = game.throttle.shouldDraw(engine.view(), engine.time().timeScale == 0.0f, now, events.shake);
+    if (draw) {
         game.renderer->setScreenShake(events.shake);
         game.renderer->render(engine.view());
         game.window->swap();
     }
+    web::frameDone(emscripten_get_now() - now * 1000.0, draw);
     if (!game.shown) {
         game.shown = true;
         web::firstFrameShown();

@@ -30,7 +30,7 @@ rm -rf "$WORK/build" "$PREFIX"
 mkdir -p "$WORK/src" "$WORK/build" "$PREFIX/lib" "$PREFIX/include"
 cd "$WORK/src"
 for p in libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image freetype bullet sqlite3 recastnavigation; do
-  ls -d "$p"-[0-9]*/ >/dev/null 2>&1 || apt-get source -q "$p" >/dev/null
+  ls -d "$p"-[0-9]*/ >/dev/null 2>&1 || apt-get source -q "$p" >/dev/null 2>>"$WORK/source.log"
 done
 
 common=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_INSTALL_PREFIX=$PREFIX" "-DCMAKE_PREFIX_PATH=$PREFIX"

@@ -18,8 +18,6 @@ const puppeteer = require(path.join(here, 'puppeteer-core'));
 const { PNG } = require(path.join(here, 'pngjs'));
 
 const [url, shots] = process.argv.slice(2);
-if (!url || !shots) { console.error('usage: node tools/web-test.js URL SHOTS_DIR'); process.exit(2); }
-fs.mkdirSync(shots, { recursive: true });
 const W = 960, H = 540;                       // a phone's landscape viewport, CSS pixels
 const STICK = { x: 0.148 * W, y: 0.735 * H }; // the joystick's centre
 const LOOK = { x: 0.70 * W, y: 0.45 * H };    // a free spot of the look field
@@ -172,7 +170,26 @@ const savedKeys = game => game.page.evaluate(() => {
   return text;
 });
 
-(async () => {
+// From a fresh profile to the village, the donkey's offer declined: the test's first steps and
+// the frame benchmark's way in.
+async function toVillage(game, page) {
+  await game.page.goto(page, { waitUntil: 'load' });
+  await until('a trace line', () => game.trace, 60000);
+  await walk(game, 0, -60, () => game.trace.scene === 'Intro', 60000);
+  await until('the menu', () => game.trace.scene === 'Menu', 15000);
+  await sleep(800);
+  await tap(game, 0.5 * W, 0.40 * H);
+  await until('the village', () => /SampleScene|NewScene/.test(game.trace.scene) && game.trace.timescale === 1, 30000);
+  await sleep(1500);
+  await tap(game, 0.60 * W, 0.333 * H);
+  await sleep(500);
+}
+
+module.exports = { open, until, sleep, touch, tap, walk, steer, turnTo, toVillage, STICK, W, H };
+
+async function main() {
+  if (!url || !shots) { console.error('usage: node tools/web-test.js URL SHOTS_DIR'); process.exit(2); }
+  fs.mkdirSync(shots, { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gorrak-web-profile-'));
   const page = url + (url.includes('?') ? '&' : '?') + 'trace';
   let game = await open(profile);
@@ -285,4 +302,6 @@ const savedKeys = game => game.page.evaluate(() => {
   console.log(`web test: ${passed} passed, ${failed} failed`);
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
-})().catch(e => { console.error('web test: ' + e.stack); process.exit(1); });
+}
+
+if (require.main === module) main().catch(e => { console.error('web test: ' + e.stack); process.exit(1); });

@@ -57,6 +57,8 @@ EM_JS(int, js_page_asks, (const char* word), {
     return words.indexOf(UTF8ToString(word)) >= 0 ? 1 : 0;
 });
 
+EM_JS(void, js_frame_done, (double workMs, int drawn), { Module.gorrak.frameDone(workMs, drawn !== 0); });
+
 EM_JS(void, js_first_frame, (), { Module.gorrak.firstFrame(); });
 
 class IndexedDbStorage final : public PageStorage {
@@ -97,6 +99,8 @@ void setPixelBudget(int pixels) { js_pixel_budget(pixels); }
 void showFatal(const std::string& message) { js_fatal(message.c_str()); }
 
 void firstFrameShown() { js_first_frame(); }
+
+void frameDone(double workMs, bool drawn) { js_frame_done(workMs, drawn ? 1 : 0); }
 
 bool pageAsks(const std::string& word) { return js_page_asks(word.c_str()) != 0; }
 

@@ -46,6 +46,10 @@ void setPixelBudget(int pixels);
 // Shows the "cannot start" message of the page in place of the game (no WebGL 2, no data).
 void showFatal(const std::string& message);
 
+// One frame of the game has run: its work took `workMs` (events, update, drawing), `drawn`
+// whether it drew. The frame benchmark records these.
+void frameDone(double workMs, bool drawn);
+
 // Whether the page's address holds WORD among its query's words ("index.html?trace&verbose").
 bool pageAsks(const std::string& word);
 

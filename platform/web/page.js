@@ -217,6 +217,13 @@ Module.gorrak = (function () {
     if (Module.showFatal) Module.showFatal(message);
     else console.error('gorrak: ' + message);
   };
+  // The frame benchmark's record (tools/web-bench.js): when and how long each frame of the game
+  // ran, in ms; kept only while `recording` is set.
+  g.recording = false;
+  g.frames = [];
+  g.frameDone = function (workMs, drawn) {
+    if (g.recording) g.frames.push({ at: performance.now(), work: workMs, drawn: drawn });
+  };
   g.firstFrame = function () {
     if (g.firstFrameAt) return;
     g.firstFrameAt = performance.now();
