@@ -28,7 +28,7 @@ let passed = 0, failed = 0;
 function browserArgs(extra = []) {
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--mute-audio',
-    '--autoplay-policy=no-user-gesture-required', ...extra];
+    ...extra];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
   return args;
 }
@@ -205,8 +205,16 @@ async function main() {
     if (game.trace.scene !== 'Intro') throw new Error('the first scene is ' + game.trace.scene);
     return `first frame ${ms} ms after the page was asked for`;
   });
-  ok = ok && await step('the joystick walks the intro into the menu', async () => {
+  const sound = () => game.page.evaluate(() => {
+    const sdl = window.Module.SDL2;
+    return sdl && sdl.audioContext ? sdl.audioContext.state : 'no audio context';
+  });
+  ok = ok && await step('the joystick walks the intro into the menu, and its touch starts the sound', async () => {
+    const before = await sound();
+    if (before !== 'suspended') throw new Error('the sound is ' + before + ' before any touch');
     await walk(game, 0, -60, () => game.trace.scene === 'Intro', 30000);
+    const after = await sound();
+    if (after !== 'running') throw new Error('the sound is ' + after + ' after the first touch');
     await until('the menu', () => game.trace.scene === 'Menu', 15000);
     await sleep(800);
     shotsTaken.menu = await shot(game, 'menu');
@@ -271,8 +279,23 @@ async function main() {
     await until('the village', () => /SampleScene|NewScene/.test(game.trace.scene), 20000);
     await sleep(1500);
     shotsTaken.carried = await shot(game, 'carried');
-    await game.browser.close();
     return 'the save holds redKey';
+  });
+  ok = ok && await step('a hidden tab pauses the game, which stays paused when shown again', async () => {
+    if (game.trace.timescale !== 1) throw new Error('the game is not running before the tab hides');
+    const other = await game.browser.newPage();
+    await other.bringToFront();
+    await until('the page to hide', () => game.page.evaluate(() => document.visibilityState === 'hidden'), 5000);
+    await sleep(500);
+    await game.page.bringToFront();
+    await until('the page to show', () => game.page.evaluate(() => document.visibilityState === 'visible'), 5000);
+    const seen = game.trace.clock;
+    await until('a new trace line', () => game.trace.clock !== seen || game.trace.timescale === 0, 5000);
+    await sleep(500);
+    if (game.trace.timescale !== 0) throw new Error('the game runs on after the tab was hidden');
+    const paused = await shot(game, 'hidden-paused');
+    await game.browser.close();
+    return expectDiffer(shotsTaken.carried, paused, 'the pause panel');
   });
   await step('a phone held upright shows the turn screen', async () => {
     const upright = await open(fs.mkdtempSync(path.join(os.tmpdir(), 'gorrak-web-upright-')), { width: H, height: W });
