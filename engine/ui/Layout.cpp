@@ -110,6 +110,12 @@ const std::vector<vec3>& scenePictures() {
 
 std::string pixels(float v) { return std::to_string(std::lround(v)); }
 
+// Texts keep their smallest size on screens from 640 x 360 up, either way round; a smaller window
+// (a test's thumbnail) draws them smaller.
+bool supportedScreen(vec2 screen) {
+    return std::min(screen.x, screen.y) >= 360.0f - kSlack && std::max(screen.x, screen.y) >= 640.0f - kSlack;
+}
+
 } // namespace
 
 std::vector<ShownMark> shownMarks(Engine& engine) {
@@ -216,7 +222,7 @@ std::vector<std::string> layoutFaults(Engine& engine) {
                 break;
             }
             float px = a.text->pixelSize();
-            if (px < kMinTextPixels - 0.01f)
+            if (px < kMinTextPixels - 0.01f && supportedScreen(screen))
                 faults.push_back(kind(a) + " is " + pixels(px) + " px high, under " + pixels(kMinTextPixels));
             float c = worstContrast(engine, *a.text);
             if (c < kMinContrast)

@@ -34,7 +34,7 @@ struct ShownMark {
 // Texts, then icons (images with a picture of their own, the inventory's and the wheel's).
 std::vector<ShownMark> shownMarks(Engine& engine);
 
-constexpr float kMinTextPixels = 12.0f;  // the smallest text a player can read on a phone
+constexpr float kMinTextPixels = 12.0f;  // the smallest text a player can read, on screens from 640 x 360 up
 constexpr float kMinContrast = 4.5f;     // text against what is drawn behind it
 
 // The lowest contrast of the text against what is drawn behind it, for any picture the scene
