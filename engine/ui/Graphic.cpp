@@ -47,19 +47,22 @@ Rect Text::backingRect() const {
 
 namespace {
 
-// Advances of DejaVu Sans in em, by character class.
+// Advances of DejaVu Sans, in 1/2048 em: letters and digits one by one, the rest by kind.
 float advance(unsigned char c) {
-    if (c == ' ') return 0.318f;
-    if (c >= '0' && c <= '9') return 0.636f;
-    if (c == 'i' || c == 'l' || c == 'j' || c == '.' || c == ',' || c == ':' || c == ';' || c == '\'' || c == '!' || c == '|')
-        return 0.30f;
-    if (c == 'f' || c == 't' || c == 'r' || c == 'I' || c == '(' || c == ')' || c == '-' || c == '[' || c == ']') return 0.40f;
-    if (c == 'm' || c == 'w') return 0.94f;
-    if (c == 'M' || c == 'W') return 0.93f;
-    if (c >= 'A' && c <= 'Z') return 0.72f;
-    if (c >= 'a' && c <= 'z') return 0.60f;
-    if (c >= 0x80) return (c & 0xC0) == 0x80 ? 0.0f : 0.8f;  // one advance per UTF-8 character
-    return 0.65f;
+    static constexpr short kLower[26] = {1255, 1300, 1126, 1300, 1260, 721, 1300, 1298, 569, 569, 1186, 569, 1995,
+                                         1298, 1253, 1300, 1300, 842, 1067, 803, 1298, 1212, 1675, 1212, 1212, 1075};
+    static constexpr short kUpper[26] = {1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604, 604, 1343, 1141, 1767,
+                                         1532, 1612, 1235, 1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403, 1251, 1403};
+    float units = 1100.0f;  // other punctuation and signs
+    if (c >= 'a' && c <= 'z') units = kLower[c - 'a'];
+    else if (c >= 'A' && c <= 'Z') units = kUpper[c - 'A'];
+    else if (c >= '0' && c <= '9') units = 1303;
+    else if (c == ' ' || c == '.' || c == ',') units = 651;
+    else if (c == ':' || c == ';' || c == '/' || c == '|') units = 690;
+    else if (c == '\'' || c == '(' || c == ')' || c == '[' || c == ']' || c == '-') units = 760;
+    else if (c == '!') units = 821;
+    else if (c >= 0x80) units = (c & 0xC0) == 0x80 ? 0.0f : 2048.0f;  // one advance per UTF-8 character
+    return units / 2048.0f;
 }
 
 float width(std::string_view s, float pixels) {
