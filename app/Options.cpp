@@ -15,6 +15,8 @@ const char* usage() {
            "  --window --script FILE    run a scenario in a real window\n"
            "  --screenshot-on-exit PNG  with --window: write what the window shows at the end\n"
            "  --milestone-shots DIR     with --window: write DIR/NN-NAME.png at each milestone\n"
+           "  --record-sound FILE       with --headless: mix the run's sound on its frame time and\n"
+           "                            write it to FILE (raw 16-bit stereo, 44.1 kHz)\n"
            "  --save DIR                the save folder (default: $XDG_DATA_HOME/gorrak in a\n"
            "                            window; none for scenarios, which then keep nothing)\n"
            "  --data DIR                the folder of scenes and game data\n"
@@ -77,6 +79,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         else if (arg == "--screenshot-on-exit") { if (!value(out.screenshotOnExit)) return false; }
         else if (arg == "--bake-navigation") { if (!value(out.bakeNavigation)) return false; }
         else if (arg == "--milestone-shots") { if (!value(out.milestoneShots)) return false; }
+        else if (arg == "--record-sound") { if (!value(out.recordSound)) return false; }
         else if (arg == "--seed") {
             if (!value(v)) return false;
             if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos) {
@@ -113,6 +116,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
     if (out.headless && out.script.empty()) { error = "--headless needs --script FILE"; return false; }
     if (!out.screenshotOnExit.empty() && !out.window) { error = "--screenshot-on-exit needs --window"; return false; }
     if (!out.milestoneShots.empty() && !out.window) { error = "--milestone-shots needs --window"; return false; }
+    if (!out.recordSound.empty() && !out.headless) { error = "--record-sound needs --headless"; return false; }
     if (out.window && out.script.empty()) { error = "--window needs --script FILE"; return false; }
     if (!out.script.empty() && !out.headless && !out.window) { error = "--script needs --headless or --window"; return false; }
     return true;

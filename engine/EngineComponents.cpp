@@ -1,5 +1,6 @@
 // The engine's own components, registered in one list so a static library keeps them all.
 
+#include "engine/AmbientZone.h"
 #include "engine/Animation.h"
 #include "engine/AnimationController.h"
 #include "engine/Audio.h"
@@ -12,6 +13,7 @@
 #include "engine/NavObstacle.h"
 #include "engine/Panel.h"
 #include "engine/ParticleEmitter.h"
+#include "engine/RandomSound.h"
 #include "engine/Registry.h"
 #include "engine/ShowHide.h"
 #include "engine/TimeScale.h"
@@ -54,6 +56,8 @@ void registerEngineComponents(Registry& r) {
     r.add<LightFlash>("LightFlash");
     r.add<NavObstacle>("NavObstacle");
     r.add<Mount>("Mount");
+    r.add<AmbientZone>("AmbientZone");
+    r.add<RandomSound>("RandomSound");
     r.add<Panel>("Panel");
     r.add<UnderPanel>("UnderPanel");
     r.add<ShownFor>("ShownFor");

@@ -8,6 +8,7 @@
 #include "puzzles/CodeDoor.h"
 #include "puzzles/DinamiteTrigger.h"
 #include "puzzles/DoorScript.h"
+#include "puzzles/GetPass.h"
 #include "puzzles/HummerTriggerDoor.h"
 #include "puzzles/LighterTrigger.h"
 
@@ -33,6 +34,8 @@ bool powerCut(const SettingsStore& s) { return isOne(s, "electroDisabled") || ca
 // The typed code and the roof's hammer live for a run only: a continued game counts them from
 // what came of them (house six's wall or its car key; the power cut behind the boarded door).
 bool codeTyped(const SettingsStore& s) { return CodeDoor::doorKey || wallBroken(s); }
+// The note is read for this load's code: every load draws a new one.
+bool noteRead(const SettingsStore& s) { return GetPass::codeKnown || codeTyped(s); }
 bool roofHammer(const SettingsStore& s) { return HummerTriggerDoor::Hammer || powerCut(s); }
 
 struct Goal {
@@ -41,9 +44,10 @@ struct Goal {
 };
 
 // The route, in the order the village asks for it.
-const std::array<Goal, 14> kRoute{{
+const std::array<Goal, 15> kRoute{{
     {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return DoorScript::doorKey; }},
-    {"The safe's code is written on a note: the study of house three", codeTyped},
+    {"The safe's code is written on a note: the study of house three", noteRead},
+    {"Type the code from the note at the safe: the study of house four", codeTyped},
     {"Find pliers: the workshop of house seven, behind its back-room door", hasPliers},
     {"Find a lighter: the workbench of house seven", [](const SettingsStore&) { return LighterTrigger::ligher; }},
     {"Find the red key: the bedroom of house two", hasRedKey},
@@ -67,11 +71,17 @@ std::string wheelsHint(const SettingsStore& s) {
     return kMissing[static_cast<size_t>(taken)];
 }
 
+// A note read in an earlier load holds a code that is gone.
+const char* const kNoteAgain = "The lock was reset: read the note again, the study of house three";
+
 } // namespace
 
 std::string GoalHint::next(const SettingsStore& s) {
-    for (const Goal& goal : kRoute)
-        if (!goal.reached(s)) return goal.hint;
+    for (const Goal& goal : kRoute) {
+        if (goal.reached(s)) continue;
+        if (goal.reached == noteRead && isTrue(s, GetPass::kReadKey)) return kNoteAgain;
+        return goal.hint;
+    }
     if (!carRepaired(s)) return wheelsHint(s);
     return "Drive out: the car in the garage, then the north gate";
 }
