@@ -1,6 +1,7 @@
 #include "progress/GoalHint.h"
 
 #include "areas/CarTrigger.h"
+#include "areas/GarageTrigger.h"
 #include "areas/HouseInEight.h"
 #include "areas/HouseIntwo.h"
 #include "engine/Registry.h"
@@ -61,8 +62,7 @@ const std::array<Goal, 14> kRoute{{
 std::string wheelsHint(const SettingsStore& s) {
     static const std::array<const char*, 4> kMissing{
         "Four wheels are missing", "Three wheels are missing", "Two wheels are missing", "One wheel is missing"};
-    long long taken = s.getInt("wheels_count");
-    if (taken < 0) taken = 0;
+    long long taken = GarageTrigger::savedCount(s);
     if (taken > 3) taken = 3;  // the car counts itself repaired past three; the flag may lag a frame
     return kMissing[static_cast<size_t>(taken)];
 }
