@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Audio.h"
+#include "engine/Files.h"
 #include "engine/NavWorld.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Registry.h"
@@ -32,10 +33,16 @@ Engine::Engine(EngineSetup setup)
     events_ = std::make_unique<EventSystem>(*this);
     notices_ = std::move(setup.notices);
     system_ = std::move(setup.system);
-    std::ifstream in(dataDir_ + "/settings.json");
-    if (!in) return;
+    if (store_->has(kQualityKey)) quality_ = std::clamp(static_cast<int>(store_->getInt(kQualityKey)), 0, kQualityLevels - 1);
+    std::string text, why;
+    FileRead read = readRegularFile(dataDir_ + "/settings.json", 1u << 20, text, why);
+    if (read == FileRead::Missing) return;
+    if (read != FileRead::Ok) {
+        log_.error("settings.json " + why);
+        return;
+    }
     try {
-        auto j = nlohmann::json::parse(in, nullptr, true, true);
+        auto j = nlohmann::json::parse(text, nullptr, true, true);
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.value().is_string()) settings_[it.key()] = it.value().get<std::string>();
     } catch (const std::exception& e) {
@@ -44,6 +51,7 @@ Engine::Engine(EngineSetup setup)
 }
 
 Engine::~Engine() {
+    system_.reset();  // first: an opener's late report posts to this engine
     scenes_.close();
     store_->flush(true);
 }
@@ -85,6 +93,8 @@ std::string Engine::setting(const std::string& key) const {
 
 void Engine::setQualityLevel(int level, bool applyExpensiveChanges) {
     quality_ = std::clamp(level, 0, kQualityLevels - 1);
+    // The player's choice, kept with their other settings for the next launch.
+    store_->setInt(kQualityKey, quality_);
     log_.info("quality level " + std::to_string(quality_) + (applyExpensiveChanges ? " (applied now)" : ""));
 }
 
@@ -119,8 +129,14 @@ bool Engine::openUrl(const std::string& url) {
         return false;
     }
     log_.info("open URL " + url);
-    if (!headless_ && system_) system_->openUrl(url);
+    if (!headless_ && system_) system_->openUrl(url, [this] { post([this] { browserFailed(); }); });
     return true;
+}
+
+// A button that opens a page must not look dead: the player is told there is no browser.
+void Engine::browserFailed() {
+    log_.warning("open URL: no browser could open the page");
+    showNotice(kNoBrowserNotice, kUrlNoticeSeconds);
 }
 
 void Engine::applicationPause(bool paused) {

@@ -1,11 +1,14 @@
 #include "platform/gl/Textures.h"
 
+#include "engine/Files.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <glm/glm.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gk {
 
@@ -284,6 +287,34 @@ Pixels pliersIcon() {
     });
 }
 
+// A house's number plate: an enamel plate with a dark rim and the digit drawn in strokes, as
+// the hint line and the notes count the houses.
+Pixels plate(int digit) {
+    // Segments a to g of a seven-segment digit, on the plate's 0..1 square.
+    static const glm::vec2 kEnds[7][2] = {
+        {{0.36f, 0.78f}, {0.64f, 0.78f}}, {{0.66f, 0.76f}, {0.66f, 0.52f}}, {{0.66f, 0.48f}, {0.66f, 0.24f}},
+        {{0.36f, 0.22f}, {0.64f, 0.22f}}, {{0.34f, 0.48f}, {0.34f, 0.24f}}, {{0.34f, 0.76f}, {0.34f, 0.52f}},
+        {{0.36f, 0.5f}, {0.64f, 0.5f}}};
+    static const char* kLit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    const char* lit = kLit[std::clamp(digit, 0, 9)];
+    // A quad reads its texture with v up, where the sprites run top down.
+    return icon([lit](glm::vec2 q) {
+        glm::vec2 p(q.x, 1.0f - q.y);
+        float stroke = 1e9f;
+        for (const char* c = lit; *c; ++c) {
+            const glm::vec2* e = kEnds[*c - 'a'];
+            stroke = std::min(stroke, segmentDistance(p, e[0], e[1], 0.045f));
+        }
+        float rim = boxDistance(p, {0.5f, 0.5f}, {0.44f, 0.44f}) - 0.04f;
+        float face = rim + 0.05f;
+        const float pixel = 1.0f / kSpriteSize;
+        auto cover = [&](float d) { return glm::smoothstep(pixel, -pixel, d); };
+        glm::vec4 out(0.1f, 0.08f, 0.06f, cover(rim));
+        out = glm::mix(out, glm::vec4(0.93f, 0.88f, 0.74f, 1.0f), cover(face));
+        return glm::mix(out, glm::vec4(0.1f, 0.08f, 0.06f, 1.0f), cover(stroke));
+    });
+}
+
 Pixels white() {
     return Pixels{1, 1, {255, 255, 255, 255}};
 }
@@ -319,6 +350,14 @@ const Generator kGenerators[] = {
     {"icon-dynamite", dynamiteIcon},
     {"icon-hammer", hammerIcon},
     {"icon-pliers", pliersIcon},
+    {"plate1", [] { return plate(1); }},
+    {"plate2", [] { return plate(2); }},
+    {"plate3", [] { return plate(3); }},
+    {"plate4", [] { return plate(4); }},
+    {"plate5", [] { return plate(5); }},
+    {"plate6", [] { return plate(6); }},
+    {"plate7", [] { return plate(7); }},
+    {"plate8", [] { return plate(8); }},
 };
 
 } // namespace
@@ -395,28 +434,64 @@ GLuint TextureCache::find(Map& map, const std::string& name, bool surface) {
 
 GLuint TextureCache::load(const std::string& name, bool surface) {
     Pixels image = generatePixels(name);
-    if (image.width == 0) image = readFile(name);
+    std::string why;
+    if (image.width == 0) image = readFile(name, why);
     if (image.width > 0) return uploadTexture(image, surface);
-    if (!warned_[name] && log_ && *log_) (*log_)("no texture named '" + name + "': drawn untextured");
+    if (!warned_[name] && log_ && *log_)
+        (*log_)(why.empty() ? "no texture named '" + name + "': drawn untextured" : "texture '" + name + "' " + why + ": drawn untextured");
     warned_[name] = true;
     return white_;
 }
 
-Pixels TextureCache::readFile(const std::string& name) const {
-    if (folder_.empty() || !isPlainTextureName(name)) return {};
-    std::string path = folder_ + "/" + name + ".png";
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return {};
+Pixels readTextureFile(const std::string& path, std::string& why) {
+    constexpr std::size_t kMaxFileBytes = 64u << 20;
+    std::string bytes;
+    why.clear();
+    FileRead read = readRegularFile(path, kMaxFileBytes, bytes, why);
+    if (read == FileRead::Missing) why.clear();
+    if (read != FileRead::Ok) return {};
+    // The size is in the header (the IHDR chunk right after the signature): a huge image is
+    // refused before a pixel of it is decoded.
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+        why = "is not a PNG image";
+        return {};
+    }
+    auto be32 = [&](std::size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kMaxTextureSide || h > kMaxTextureSide) {
+        why = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+              std::to_string(kMaxTextureSide) + " x " + std::to_string(kMaxTextureSide);
+        return {};
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = stream ? IMG_LoadTyped_RW(stream, 1, "PNG") : nullptr;
+    if (!loaded) {
+        why = std::string("cannot be decoded: ") + IMG_GetError();
+        return {};
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) return {};
-    Pixels image{rgba->w, rgba->h, std::vector<uint8_t>(static_cast<size_t>(rgba->w * rgba->h * 4))};
+    if (!rgba) {
+        why = std::string("cannot be converted: ") + SDL_GetError();
+        return {};
+    }
+    const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    Pixels image{rgba->w, rgba->h, std::vector<uint8_t>(rowBytes * static_cast<std::size_t>(rgba->h))};
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::copy(row, row + rgba->w * 4, image.rgba.begin() + y * rgba->w * 4);
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
+        std::copy(row, row + rowBytes, image.rgba.begin() + static_cast<long>(static_cast<std::size_t>(y) * rowBytes));
     }
     SDL_FreeSurface(rgba);
     return image;
+}
+
+Pixels TextureCache::readFile(const std::string& name, std::string& why) const {
+    if (folder_.empty() || !isPlainTextureName(name)) return {};
+    return readTextureFile(folder_ + "/" + name + ".png", why);
 }
 
 } // namespace gk
