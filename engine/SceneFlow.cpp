@@ -107,27 +107,10 @@ bool SceneFlow::open(const std::string& name, std::string& error) {
     return open(index, error);
 }
 
-namespace {
-
-// A load error as a notice has room for it: the file and what is wrong with it, without the
-// object and field between them (the log has the whole of it).
-std::string shortReason(const std::string& error) {
-    constexpr std::size_t kMost = 90;
-    std::string out = error;
-    const std::size_t file = error.find(": ");
-    const std::size_t last = error.rfind("\": ");
-    if (file != std::string::npos && last != std::string::npos && last > file)
-        out = error.substr(0, file) + ": " + error.substr(last + 3);
-    if (out.size() > kMost) out = out.substr(0, kMost - 3) + "...";
-    return out;
-}
-
-} // namespace
-
 void SceneFlow::failed(const std::string& error) {
     constexpr float kNoticeSeconds = 12.0f;
     engine_.log().error("load scene: " + error);
-    engine_.showNotice("The scene cannot be loaded: " + shortReason(error), kNoticeSeconds);
+    engine_.showNotice("The scene cannot be loaded: " + SceneLoader::brief(error), kNoticeSeconds);
 }
 
 void SceneFlow::load(const std::string& name) {
