@@ -47,6 +47,17 @@ Outcome objectState(ScenarioPlay& play, const Words& w) {
     return {false, "expected " + w[1] + " " + w[0] + ", found " + state};
 }
 
+Outcome textDrawn(ScenarioPlay& play, const Words& w) {
+    TargetResult t = findTarget(play.scene(), w[1]);
+    if (!t.object) return {false, "expected " + w[1] + " " + w[0] + ": " + t.error};
+    Text* text = t.object->getComponent<Text>();
+    if (!text) text = t.object->getComponentInChildren<Text>(true);
+    if (!text) return {false, w[1] + " shows no text"};
+    bool drawn = text->isActiveAndEnabled();
+    if (drawn == (w[0] == "drawn")) return {true, {}};
+    return {false, "expected " + w[1] + " " + w[0] + ", found " + (drawn ? "drawn" : "undrawn")};
+}
+
 // log and nolog: some log line so far contains the text, or none does.
 Outcome logged(ScenarioPlay& play, const Words& w) {
     bool wanted = w[0] == "log";
@@ -77,6 +88,11 @@ const ScenarioExpectation kExpectations[] = {
     {"active", 1, 1, nullptr, objectState},
     {"inactive", 1, 1, nullptr, objectState},
     {"gone", 1, 1, nullptr, objectState},
+
+    // drawn and undrawn: what a player sees of an object's text: shown and its text drawn (a text
+    // of the play screen is not drawn over an open panel).
+    {"drawn", 1, 1, nullptr, textDrawn},
+    {"undrawn", 1, 1, nullptr, textDrawn},
 
     {"text", 2, 2, nullptr,
      [](ScenarioPlay& play, const Words& w) -> Outcome {

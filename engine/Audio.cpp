@@ -10,6 +10,8 @@ float standardClipLength(const std::string& clip) {
     static const std::map<std::string, float> lengths = {
         {"footstep", 0.45f}, {"door", 1.2f}, {"scream", 2.5f}, {"music", 24.0f}, {"explosion", 2.0f},
         {"shake", 0.3f}, {"button", 0.12f}, {"heartbeat", 1.0f}, {"growl", 2.2f}, {"stomp", 0.4f},
+        {"wind", 30.0f}, {"house", 20.0f}, {"dog", 2.4f}, {"creak", 1.6f},
+        {"footstep_grass", 0.45f}, {"footstep_wood", 0.45f}, {"footstep_stone", 0.45f},
     };
     auto it = lengths.find(clip);
     return it == lengths.end() ? 0.0f : it->second;
@@ -41,10 +43,15 @@ int Audio::plays(const std::string& clip) const {
     return it == plays_.end() ? 0 : it->second;
 }
 
-VoiceId SilentAudio::play(const std::string& clip, float, bool loop) {
+VoiceId SilentAudio::play(const std::string& clip, const Voicing& voicing) {
     VoiceId id = next_++;
-    voices_[id] = Voice{clipLength(clip), loop};
+    voices_[id] = Voice{clipLength(clip), voicing.loop, std::clamp(voicing.pitch, 0.25f, 4.0f)};
     return id;
+}
+
+void SilentAudio::adjust(VoiceId voice, const Voicing& voicing) {
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) it->second.pitch = std::clamp(voicing.pitch, 0.25f, 4.0f);
 }
 
 void SilentAudio::stop(VoiceId voice) { voices_.erase(voice); }
@@ -56,23 +63,37 @@ float SilentAudio::clipLength(const std::string& clip) const { return standardCl
 void SilentAudio::update(float unscaledDt) {
     if (paused_) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
-        it->second.left -= unscaledDt;
+        it->second.left -= unscaledDt * it->second.pitch;
         if (it->second.left <= 0.0f && !it->second.loop) it = voices_.erase(it);
         else ++it;
     }
 }
 
+Voicing AudioSource::voicing() const {
+    Voicing v;
+    v.volume = volume;
+    v.pitch = pitch;
+    v.loop = loop;
+    v.spatial = spatial;
+    v.position = transform().position();
+    v.minDistance = minDistance;
+    v.maxDistance = maxDistance;
+    return v;
+}
+
 void AudioSource::play() {
     Audio& audio = engine().audio();
     if (voice_ >= 0) audio.backend().stop(voice_);
-    voice_ = audio.backend().play(clip, volume, loop);
+    voice_ = audio.backend().play(clip, voicing());
     audio.countPlay(clip, transform().position());
 }
 
 void AudioSource::playOneShot(const std::string& otherClip) {
     Audio& audio = engine().audio();
     const std::string& name = otherClip.empty() ? clip : otherClip;
-    audio.backend().play(name, volume, false);
+    Voicing v = voicing();
+    v.loop = false;
+    audio.backend().play(name, v);
     audio.countPlay(name, transform().position());
 }
 
@@ -90,13 +111,22 @@ void AudioSource::onEnable() {
     if (playOnAwake && !clip.empty()) play();
 }
 
+// The voice follows its object and the fields; a one-shot keeps the place it started at.
+void AudioSource::lateUpdate() {
+    if (voice_ >= 0) engine().audio().backend().adjust(voice_, voicing());
+}
+
 void AudioSource::onDisable() { stop(); }
 
 void AudioSource::describe(Fields<AudioSource>& f) {
     f.value("clip", &AudioSource::clip);
     f.value("volume", &AudioSource::volume);
+    f.value("pitch", &AudioSource::pitch);
     f.value("loop", &AudioSource::loop);
     f.value("playOnAwake", &AudioSource::playOnAwake);
+    f.value("spatial", &AudioSource::spatial);
+    f.value("minDistance", &AudioSource::minDistance);
+    f.value("maxDistance", &AudioSource::maxDistance);
     f.handler("PlayOneShot", &AudioSource::playOneShot);
 }
 

@@ -53,7 +53,9 @@ private:
 // Plays nothing; a voice lasts its clip's length of real time.
 class SilentAudio final : public AudioBackend {
 public:
-    VoiceId play(const std::string& clip, float volume, bool loop) override;
+    using AudioBackend::play;
+    VoiceId play(const std::string& clip, const Voicing& voicing) override;
+    void adjust(VoiceId voice, const Voicing& voicing) override;
     void stop(VoiceId voice) override;
     bool playing(VoiceId voice) const override;
     float clipLength(const std::string& clip) const override;
@@ -63,7 +65,7 @@ public:
     void update(float unscaledDt) override;
 
 private:
-    struct Voice { float left; bool loop; };
+    struct Voice { float left; bool loop; float pitch; };  // `left`: seconds of the clip still to play
     std::map<VoiceId, Voice> voices_;
     VoiceId next_ = 1;
     bool paused_ = false;
@@ -72,12 +74,19 @@ private:
 // Lengths of the game's clips in seconds, shared by the silent and the real backends.
 float standardClipLength(const std::string& clip);
 
+// A sound of the scene. A spatial source is heard from where its object stands: it falls silent
+// with distance and pans between the ears as the listener (the main camera) turns; its playing
+// voice follows the object, and changes of volume and pitch reach it, at every frame's end.
 class AudioSource : public Component {
 public:
-    std::string clip;         // clip name ("footstep", "door", "music" ...); default none
-    float volume = 1.0f;      // 0..1; default 1
-    bool loop = false;        // default false
-    bool playOnAwake = false; // start when the object is first shown; default false
+    std::string clip;          // clip name ("footstep", "door", "music" ...); default none
+    float volume = 1.0f;       // 0..1; default 1
+    float pitch = 1.0f;        // playback rate, 0.25..4; default 1
+    bool loop = false;         // default false
+    bool playOnAwake = false;  // start when the object is first shown; default false
+    bool spatial = false;      // heard from the object's position; default false (both ears alike)
+    float minDistance = 2.0f;  // metres within which a spatial source plays at `volume`; default 2
+    float maxDistance = 40.0f; // metres beyond which a spatial source is silent; default 40
 
     void play();
     void playOneShot(const std::string& otherClip = "");
@@ -85,10 +94,12 @@ public:
     bool isPlaying() const;
 
     void onEnable() override;
+    void lateUpdate() override;
     void onDisable() override;
     static void describe(Fields<AudioSource>& f);
 
 private:
+    Voicing voicing() const;
     VoiceId voice_ = -1;
 };
 

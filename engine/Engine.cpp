@@ -32,6 +32,7 @@ Engine::Engine(EngineSetup setup)
     events_ = std::make_unique<EventSystem>(*this);
     notices_ = std::move(setup.notices);
     system_ = std::move(setup.system);
+    if (store_->has(kQualityKey)) quality_ = std::clamp(static_cast<int>(store_->getInt(kQualityKey)), 0, kQualityLevels - 1);
     std::ifstream in(dataDir_ + "/settings.json");
     if (!in) return;
     try {
@@ -44,6 +45,7 @@ Engine::Engine(EngineSetup setup)
 }
 
 Engine::~Engine() {
+    system_.reset();  // first: an opener's late report posts to this engine
     scenes_.close();
     store_->flush(true);
 }
@@ -81,6 +83,8 @@ std::string Engine::setting(const std::string& key) const {
 
 void Engine::setQualityLevel(int level, bool applyExpensiveChanges) {
     quality_ = std::clamp(level, 0, kQualityLevels - 1);
+    // The player's choice, kept with their other settings for the next launch.
+    store_->setInt(kQualityKey, quality_);
     log_.info("quality level " + std::to_string(quality_) + (applyExpensiveChanges ? " (applied now)" : ""));
 }
 
@@ -115,8 +119,14 @@ bool Engine::openUrl(const std::string& url) {
         return false;
     }
     log_.info("open URL " + url);
-    if (!headless_ && system_) system_->openUrl(url);
+    if (!headless_ && system_) system_->openUrl(url, [this] { post([this] { browserFailed(); }); });
     return true;
+}
+
+// A button that opens a page must not look dead: the player is told there is no browser.
+void Engine::browserFailed() {
+    log_.warning("open URL: no browser could open the page");
+    showNotice(kNoBrowserNotice, kUrlNoticeSeconds);
 }
 
 void Engine::applicationPause(bool paused) {

@@ -116,13 +116,18 @@ public:
     std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex) { return scenes_.loadAsync(buildIndex); }
     Scene* activeScene() const { return scenes_.active(); }
 
-    // Quality levels 0..4; an index outside is clamped.
+    // Quality levels 0..4; an index outside is clamped. The level chosen is kept in the store
+    // under `kQualityKey` (a player's setting, which erasing the progress keeps) and is the level
+    // of the next launch.
+    static constexpr const char* kQualityKey = "settings.quality";
     int qualityLevel() const { return quality_; }
     void setQualityLevel(int level, bool applyExpensiveChanges = true);
     void quit();
     bool quitRequested() const { return quitRequested_; }
-    // Opens an http or https address; anything else is refused with a warning.
+    // Opens an http or https address; anything else is refused with a warning. When no browser
+    // can show it, the player reads `kNoBrowserNotice` (at the start of a later frame).
     bool openUrl(const std::string& url);
+    static constexpr const char* kNoBrowserNotice = "No web browser could be opened for this page";
 
     // Runs one frame of `realDeltaTime` seconds of real time.
     void frame(float realDeltaTime);
@@ -200,7 +205,9 @@ public:
 
 private:
     static constexpr float kStoreNoticeSeconds = 8.0f;  // how long a store notice stays on screen
+    static constexpr float kUrlNoticeSeconds = 4.0f;    // how long the no-browser notice stays
     void tellStoreNews(const StoreNews& news);
+    void browserFailed();
     void runPosted();
     void physicsSteps();
     void startPass();

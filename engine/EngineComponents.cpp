@@ -1,5 +1,6 @@
 // The engine's own components, registered in one list so a static library keeps them all.
 
+#include "engine/AmbientZone.h"
 #include "engine/Animation.h"
 #include "engine/AnimationController.h"
 #include "engine/Audio.h"
@@ -10,12 +11,15 @@
 #include "engine/Mount.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/NavObstacle.h"
+#include "engine/Panel.h"
 #include "engine/ParticleEmitter.h"
+#include "engine/RandomSound.h"
 #include "engine/Registry.h"
 #include "engine/ShowHide.h"
 #include "engine/TimeScale.h"
 #include "engine/StateEvent.h"
 #include "engine/TriggerRelay.h"
+#include "engine/FlagText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -46,11 +50,17 @@ void registerEngineComponents(Registry& r) {
     r.add<KeyBinding>("KeyBinding");
     r.add<TimeScale>("TimeScale");
     r.add<TriggerRelay>("TriggerRelay");
+    r.add<FlagText>("FlagText");
     r.add<StateEvent>("StateEvent");
     r.add<ParticleEmitter>("ParticleEmitter");
     r.add<LightFlash>("LightFlash");
     r.add<NavObstacle>("NavObstacle");
     r.add<Mount>("Mount");
+    r.add<AmbientZone>("AmbientZone");
+    r.add<RandomSound>("RandomSound");
+    r.add<Panel>("Panel");
+    r.add<UnderPanel>("UnderPanel");
+    r.add<ShownFor>("ShownFor");
 }
 
 } // namespace gk

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Panel.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -22,7 +23,9 @@ void KeyBinding::showHint() {
 
 void KeyBinding::update() {
     if (key.empty() || !input().getKeyDown(key)) return;
+    if (blockedByPanel && Panel::anyOpen(scene())) return;
     if (!clicksOwnButton()) {
+        if (blockedByPanel && !input().takeKeyDown(key)) return;
         auto bindings = onPress;
         for (const auto& b : bindings) b.invoke();
         return;

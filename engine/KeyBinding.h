@@ -23,6 +23,8 @@ public:
     std::vector<Binding> onPress;    // run when the key goes down; empty: click this object's button
     Ref<SceneObject> hint{"hint"};   // optional key cap, shown where there is a keyboard; its text shows the key
     bool holdWhilePressed = false;   // a press on this object holds `key` until released; default false
+    bool blockedByPanel = false;     // does nothing while a panel is open (the panel takes Escape):
+                                     // the pause key; default false
 
     void onEnable() override;
     void update() override;
@@ -37,6 +39,7 @@ public:
         f.value("onPress", &KeyBinding::onPress);
         f.ref("hint", &KeyBinding::hint);
         f.value("holdWhilePressed", &KeyBinding::holdWhilePressed);
+        f.value("blockedByPanel", &KeyBinding::blockedByPanel);
     }
 
 private:

@@ -30,7 +30,8 @@ class SystemServices {
 public:
     virtual ~SystemServices() = default;
     // Opens an http or https address in the browser; the engine has checked the scheme.
-    virtual void openUrl(const std::string& url) = 0;
+    // `failed` is called, possibly on another thread, when no browser could show it.
+    virtual void openUrl(const std::string& url, std::function<void()> failed) = 0;
     virtual void quit() = 0;
 };
 

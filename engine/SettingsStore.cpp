@@ -56,13 +56,16 @@ void SettingsStore::set(const std::string& key, StoredValue value) {
 }
 
 void SettingsStore::eraseAll() {
-    values_.clear();
+    StoreMap kept;
+    for (auto& [key, value] : values_)
+        if (key.rfind(kPlayerSettingsPrefix, 0) == 0) kept.emplace(key, value);
+    values_ = std::move(kept);
+    // The player's settings go back to storage with the erase, so they are never lost with it.
     changed_.clear();
+    for (const auto& entry : values_) changed_.insert(entry.first);
     eraseDue_ = true;
     if (needsReopen_) return;
-    StoreReport report;
-    if (!backend_->eraseAll(report)) return failed(report);
-    eraseDue_ = false;
+    persist();
 }
 
 void SettingsStore::flush(bool retryNow) {

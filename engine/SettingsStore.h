@@ -50,8 +50,12 @@ public:
     void setText(const std::string& key, const std::string& value);
     void setInt(const std::string& key, long long value);
 
-    // Clears memory and storage at once, in one transaction; while storage cannot be written the
-    // erase waits and runs before the next write.
+    // Keys under this prefix are the player's own settings (look speed, brightness, volume,
+    // captions, quality, layout): not progress, so erasing the progress keeps them.
+    static constexpr const char* kPlayerSettingsPrefix = "settings.";
+
+    // Clears every key but the player's settings, in memory and storage at once; while storage
+    // cannot be written the erase waits and runs before the next write.
     void eraseAll();
 
     // Persists the keys changed since the last flush; does nothing when none changed and saving

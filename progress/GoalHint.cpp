@@ -8,6 +8,7 @@
 #include "puzzles/CodeDoor.h"
 #include "puzzles/DinamiteTrigger.h"
 #include "puzzles/DoorScript.h"
+#include "puzzles/GetPass.h"
 #include "puzzles/HummerTriggerDoor.h"
 #include "puzzles/LighterTrigger.h"
 
@@ -33,6 +34,8 @@ bool powerCut(const SettingsStore& s) { return isOne(s, "electroDisabled") || ca
 // The typed code and the roof's hammer live for a run only: a continued game counts them from
 // what came of them (house six's wall or its car key; the power cut behind the boarded door).
 bool codeTyped(const SettingsStore& s) { return CodeDoor::doorKey || wallBroken(s); }
+// The note is read for this load's code: every load draws a new one.
+bool noteRead(const SettingsStore& s) { return GetPass::codeKnown || codeTyped(s); }
 bool roofHammer(const SettingsStore& s) { return HummerTriggerDoor::Hammer || powerCut(s); }
 
 struct Goal {
@@ -41,39 +44,46 @@ struct Goal {
 };
 
 // The route, in the order the village asks for it.
-const std::array<Goal, 14> kRoute{{
-    {"Find the key to the houses", [](const SettingsStore&) { return DoorScript::doorKey; }},
-    {"The code is written somewhere in the village", codeTyped},
-    {"Find pliers to cut the wire on a door", hasPliers},
-    {"Find a lighter", [](const SettingsStore&) { return LighterTrigger::ligher; }},
-    {"Find the red key", hasRedKey},
-    {"Find the dynamite", hasDinamite},
-    {"A hammer lies up on a roof", roofHammer},
-    {"Cut the power", powerCut},
-    {"Take the hammer from its case", caseHammer},
-    {"Break the wall in the code-lock house", wallBroken},
-    {"Find the car key", [](const SettingsStore&) { return CarTrigger::key; }},
-    {"Place the dynamite at the rocks", dinamitePlaced},
-    {"Light the dynamite", exploded},
-    {"Get into the garage", inGarage},
+const std::array<Goal, 15> kRoute{{
+    {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return DoorScript::doorKey; }},
+    {"The safe's code is written on a note: the study of house three", noteRead},
+    {"Type the code from the note at the safe: the study of house four", codeTyped},
+    {"Find pliers: the workshop of house seven, behind its back-room door", hasPliers},
+    {"Find a lighter: the workbench of house seven", [](const SettingsStore&) { return LighterTrigger::ligher; }},
+    {"Find the red key: the bedroom of house two", hasRedKey},
+    {"Find the dynamite: the storeroom of house eight", hasDinamite},
+    {"A hammer lies on the shed roof: the ladder in the south-west corner", roofHammer},
+    {"Cut the power: the hatch on the north side of house four", powerCut},
+    {"Take the hammer from its case: the cellar of house four", caseHammer},
+    {"Break the wall in house six, the code-lock house", wallBroken},
+    {"Find the car key: behind the wall in house six", [](const SettingsStore&) { return CarTrigger::key; }},
+    {"Place the dynamite at the rocks: the gap in the yard fence", dinamitePlaced},
+    {"Light the dynamite at the rocks", exploded},
+    {"Get into the garage: beyond the rocks", inGarage},
 }};
 
 std::string wheelsHint(const SettingsStore& s) {
     static const std::array<const char*, 4> kMissing{
-        "Four wheels are missing", "Three wheels are missing", "Two wheels are missing", "One wheel is missing"};
+        "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street", "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
     long long taken = s.getInt("wheels_count");
     if (taken < 0) taken = 0;
     if (taken > 3) taken = 3;  // the car counts itself repaired past three; the flag may lag a frame
     return kMissing[static_cast<size_t>(taken)];
 }
 
+// A note read in an earlier load holds a code that is gone.
+const char* const kNoteAgain = "The lock was reset: read the note again, the study of house three";
+
 } // namespace
 
 std::string GoalHint::next(const SettingsStore& s) {
-    for (const Goal& goal : kRoute)
-        if (!goal.reached(s)) return goal.hint;
+    for (const Goal& goal : kRoute) {
+        if (goal.reached(s)) continue;
+        if (goal.reached == noteRead && isTrue(s, GetPass::kReadKey)) return kNoteAgain;
+        return goal.hint;
+    }
     if (!carRepaired(s)) return wheelsHint(s);
-    return "Drive out through the gate";
+    return "Drive out: the car in the garage, then the north gate";
 }
 
 void GoalHint::onEnable() { update(); }

@@ -17,10 +17,13 @@ void MenuController::MoreGames() {
 
 void MenuController::DeletPrefss() { store().eraseAll(); }
 
+void MenuController::Quit() { engine().quit(); }
+
 void MenuController::describe(Fields<MenuController>& f) {
     f.handler("StartGame", &MenuController::StartGame);
     f.handler("MoreGames", &MenuController::MoreGames);
     f.handler("DeletPrefss", &MenuController::DeletPrefss);
+    f.handler("Quit", &MenuController::Quit);
 }
 
 } // namespace gk

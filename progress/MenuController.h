@@ -1,5 +1,5 @@
 #pragma once
-// The menu's play, more-games and erase buttons.
+// The menu's play, more-games, erase and quit buttons.
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -11,6 +11,8 @@ public:
     void StartGame();
     void MoreGames();
     void DeletPrefss();
+    // Ends the game: the desktop's QUIT button, and the back button on a phone.
+    void Quit();
 
     static void describe(Fields<MenuController>& f);
 };

@@ -5,7 +5,9 @@
 
 namespace gk {
 
-void SaveMenuSystem::start() {
+void SaveMenuSystem::start() { ShowPlayButtons(); }
+
+void SaveMenuSystem::ShowPlayButtons() {
     bool reachedGarage = store().getText("garageScreamer") == "true";
     if (reachedGarage) {
         newGameButton->setActive(true);
@@ -28,6 +30,7 @@ void SaveMenuSystem::describe(Fields<SaveMenuSystem>& f) {
     f.ref("continueButton", &SaveMenuSystem::continueButton);
     f.handler("StartGame", &SaveMenuSystem::StartGame);
     f.handler("deletePrefs", &SaveMenuSystem::deletePrefs);
+    f.handler("ShowPlayButtons", &SaveMenuSystem::ShowPlayButtons);
 }
 
 } // namespace gk

@@ -1,6 +1,7 @@
 #pragma once
 // The menu's play buttons: one play button until the garage has been reached, then new game
-// and continue. The layout is chosen once, when the menu opens.
+// and continue. The layout is chosen when the menu opens, and again when the menu's erase has
+// just wiped the progress (a CONTINUE into a fresh game would lie to the player).
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -18,6 +19,8 @@ public:
 
     void StartGame();
     void deletePrefs();
+    // Shows the buttons the store calls for now.
+    void ShowPlayButtons();
 
     static void describe(Fields<SaveMenuSystem>& f);
 };

@@ -30,8 +30,16 @@ void CodePanel::start() {
 
 void CodePanel::update() {
     codeText->text = codeTextValue;
-    if (trimmed(codeTextValue) == codeSequence1) CodeDoor::doorKey = true;
-    if (codeTextValue.size() >= 4) codeTextValue.clear();
+    if (wrongSign) wrongSign->setActive(codeTextValue.empty() && time().unscaledTime < wrongUntil_);
+    judge();
+}
+
+void CodePanel::judge() {
+    bool right = trimmed(codeTextValue) == codeSequence1;
+    if (right) CodeDoor::doorKey = true;
+    if (codeTextValue.size() < 4) return;
+    codeTextValue.clear();
+    wrongUntil_ = right ? -1.0 : time().unscaledTime + wrongSeconds;
 }
 
 void CodePanel::AddDigit(const std::string& digit) {
@@ -48,6 +56,8 @@ void CodePanel::describe(Fields<CodePanel>& f) {
     f.value("codeTextValue", &CodePanel::codeTextValue);
     f.value("codeSequence1", &CodePanel::codeSequence1);
     f.ref("Shit1", &CodePanel::Shit1);
+    f.ref("wrongSign", &CodePanel::wrongSign);
+    f.value("wrongSeconds", &CodePanel::wrongSeconds);
     f.handler("AddDigit", &CodePanel::AddDigit);
 }
 

@@ -2,31 +2,46 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SettingsStore.h"
 
 namespace gk {
 
+void GetPass::awake() {
+    codeKnown = false;
+    readBefore_ = store().getText(kReadKey) == "true";
+}
+
 void GetPass::onTriggerEnter(Collider& other) {
     if (other.object().tag != "Player") return;
+    inside_ = true;
     buttonGet->setActive(true);
 }
 
 void GetPass::onTriggerExit(Collider& other) {
     if (other.object().tag != "Player") return;
+    inside_ = false;
     buttonGet->setActive(false);
 }
 
 void GetPass::getPass() {
     passPanel->setActive(true);
     buttonGet->setActive(false);
+    codeKnown = true;
+    store().setText(kReadKey, "true");
+    if (resetNotice) resetNotice->setActive(readBefore_);
 }
 
+// A note put down can be picked up again without walking out and back in.
 void GetPass::closePass() {
     passPanel->setActive(false);
+    if (inside_) buttonGet->setActive(true);
 }
 
 void GetPass::describe(Fields<GetPass>& f) {
     f.ref("passPanel", &GetPass::passPanel);
     f.ref("buttonGet", &GetPass::buttonGet);
+    f.ref("resetNotice", &GetPass::resetNotice);
+    f.shared("codeKnown", &GetPass::codeKnown);
     f.handler("getPass", &GetPass::getPass);
     f.handler("closePass", &GetPass::closePass);
 }

@@ -284,6 +284,34 @@ Pixels pliersIcon() {
     });
 }
 
+// A house's number plate: an enamel plate with a dark rim and the digit drawn in strokes, as
+// the hint line and the notes count the houses.
+Pixels plate(int digit) {
+    // Segments a to g of a seven-segment digit, on the plate's 0..1 square.
+    static const glm::vec2 kEnds[7][2] = {
+        {{0.36f, 0.78f}, {0.64f, 0.78f}}, {{0.66f, 0.76f}, {0.66f, 0.52f}}, {{0.66f, 0.48f}, {0.66f, 0.24f}},
+        {{0.36f, 0.22f}, {0.64f, 0.22f}}, {{0.34f, 0.48f}, {0.34f, 0.24f}}, {{0.34f, 0.76f}, {0.34f, 0.52f}},
+        {{0.36f, 0.5f}, {0.64f, 0.5f}}};
+    static const char* kLit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    const char* lit = kLit[std::clamp(digit, 0, 9)];
+    // A quad reads its texture with v up, where the sprites run top down.
+    return icon([lit](glm::vec2 q) {
+        glm::vec2 p(q.x, 1.0f - q.y);
+        float stroke = 1e9f;
+        for (const char* c = lit; *c; ++c) {
+            const glm::vec2* e = kEnds[*c - 'a'];
+            stroke = std::min(stroke, segmentDistance(p, e[0], e[1], 0.045f));
+        }
+        float rim = boxDistance(p, {0.5f, 0.5f}, {0.44f, 0.44f}) - 0.04f;
+        float face = rim + 0.05f;
+        const float pixel = 1.0f / kSpriteSize;
+        auto cover = [&](float d) { return glm::smoothstep(pixel, -pixel, d); };
+        glm::vec4 out(0.1f, 0.08f, 0.06f, cover(rim));
+        out = glm::mix(out, glm::vec4(0.93f, 0.88f, 0.74f, 1.0f), cover(face));
+        return glm::mix(out, glm::vec4(0.1f, 0.08f, 0.06f, 1.0f), cover(stroke));
+    });
+}
+
 Pixels white() {
     return Pixels{1, 1, {255, 255, 255, 255}};
 }
@@ -319,6 +347,14 @@ const Generator kGenerators[] = {
     {"icon-dynamite", dynamiteIcon},
     {"icon-hammer", hammerIcon},
     {"icon-pliers", pliersIcon},
+    {"plate1", [] { return plate(1); }},
+    {"plate2", [] { return plate(2); }},
+    {"plate3", [] { return plate(3); }},
+    {"plate4", [] { return plate(4); }},
+    {"plate5", [] { return plate(5); }},
+    {"plate6", [] { return plate(6); }},
+    {"plate7", [] { return plate(7); }},
+    {"plate8", [] { return plate(8); }},
 };
 
 } // namespace

@@ -1,8 +1,7 @@
 #pragma once
-// Sound output on SDL_mixer. The clips ("footstep", "door", "scream", "music", "explosion",
-// "shake", "button", "heartbeat") are synthesised when the device opens; each voice is one mixer
-// channel. Sounds have no position in the engine's interface, so the listener is kept but does
-// not pan or attenuate.
+// Sound output through SDL_mixer's device. The clips (synthClipNames()) are synthesised when the
+// device opens and mixed by the game's own Mixer: placed voices pan and fall off with distance
+// from the listener, and the sum never reaches full scale.
 
 #include "engine/AudioBackend.h"
 

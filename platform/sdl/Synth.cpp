@@ -1,95 +1,27 @@
 #include "platform/sdl/Synth.h"
 
 #include "engine/Audio.h"
+#include "platform/sdl/Mixer.h"
+#include "platform/sdl/SynthParts.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <functional>
 
 namespace gk {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
-constexpr float kPeak = 0.9f;  // head room so mixing two loud clips clips less
+using namespace synth;
 
-// A small deterministic noise source; std:: engines differ across standard libraries.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed ? seed : 1u) {}
-    float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    uint32_t state_;
-};
-
-// One-pole low pass; `cutoff` in Hz.
-class LowPass {
-public:
-    float run(float in, float cutoff, float rate) {
-        float a = 1.0f - std::exp(-kTwoPi * cutoff / rate);
-        y_ += a * (in - y_);
-        return y_;
-    }
-
-private:
-    float y_ = 0.0f;
-};
-
-// Two-pole resonator (band pass) at `freq` Hz with pole radius `r` (closer to 1 rings longer).
-class Resonator {
-public:
-    Resonator(float freq, float r, float rate)
-        : b1_(2.0f * r * std::cos(kTwoPi * freq / rate)), b2_(-r * r), gain_(1.0f - r) {}
-    float run(float in) {
-        float y = gain_ * in + b1_ * y1_ + b2_ * y2_;
-        y2_ = y1_;
-        y1_ = y;
-        return y;
-    }
-
-private:
-    float b1_, b2_, gain_;
-    float y1_ = 0.0f, y2_ = 0.0f;
-};
-
-float decay(float t, float tau) {
-    return std::exp(-t / tau);
-}
-
-// 0 -> 1 over `attack`, 1 until `length - release`, then back to 0.
-float envelope(float t, float attack, float release, float length) {
-    if (t < attack) return t / attack;
-    if (t > length - release) return std::max(0.0f, (length - t) / release);
-    return 1.0f;
-}
-
-std::vector<float> render(float seconds, int rate, const std::function<float(float)>& sample) {
-    auto count = static_cast<size_t>(seconds * static_cast<float>(rate));
-    std::vector<float> out(count);
-    for (size_t i = 0; i < count; ++i) out[i] = sample(static_cast<float>(i) / static_cast<float>(rate));
-    return out;
-}
+// Every clip peaks at -1 dBFS: the mixer's ceiling, so a clip alone never meets its limiter.
+constexpr float kPeak = kCeiling;
 
 void normalise(std::vector<float>& samples) {
     float peak = 0.0f;
     for (float s : samples) peak = std::max(peak, std::abs(s));
     if (peak <= 0.0f) return;
-    for (float& s : samples) s *= kPeak / peak;
-}
-
-// A falling sine: the body of every thump (steps, heartbeats, a door meeting its frame).
-float thump(float t, float fromHz, float toHz, float tau) {
-    if (t < 0.0f) return 0.0f;
-    float bend = 0.05f;  // seconds for the pitch to fall
-    float phase = kTwoPi * (toHz * t + (fromHz - toHz) * bend * (1.0f - std::exp(-t / bend)));
-    return std::sin(phase) * decay(t, tau);
+    // Clamped as well: the product can round a hair above the peak.
+    for (float& s : samples) s = std::clamp(s * (kPeak / peak), -kPeak, kPeak);
 }
 
 std::vector<float> footstep(int rate, float length) {
@@ -274,6 +206,8 @@ constexpr Synth kSynths[] = {
     {"footstep", footstep}, {"door", door},     {"scream", scream},       {"music", music},
     {"explosion", explosion}, {"shake", shake}, {"button", button},       {"heartbeat", heartbeat},
     {"growl", growl},         {"stomp", stomp},
+    {"wind", wind},           {"house", house},   {"dog", dog},             {"creak", creak},
+    {"footstep_grass", stepGrass}, {"footstep_wood", stepWood}, {"footstep_stone", stepStone},
 };
 
 } // namespace

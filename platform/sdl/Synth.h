@@ -11,7 +11,8 @@ namespace gk {
 // The names synthesise() knows, in a fixed order.
 const std::vector<std::string>& synthClipNames();
 
-// Empty when `name` is unknown. "music" and "heartbeat" loop without a click at the seam.
+// Empty when `name` is unknown. "music", "heartbeat", "wind" and "house" loop without a click at
+// the seam. Every clip peaks at -1 dBFS.
 std::vector<float> synthesise(const std::string& name, int sampleRate);
 
 } // namespace gk

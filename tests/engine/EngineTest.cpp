@@ -72,3 +72,52 @@ TEST_F(Engine, AHealthyStoreSaysNothing) {
     EXPECT_EQ(engine->noticeText(), "");
     EXPECT_TRUE(echoed.empty());
 }
+
+namespace {
+
+// A browser that is never there: the opener reports at once.
+struct NoBrowser final : gk::SystemServices {
+    int opened = 0;
+    void openUrl(const std::string&, std::function<void()> failed) override {
+        ++opened;
+        failed();
+    }
+    void quit() override {}
+};
+
+} // namespace
+
+TEST_F(Engine, APageNoBrowserCanOpenIsToldOnScreen) {
+    gk::EngineSetup setup;
+    setup.headless = false;
+    auto system = std::make_unique<NoBrowser>();
+    NoBrowser* browser = system.get();
+    setup.system = std::move(system);
+    gk::Engine opened(std::move(setup));
+    EXPECT_TRUE(opened.openUrl("https://gorrak.example/games"));
+    EXPECT_EQ(browser->opened, 1);
+    EXPECT_EQ(opened.noticeText(), "") << "the report is taken on the main loop";
+    opened.frame(1.0f / 60);
+    EXPECT_EQ(opened.noticeText(), gk::Engine::kNoBrowserNotice);
+}
+
+TEST_F(Engine, TheQualityChosenIsTheLevelOfTheNextLaunch) {
+    auto first = std::make_unique<gk::MemoryStoreBackend>();
+    gk::MemoryStoreBackend* disk = first.get();
+    gk::StoreMap saved;
+    {
+        gk::EngineSetup setup;
+        setup.store = std::move(first);
+        gk::Engine opened(std::move(setup));
+        EXPECT_EQ(opened.qualityLevel(), gk::kDefaultQualityLevel);
+        opened.setQualityLevel(4);
+        opened.flush();
+        saved = disk->saved;
+    }
+    auto second = std::make_unique<gk::MemoryStoreBackend>();
+    second->saved = saved;
+    gk::EngineSetup setup;
+    setup.store = std::move(second);
+    gk::Engine relaunched(std::move(setup));
+    EXPECT_EQ(relaunched.qualityLevel(), 4);
+}

@@ -145,6 +145,21 @@ TEST_F(SettingsStore, ValuesReadFromUnwritableStorageAreNotWrittenBack) {
     EXPECT_EQ(store->getText("Music"), "yes");
 }
 
+TEST_F(SettingsStore, EraseAllKeepsThePlayersOwnSettings) {
+    store->setText("redKey", "true");
+    store->setInt("settings.captions", 1);
+    store->setInt("settings.quality", 4);
+    store->flush();
+    store->setInt("settings.lookX", 150);  // chosen this frame, not yet flushed
+    store->eraseAll();
+    EXPECT_FALSE(store->has("redKey"));
+    EXPECT_EQ(store->getInt("settings.captions"), 1);
+    EXPECT_EQ(store->getInt("settings.lookX"), 150);
+    EXPECT_EQ(backend->saved, (gk::StoreMap{{"settings.captions", integer(1)}, {"settings.lookX", integer(150)},
+                                            {"settings.quality", integer(4)}}))
+        << "the settings reach storage with the erase itself";
+}
+
 TEST_F(SettingsStore, AnEraseWhileUnsavedReachesStorageBeforeLaterWrites) {
     open([](FlakyStorage& s) {
         s.saved = {{"redKey", text("true")}, {"played", integer(1)}};

@@ -52,53 +52,53 @@ TEST(GoalHint, NamesTheFirstGoalOfTheRouteNotReached) {
     const auto hammer = plus(kToDinamite, {"HummerTriggerDoor.Hammer"});
     const auto carKey = plus(hammer, {"CarTrigger.key"});
     const std::vector<Case> cases{
-        {"an empty save", {}, {}, {}, "Find the key to the houses"},
-        {"the door key", {"DoorScript.doorKey"}, {}, {}, "The code is written somewhere in the village"},
-        {"the code typed", {"DoorScript.doorKey", "CodeDoor.doorKey"}, {}, {}, "Find pliers to cut the wire on a door"},
-        {"the pliers", {"DoorScript.doorKey", "CodeDoor.doorKey", "HouseIntwo.Pliers"}, {}, {}, "Find a lighter"},
+        {"an empty save", {}, {}, {}, "Find the door key: the kitchen of house one"},
+        {"the door key", {"DoorScript.doorKey"}, {}, {}, "The safe's code is written on a note: the study of house three"},
+        {"the code typed", {"DoorScript.doorKey", "CodeDoor.doorKey"}, {}, {}, "Find pliers: the workshop of house seven, behind its back-room door"},
+        {"the pliers", {"DoorScript.doorKey", "CodeDoor.doorKey", "HouseIntwo.Pliers"}, {}, {}, "Find a lighter: the workbench of house seven"},
         {"the lighter", {"DoorScript.doorKey", "CodeDoor.doorKey", "HouseIntwo.Pliers", "LighterTrigger.ligher"}, {}, {},
-         "Find the red key"},
+         "Find the red key: the bedroom of house two"},
         {"the red key", {"DoorScript.doorKey", "CodeDoor.doorKey", "HouseIntwo.Pliers", "LighterTrigger.ligher",
-                         "HouseInEight.RedKey"}, {}, {}, "Find the dynamite"},
-        {"the dynamite", kToDinamite, {}, {}, "A hammer lies up on a roof"},
-        {"the hammer on the roof", hammer, {}, {}, "Cut the power"},
-        {"the power cut", hammer, {}, {{"electroDisabled", 1}}, "Take the hammer from its case"},
-        {"the power cut with a number other than 1", hammer, {}, {{"electroDisabled", 2}}, "Cut the power"},
-        {"the case's hammer", hammer, {}, {{"electroDisabled", 1}, {"hammer", 1}}, "Break the wall in the code-lock house"},
-        {"the wall broken", hammer, {}, {{"electroDisabled", 1}, {"hammer", 1}, {"broken", 1}}, "Find the car key"},
-        {"the car key", carKey, {}, {}, "Place the dynamite at the rocks"},
-        {"the dynamite placed", carKey, {{"DinamiteInstalled", "true"}}, {}, "Light the dynamite"},
-        {"the rocks blown up", carKey, {{"DinamiteInstalled", "true"}, {"explosed", "true"}}, {}, "Get into the garage"},
-        {"the scare", carKey, {{"explosed", "true"}, {"garageScreamer", "true"}}, {}, "Four wheels are missing"},
+                         "HouseInEight.RedKey"}, {}, {}, "Find the dynamite: the storeroom of house eight"},
+        {"the dynamite", kToDinamite, {}, {}, "A hammer lies on the shed roof: the ladder in the south-west corner"},
+        {"the hammer on the roof", hammer, {}, {}, "Cut the power: the hatch on the north side of house four"},
+        {"the power cut", hammer, {}, {{"electroDisabled", 1}}, "Take the hammer from its case: the cellar of house four"},
+        {"the power cut with a number other than 1", hammer, {}, {{"electroDisabled", 2}}, "Cut the power: the hatch on the north side of house four"},
+        {"the case's hammer", hammer, {}, {{"electroDisabled", 1}, {"hammer", 1}}, "Break the wall in house six, the code-lock house"},
+        {"the wall broken", hammer, {}, {{"electroDisabled", 1}, {"hammer", 1}, {"broken", 1}}, "Find the car key: behind the wall in house six"},
+        {"the car key", carKey, {}, {}, "Place the dynamite at the rocks: the gap in the yard fence"},
+        {"the dynamite placed", carKey, {{"DinamiteInstalled", "true"}}, {}, "Light the dynamite at the rocks"},
+        {"the rocks blown up", carKey, {{"DinamiteInstalled", "true"}, {"explosed", "true"}}, {}, "Get into the garage: beyond the rocks"},
+        {"the scare", carKey, {{"explosed", "true"}, {"garageScreamer", "true"}}, {}, "Four wheels are missing: in the yard and the street"},
         {"one wheel", carKey, {{"explosed", "true"}, {"garageScreamer", "true"}}, {{"wheels_count", 1}},
-         "Three wheels are missing"},
+         "Three wheels are missing: in the yard and the street"},
         {"three wheels", carKey, {{"explosed", "true"}, {"garageScreamer", "true"}}, {{"wheels_count", 3}},
-         "One wheel is missing"},
+         "One wheel is missing: in the yard or the street"},
         {"the car repaired", plus(carKey, {"CarTrigger.remonted"}), {{"explosed", "true"}, {"garageScreamer", "true"}},
-         {{"wheels_count", 4}}, "Drive out through the gate"},
+         {{"wheels_count", 4}}, "Drive out: the car in the garage, then the north gate"},
         {"the car repaired in an earlier run", carKey, {{"explosed", "true"}, {"CarFixed", "true"}}, {},
-         "Drive out through the gate"},
+         "Drive out: the car in the garage, then the north gate"},
         // A restart keeps the saved items and forgets the in-memory flags: the player is not sent
         // back for the pliers and the red key that the saved dynamite came from.
         {"a restart with the dynamite saved",
          {"DoorScript.doorKey", "CodeDoor.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite"}, {}, {},
-         "A hammer lies up on a roof"},
+         "A hammer lies on the shed roof: the ladder in the south-west corner"},
         {"a restart after the rocks", {"DoorScript.doorKey", "CodeDoor.doorKey", "LighterTrigger.ligher",
                                        "HummerTriggerDoor.Hammer", "CarTrigger.key"}, {{"explosed", "true"}}, {},
-         "Get into the garage"},
+         "Get into the garage: beyond the rocks"},
         // Nor for the typed code once house six's wall or the car key behind it is saved, nor for
         // the roof's hammer once the power is cut behind the boarded door it breaks.
         {"a restart with the power cut", {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite"},
-         {}, {{"electroDisabled", 1}}, "The code is written somewhere in the village"},
+         {}, {{"electroDisabled", 1}}, "The safe's code is written on a note: the study of house three"},
         {"the code typed again after it", {"DoorScript.doorKey", "CodeDoor.doorKey", "LighterTrigger.ligher",
                                            "DinamiteTrigger.hadDinamite"}, {}, {{"electroDisabled", 1}},
-         "Take the hammer from its case"},
+         "Take the hammer from its case: the cellar of house four"},
         {"a restart with the car key", {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite",
-                                        "CarTrigger.key"}, {}, {}, "Place the dynamite at the rocks"},
+                                        "CarTrigger.key"}, {}, {}, "Place the dynamite at the rocks: the gap in the yard fence"},
         {"a restart in the jail", {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite",
                                    "CarTrigger.key"}, {{"explosed", "true"}, {"garageScreamer", "true"}}, {},
-         "Four wheels are missing"},
-        {"a stored text other than true", kToDinamite, {{"explosed", "True"}}, {}, "A hammer lies up on a roof"},
+         "Four wheels are missing: in the yard and the street"},
+        {"a stored text other than true", kToDinamite, {{"explosed", "True"}}, {}, "A hammer lies on the shed roof: the ladder in the south-west corner"},
     };
     for (const Case& c : cases) {
         gk::test::TestWorld world;
@@ -118,8 +118,8 @@ TEST(GoalHint, LineFollowsTheFlagsInTheSameRun) {
         {"type": "GoalHint", "line": "line"}]}])");
     (void)engine;
     world.frames(1);
-    EXPECT_EQ(world.component<gk::Text>("line").text, "Find the key to the houses");
+    EXPECT_EQ(world.component<gk::Text>("line").text, "Find the door key: the kitchen of house one");
     gk::DoorScript::doorKey = true;
     world.frames(1);
-    EXPECT_EQ(world.component<gk::Text>("line").text, "The code is written somewhere in the village");
+    EXPECT_EQ(world.component<gk::Text>("line").text, "The safe's code is written on a note: the study of house three");
 }

@@ -6,6 +6,7 @@
 #include "puzzles/Cat.h"
 #include "puzzles/CodeDoor.h"
 #include "puzzles/CodePanel.h"
+#include "puzzles/GetPass.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,9 @@ namespace {
 using gk::vec3;
 
 const char* kPanel = R"([
-  {"id": "panel", "components": [{"type": "CodePanel", "codeText": "entry", "Shit1": "note"}]},
+  {"id": "panel", "components": [{"type": "CodePanel", "codeText": "entry", "Shit1": "note", "wrongSign": "wrong"}]},
   {"id": "entry", "components": [{"type": "Text"}]},
+  {"id": "wrong", "parent": "panel", "active": false},
   {"id": "note", "components": [{"type": "Text"}]}
 ])";
 
@@ -120,6 +122,28 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"WrongThenRight", {{"9"}, {"9"}, {"9"}, {"9"}, {"1"}, {"2"}, {"3"}, {"4"}}, true, "1234", ""}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
+TEST(CodePanel, AWrongCodeSaysSoForAMomentBeforeTheDisplayClears) {
+    PanelWorld w;
+    w.panel->codeSequence1 = "1234";
+    w.type({{"1"}, {"2"}, {"3"}, {"5"}});
+    EXPECT_FALSE(w.world.object("wrong").activeSelf()) << "the four digits show first, for one frame";
+    w.world.frames(1);
+    EXPECT_TRUE(w.world.object("wrong").activeSelf());
+    EXPECT_EQ(w.shown(), "");
+    w.world.frames(60);  // a second
+    EXPECT_TRUE(w.world.object("wrong").activeSelf());
+    w.world.frames(15);
+    EXPECT_FALSE(w.world.object("wrong").activeSelf()) << "gone after 1.2 s";
+    w.type({{"9"}, {"9"}, {"9"}, {"9"}, {}});
+    EXPECT_TRUE(w.world.object("wrong").activeSelf());
+    w.type({{"1"}});
+    EXPECT_FALSE(w.world.object("wrong").activeSelf()) << "a new digit ends the sign at once";
+    EXPECT_EQ(w.shown(), "1");
+    w.type({{"2"}, {"3"}, {"4"}, {}});
+    EXPECT_TRUE(gk::CodeDoor::doorKey);
+    EXPECT_FALSE(w.world.object("wrong").activeSelf()) << "the right code is not called wrong";
+}
+
 TEST(CodePanel, KeepsAPartialEntryWhileHiddenAndJudgesNothingThen) {
     PanelWorld w;
     w.panel->codeSequence1 = "1234";
@@ -211,11 +235,38 @@ TEST(GetPass, OffersTheNoteToThePlayerAndOpensAndClosesIt) {
     EXPECT_FALSE(w.shown("get"));
     call("closePass");
     EXPECT_FALSE(w.shown("note"));
-    w.world.frames(3);
-    EXPECT_FALSE(w.shown("get")) << "the get button comes back only on the next entry";
+    EXPECT_TRUE(w.shown("get")) << "still at the desk: the note can be read again";
     w.put("player", {10, 1, 0});
+    EXPECT_FALSE(w.shown("get"));
+    call("getPass");
+    call("closePass");
+    EXPECT_FALSE(w.shown("get")) << "closed away from the desk: nothing to offer";
     w.put("player", {0, 1, 0});
     EXPECT_TRUE(w.shown("get"));
+}
+
+TEST(GetPass, ANoteReadInAnEarlierLoadSaysTheLockWasReset) {
+    const std::string scene = R"([
+      {"id": "note", "active": false}, {"id": "reset", "parent": "note", "active": false}, {"id": "get", "active": false},
+      {"id": "desk", "components": [{"type": "GetPass", "passPanel": "note", "buttonGet": "get", "resetNotice": "reset"}]}])";
+    gk::test::TestWorld world;
+    world.open(scene);
+    world.frames(1);
+    auto read = [&] {
+        gk::Component* c = world.object("desk").components().back().get();
+        c->type().handler("getPass")->invoke(*c, gk::Value());
+    };
+    EXPECT_FALSE(gk::GetPass::codeKnown);
+    read();
+    EXPECT_TRUE(gk::GetPass::codeKnown);
+    EXPECT_EQ(world.engine().store().getText("codeNoteRead"), "true");
+    EXPECT_FALSE(world.object("reset").activeSelf()) << "this load's code";
+    std::string error;
+    ASSERT_TRUE(world.engine().openScene(0, error)) << error;
+    world.frames(1);
+    EXPECT_FALSE(gk::GetPass::codeKnown) << "a new load, a new code";
+    read();
+    EXPECT_TRUE(world.object("reset").activeSelf());
 }
 
 class NoteTriggers : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};

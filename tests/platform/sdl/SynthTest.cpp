@@ -1,6 +1,7 @@
 #include "platform/sdl/Synth.h"
 
 #include "engine/Audio.h"
+#include "platform/sdl/Mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@ namespace {
 
 constexpr int kRate = 44100;
 
-TEST(Synth, MakesEveryClipShortAudibleAndInRange) {
-    ASSERT_EQ(synthClipNames().size(), 10u);
+// Every clip peaks at -1 dBFS, no higher: a clip at full scale would clip the moment anything
+// else plays with it.
+TEST(Synth, MakesEveryClipShortAudibleAndPeakingAtMinusOneDecibel) {
+    ASSERT_EQ(synthClipNames().size(), 17u);
     for (const std::string& name : synthClipNames()) {
         std::vector<float> s = synthesise(name, kRate);
         ASSERT_FALSE(s.empty()) << name;
@@ -26,8 +29,8 @@ TEST(Synth, MakesEveryClipShortAudibleAndInRange) {
             peak = std::max(peak, std::abs(v));
             energy += static_cast<double>(v) * v;
         }
-        EXPECT_LE(peak, 1.0f) << name;
-        EXPECT_GE(peak, 0.5f) << name;
+        EXPECT_LE(peak, kCeiling) << name;
+        EXPECT_GE(peak, kCeiling * 0.99f) << name;
         EXPECT_GT(std::sqrt(energy / static_cast<double>(s.size())), 0.02) << name;
     }
 }
@@ -40,8 +43,8 @@ TEST(Synth, MakesEachClipAsLongAsTheEngineExpects) {
     }
 }
 
-TEST(Synth, LoopsMusicAndHeartbeatWithoutAClick) {
-    for (const char* name : {"music", "heartbeat"}) {
+TEST(Synth, LoopsMusicHeartbeatAndTheNightWithoutAClick) {
+    for (const char* name : {"music", "heartbeat", "wind", "house"}) {
         std::vector<float> s = synthesise(name, kRate);
         ASSERT_GT(s.size(), 2u);
         // The jump across the seam is no bigger than the larger steps inside the clip.

@@ -1,0 +1,59 @@
+#include "engine/Panel.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+
+namespace gk {
+
+namespace {
+const char* const kBackKey = "Escape";
+} // namespace
+
+void Panel::onEnable() {
+    shownOrder_ = ++lastShown_;
+    std::erase(open_, this);
+    open_.push_back(this);
+}
+
+void Panel::onDisable() { std::erase(open_, this); }
+
+void Panel::update() {
+    if (!close || !input().getKeyDown(kBackKey)) return;
+    if (topmost(scene()) != this || !close->activeInHierarchy()) return;
+    auto* button = close->getComponent<Button>();
+    if (!button || !input().takeKeyDown(kBackKey)) return;
+    button->click();
+}
+
+// The open list is in the order the panels were shown, so the last of this scene is on top.
+Panel* Panel::topmost(Scene& scene) {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+        if (&(*it)->scene() == &scene) return *it;
+    return nullptr;
+}
+
+void UnderPanel::lateUpdate() { show(!Panel::anyOpen(scene())); }
+
+namespace {
+
+void enableGraphics(SceneObject& o, bool enabled) {
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) g->setEnabled(enabled);
+    for (Transform* child : o.transform().children()) enableGraphics(child->object(), enabled);
+}
+
+} // namespace
+
+void UnderPanel::show(bool drawn) {
+    if (drawn == !hidden_) return;
+    hidden_ = !drawn;
+    enableGraphics(object(), drawn);
+}
+
+void ShownFor::awake() { object().setActive(input().hasKeyboard() == keyboard); }
+
+} // namespace gk

@@ -1,0 +1,50 @@
+#pragma once
+// What a player feels when a Gorrak has them in sight, before it can reach them: a heartbeat that
+// swells and quickens, and the edge of the screen closing in dark, both stronger the nearer the
+// monster. It reads the monsters' animation controllers ("isIdle" false: the chase sees the
+// player) and fades in fast and out slowly on real time, so a pause does not cut it off while the
+// chase goes on. (The growl is the monster's own: GorrakVoice.)
+//   {"type": "DreadWarning", "monsters": ["gorrak1", "gorrak2"], "player": "player",
+//    "heartbeat": "dread/heart", "edge": "dread/edge"}
+
+#include "engine/AnimationController.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Graphic.h"
+
+#include <vector>
+
+namespace gk {
+
+class DreadWarning : public Component {
+public:
+    std::vector<Ref<SceneObject>> monsters;  // the watching monsters, each with its AnimationController
+    Ref<SceneObject> player;                 // whose distance to them counts
+    Ref<AudioSource> heartbeat;              // a looping heartbeat; its volume is the loudest it gets
+    Ref<Image> edge;                         // a full-screen vignette; its opacity is the darkest it gets
+    float sightDistance = 20.0f;  // metres at which a seen player feels the least dread; default 20
+    float nearDistance = 10.0f;   // metres at which the dread is full; default 10
+    float least = 0.4f;           // the dread of being seen at sight distance, 0..1; default 0.4
+    float riseTime = 0.4f;        // seconds of real time from calm to full dread; default 0.4
+    float fallTime = 2.5f;        // seconds back to calm once out of sight; default 2.5
+    float quicken = 0.7f;         // how much faster the heart beats at full dread; default 0.7
+
+    void start() override;
+    void update() override;
+
+    // The dread now, 0 (calm) to 1 (a Gorrak close and coming).
+    float level() const { return level_; }
+    // What the monsters' sight gives this frame, before the fade.
+    float target() const;
+
+    static void describe(Fields<DreadWarning>& f);
+
+private:
+    float level_ = 0.0f;
+    float heartVolume_ = 1.0f;
+    float edgeOpacity_ = 1.0f;
+};
+
+} // namespace gk
