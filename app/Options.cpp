@@ -15,12 +15,16 @@ const char* usage() {
            "  --window --script FILE    run a scenario in a real window\n"
            "  --screenshot-on-exit PNG  with --window: write what the window shows at the end\n"
            "  --milestone-shots DIR     with --window: write DIR/NN-NAME.png at each milestone\n"
+           "  --record-sound FILE       with --headless: mix the run's sound on its frame time and\n"
+           "                            write it to FILE (raw 16-bit stereo, 44.1 kHz)\n"
            "  --save DIR                the save folder (default: $XDG_DATA_HOME/gorrak in a\n"
            "                            window; none for scenarios, which then keep nothing)\n"
            "  --data DIR                the folder of scenes and game data\n"
            "  --seed N                  seed of the game's random numbers\n"
-           "  --dt S                    fixed frame time of a scenario in seconds (default 1/60)\n"
-           "  --size WxH                screen size in pixels (default 1280x720)\n"
+           "  --dt S                    fixed frame time of a scenario in seconds, 0.0001 to 1\n"
+           "                            (default 1/60)\n"
+           "  --size WxH                screen size in pixels (default 1280x720), each side 16\n"
+           "                            to 8192 and at most 7680x4320 pixels in all\n"
            "  --fullscreen              start the window fullscreen (F11 toggles it)\n"
            "  --frame-stats             start with the frame-time overlay shown (F3 toggles it)\n"
            "  --bake-navigation DIR     bake the navigation mesh of every scene in the build\n"
@@ -28,7 +32,9 @@ const char* usage() {
            "  --verbose                 echo every log line to stderr\n"
            "  --trace                   playing in a window: four times a second, print the\n"
            "                            scene, the game clock and the player's place to stdout\n"
-           "  --help                    this text\n";
+           "  --help                    this text\n"
+           "A folder or file named by an option is never empty. A scenario is a regular file of\n"
+           "at most 16 MiB.\n";
 }
 
 namespace {
@@ -42,6 +48,11 @@ bool parseFloat(const std::string& s, float& out) {
     return true;
 }
 
+// A bigger screen's frame buffers alone take gigabytes: 8K is the most a window is given.
+constexpr int kMaxSide = 8192;
+constexpr long kMaxPixels = 7680L * 4320L;
+constexpr float kMinDt = 0.0001f;  // s: a scenario's "seconds 1" then takes 10,000 frames
+
 bool parseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
     if (x == std::string::npos) return false;
@@ -50,7 +61,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
         b.find_first_not_of("0123456789") != std::string::npos || a.size() > 5 || b.size() > 5) return false;
     w = std::atoi(a.c_str());
     h = std::atoi(b.c_str());
-    return w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+    return w >= 16 && h >= 16 && w <= kMaxSide && h <= kMaxSide && static_cast<long>(w) * h <= kMaxPixels;
 }
 
 } // namespace
@@ -61,6 +72,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) { error = std::string(arg) + " needs a value"; return false; }
             into = argv[++i];
+            // An empty folder or file would quietly mean the default (or here).
+            if (into.empty()) { error = std::string(arg) + " needs a value, not an empty one"; return false; }
             return true;
         };
         std::string v;
@@ -77,6 +90,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         else if (arg == "--screenshot-on-exit") { if (!value(out.screenshotOnExit)) return false; }
         else if (arg == "--bake-navigation") { if (!value(out.bakeNavigation)) return false; }
         else if (arg == "--milestone-shots") { if (!value(out.milestoneShots)) return false; }
+        else if (arg == "--record-sound") { if (!value(out.recordSound)) return false; }
         else if (arg == "--seed") {
             if (!value(v)) return false;
             if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos) {
@@ -86,14 +100,14 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             out.seed = std::strtoull(v.c_str(), nullptr, 10);
         } else if (arg == "--dt") {
             if (!value(v)) return false;
-            if (!parseFloat(v, out.dt) || out.dt <= 0.0f || out.dt > 1.0f) {
-                error = "--dt needs seconds above 0 and at most 1, not \"" + v + "\"";
+            if (!parseFloat(v, out.dt) || out.dt < kMinDt || out.dt > 1.0f) {
+                error = "--dt needs seconds from 0.0001 to 1, not \"" + v + "\"";
                 return false;
             }
         } else if (arg == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, out.width, out.height)) {
-                error = "--size needs WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"";
+                error = "--size needs WIDTHxHEIGHT in pixels, each side 16 to 8192 and at most 7680x4320 in all, not \"" + v + "\"";
                 return false;
             }
         } else {
@@ -113,6 +127,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
     if (out.headless && out.script.empty()) { error = "--headless needs --script FILE"; return false; }
     if (!out.screenshotOnExit.empty() && !out.window) { error = "--screenshot-on-exit needs --window"; return false; }
     if (!out.milestoneShots.empty() && !out.window) { error = "--milestone-shots needs --window"; return false; }
+    if (!out.recordSound.empty() && !out.headless) { error = "--record-sound needs --headless"; return false; }
     if (out.window && out.script.empty()) { error = "--window needs --script FILE"; return false; }
     if (!out.script.empty() && !out.headless && !out.window) { error = "--script needs --headless or --window"; return false; }
     return true;

@@ -25,6 +25,7 @@ struct Options {
     std::string screenshotOnExit;    // --screenshot-on-exit PNG
     std::string bakeNavigation;      // --bake-navigation DIR: bake every scene's mesh there and exit
     std::string milestoneShots;      // --milestone-shots DIR: a PNG at each milestone (window)
+    std::string recordSound;         // --record-sound FILE: the mixed sound of a headless run
 };
 
 // Parses argv. On a bad option returns false and fills `error` with one line.

@@ -5,6 +5,7 @@
 #include "app/Scenario.h"
 #include "app/Window.h"
 #include "engine/Math.h"
+#include "platform/sdl/RecordedAudio.h"
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,9 @@ int runHeadless(const gk::Options& o, const std::string& dataDir) {
     std::string error;
     std::vector<gk::ScenarioLine> lines;
     if (!gk::loadScenario(o.script, lines, error)) return fail(error);
-    auto engine = gk::createEngine(dataDir, o.saveDir, true, nullptr, error,
+    std::unique_ptr<gk::AudioBackend> sound;
+    if (!o.recordSound.empty() && !(sound = gk::openRecordedAudio(o.recordSound, error))) return fail(error);
+    auto engine = gk::createEngine(dataDir, o.saveDir, true, std::move(sound), error,
                                    o.verbose ? gk::stderrEcho(gk::LogLevel::Info) : gk::LogEcho{});
     if (!engine) return fail(error);
     if (o.seed) gk::Random::seed(*o.seed);

@@ -60,7 +60,7 @@ private:
 
 std::vector<float> wind(int rate, float seconds) {
     Noise noise(101), rustleNoise(103), chance(107);
-    LowPass body, low, hiss, rustleSmooth;
+    LowPass body, body2, low, hiss, crisp, rustleSmooth;
     Resonator whistleA(480.0f, 0.9993f, static_cast<float>(rate)), whistleB(730.0f, 0.9992f, static_cast<float>(rate));
     float r = static_cast<float>(rate);
     float rustleTarget = 0.0f;
@@ -69,7 +69,8 @@ std::vector<float> wind(int rate, float seconds) {
         float g = gust(t);
         float n = noise.next();
         // The body of the wind: noise whose brightness and loudness follow the gusts.
-        float air = body.run(n, 220.0f + 700.0f * g * g, r) * (0.35f + 0.9f * g);
+        float cutoff = 220.0f + 700.0f * g * g;
+        float air = body2.run(body.run(n, cutoff, r), cutoff, r) * (0.5f + 1.3f * g);
         float rumble = low.run(n, 70.0f, r) * 2.5f * g;
         float whistle = (whistleA.run(n) + 0.7f * whistleB.run(n)) * 6.0f * g * g * g;
         // Leaves: bright noise in bursts, more of them in a gust.
@@ -79,7 +80,7 @@ std::vector<float> wind(int rate, float seconds) {
         }
         float rustle = rustleSmooth.run(rustleTarget, 9.0f, r);
         float leafNoise = rustleNoise.next();
-        float leaves = (leafNoise - hiss.run(leafNoise, 2500.0f, r)) * rustle * 0.5f;
+        float leaves = crisp.run(leafNoise - hiss.run(leafNoise, 2200.0f, r), 6000.0f, r) * rustle * 0.22f;
         return air + rumble + whistle + leaves;
     });
 }
