@@ -1,6 +1,7 @@
 #include "progress/GoalHint.h"
 
 #include "areas/CarTrigger.h"
+#include "areas/GarageTrigger.h"
 #include "areas/HouseInEight.h"
 #include "areas/HouseIntwo.h"
 #include "engine/Registry.h"
@@ -65,8 +66,7 @@ const std::array<Goal, 15> kRoute{{
 std::string wheelsHint(const SettingsStore& s) {
     static const std::array<const char*, 4> kMissing{
         "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street", "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
-    long long taken = s.getInt("wheels_count");
-    if (taken < 0) taken = 0;
+    long long taken = GarageTrigger::savedCount(s);
     if (taken > 3) taken = 3;  // the car counts itself repaired past three; the flag may lag a frame
     return kMissing[static_cast<size_t>(taken)];
 }
