@@ -223,10 +223,17 @@ BENCHMARK(BM_VillageDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UiOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cubes2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The game's data: the build's, or `GORRAK_BENCH_DATA` (a copy, to measure one version of the
+// scenes while the build's move on).
+std::string dataFolder() {
+    const char* copy = std::getenv("GORRAK_BENCH_DATA");
+    return copy && *copy ? copy : GORRAK_DATA;
+}
+
 // Opens the game's village headless, lets it start, declines the donkey's offer (the panel the
 // village opens with) and takes the frame's picture once the panel has gone.
 gk::RenderView openGameVillage(std::string& error) {
-    auto engine = gk::createEngine(GORRAK_DATA, "", true, nullptr, error);
+    auto engine = gk::createEngine(dataFolder(), "", true, nullptr, error);
     if (!engine || !engine->openScene("SampleScene", error)) return {};
     engine->wantView = true;
     engine->input().setScreenSize(glm::vec2(1280, 720));
@@ -279,7 +286,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     gk::GlRendererDef rendererDef;
-    rendererDef.textureFolder = std::string(GORRAK_DATA) + "/textures";
+    rendererDef.textureFolder = dataFolder() + "/textures";
     renderer = gk::GlRenderer::create(rendererDef, error);
     if (!renderer) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
