@@ -22,6 +22,13 @@ namespace gk {
 
 std::string defaultDataDir() {
     char buf[PATH_MAX];
+#ifdef __EMSCRIPTEN__
+    // Under node the program is a script that cannot find itself: its launcher says where the
+    // data is.
+    (void)buf;
+    const char* dir = std::getenv("GORRAK_DATA_DIR");
+    return dir && *dir ? dir : "data";
+#endif
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return "data";
     buf[n] = '\0';
@@ -31,10 +38,20 @@ std::string defaultDataDir() {
     return (exe.parent_path().parent_path() / "share" / "gorrak").string();
 }
 
-std::string defaultSaveDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/gorrak";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/gorrak";
-    return "gorrak-save";
+std::string defaultSaveDir(std::string* note) {
+    auto absolute = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && value[0] == '/' ? std::string(value) : std::string();
+    };
+    auto tell = [note](const std::string& text) {
+        if (note) *note = text;
+    };
+    if (std::string xdg = absolute("XDG_DATA_HOME"); !xdg.empty()) return xdg + "/gorrak";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) tell("XDG_DATA_HOME is not an absolute path; ignored");
+    if (std::string home = absolute("HOME"); !home.empty()) return home + "/.local/share/gorrak";
+    tell("there is no home folder to keep it in (HOME is not set to a folder)");
+    return {};
 }
 
 LogEcho stderrEcho(LogLevel level) {
@@ -47,6 +64,10 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     EngineSetup setup;
     setup.dataDir = dataDir;
     setup.headless = headless;
+#ifdef __EMSCRIPTEN__
+    // The web build has no threads (docs/web.md says why).
+    setup.threads = false;
+#endif
     setup.echo = std::move(echo.sink);
     setup.echoLevel = echo.level;
     if (store) setup.store = std::move(store);
@@ -65,7 +86,10 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     setBulletWarningSink([log](std::string_view warning) { log->warning("physics: " + std::string(warning)); });
     engine->analytics().setBackend(std::make_unique<LocalAnalytics>(saveDir, engine->log()));
     engine->setNotices(std::make_unique<ScreenNotices>(*engine, !headless));
+#ifndef __EMSCRIPTEN__
+    // The browser's program sets its own (platform/web); under node URLs are only logged.
     engine->setSystem(std::make_unique<DesktopSystem>(engine->log()));
+#endif
     engine->setAds(std::make_unique<LocalAds>(*engine));
     Registry::get().resetShared();
     if (!engine->loadBuildList(error)) return nullptr;

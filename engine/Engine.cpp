@@ -16,7 +16,7 @@
 namespace gk {
 
 Engine::Engine(EngineSetup setup)
-    : dataDir_(std::move(setup.dataDir)), headless_(setup.headless) {
+    : dataDir_(std::move(setup.dataDir)), headless_(setup.headless), threads_(setup.threads) {
     Registry::get();
     // Before anything can log: what the store finds at start must reach the player.
     if (setup.echo) log_.setEcho(setup.echoLevel, std::move(setup.echo));
@@ -72,6 +72,10 @@ void Engine::tellStoreNews(const StoreNews& news) {
     case StoreNews::SetAside:
         log_.error("settings store: " + news.log);
         showNotice("Damaged save set aside; starting a new game", kStoreNoticeSeconds);
+        return;
+    case StoreNews::Switched:
+        log_.error("settings store: " + news.log);
+        showNotice(news.reason, kStoreNoticeSeconds);
         return;
     }
 }

@@ -140,14 +140,20 @@ std::shared_ptr<AsyncLoad> SceneFlow::loadAsync(int buildIndex) {
     std::string file = build_[static_cast<size_t>(buildIndex)].file;
     // The reader writes only into its own load, and sets `parsed_` last: what it wrote is seen by
     // the main loop once `parsed_` reads true.
-    std::thread thread([load, dataDir, file] {
+    auto reader = [load, dataDir, file] {
         std::string error;
         auto data = SceneLoader::read(dataDir, file, error, &load->read_);
         load->data_ = std::move(data);
         load->error_ = error;
         load->parsed_.store(true);
-    });
-    readers_.push_back(Reader{load, std::move(thread)});
+    };
+    // Without threads the file is read here, within the frame; the load still waits at 0.9
+    // until its activation is allowed.
+    if (!engine_.threads()) {
+        reader();
+        return load;
+    }
+    readers_.push_back(Reader{load, std::thread(reader)});
     return load;
 }
 
