@@ -22,6 +22,13 @@ namespace gk {
 
 std::string defaultDataDir() {
     char buf[PATH_MAX];
+#ifdef __EMSCRIPTEN__
+    // Under node the program is a script that cannot find itself: its launcher says where the
+    // data is.
+    (void)buf;
+    const char* dir = std::getenv("GORRAK_DATA_DIR");
+    return dir && *dir ? dir : "data";
+#endif
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return "data";
     buf[n] = '\0';
@@ -47,6 +54,10 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     EngineSetup setup;
     setup.dataDir = dataDir;
     setup.headless = headless;
+#ifdef __EMSCRIPTEN__
+    // The web build has no threads (docs/web.md says why).
+    setup.threads = false;
+#endif
     setup.echo = std::move(echo.sink);
     setup.echoLevel = echo.level;
     if (store) setup.store = std::move(store);
@@ -65,7 +76,10 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     setBulletWarningSink([log](std::string_view warning) { log->warning("physics: " + std::string(warning)); });
     engine->analytics().setBackend(std::make_unique<LocalAnalytics>(saveDir, engine->log()));
     engine->setNotices(std::make_unique<ScreenNotices>(*engine, !headless));
+#ifndef __EMSCRIPTEN__
+    // The browser's program sets its own (platform/web); under node URLs are only logged.
     engine->setSystem(std::make_unique<DesktopSystem>(engine->log()));
+#endif
     engine->setAds(std::make_unique<LocalAds>(*engine));
     Registry::get().resetShared();
     if (!engine->loadBuildList(error)) return nullptr;

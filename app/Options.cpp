@@ -21,8 +21,10 @@ const char* usage() {
            "                            window; none for scenarios, which then keep nothing)\n"
            "  --data DIR                the folder of scenes and game data\n"
            "  --seed N                  seed of the game's random numbers\n"
-           "  --dt S                    fixed frame time of a scenario in seconds (default 1/60)\n"
-           "  --size WxH                screen size in pixels (default 1280x720)\n"
+           "  --dt S                    fixed frame time of a scenario in seconds, 0.0001 to 1\n"
+           "                            (default 1/60)\n"
+           "  --size WxH                screen size in pixels (default 1280x720), each side 16\n"
+           "                            to 8192 and at most 7680x4320 pixels in all\n"
            "  --fullscreen              start the window fullscreen (F11 toggles it)\n"
            "  --frame-stats             start with the frame-time overlay shown (F3 toggles it)\n"
            "  --bake-navigation DIR     bake the navigation mesh of every scene in the build\n"
@@ -30,7 +32,9 @@ const char* usage() {
            "  --verbose                 echo every log line to stderr\n"
            "  --trace                   playing in a window: four times a second, print the\n"
            "                            scene, the game clock and the player's place to stdout\n"
-           "  --help                    this text\n";
+           "  --help                    this text\n"
+           "A folder or file named by an option is never empty. A scenario is a regular file of\n"
+           "at most 16 MiB.\n";
 }
 
 namespace {
@@ -44,6 +48,11 @@ bool parseFloat(const std::string& s, float& out) {
     return true;
 }
 
+// A bigger screen's frame buffers alone take gigabytes: 8K is the most a window is given.
+constexpr int kMaxSide = 8192;
+constexpr long kMaxPixels = 7680L * 4320L;
+constexpr float kMinDt = 0.0001f;  // s: a scenario's "seconds 1" then takes 10,000 frames
+
 bool parseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
     if (x == std::string::npos) return false;
@@ -52,7 +61,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
         b.find_first_not_of("0123456789") != std::string::npos || a.size() > 5 || b.size() > 5) return false;
     w = std::atoi(a.c_str());
     h = std::atoi(b.c_str());
-    return w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+    return w >= 16 && h >= 16 && w <= kMaxSide && h <= kMaxSide && static_cast<long>(w) * h <= kMaxPixels;
 }
 
 } // namespace
@@ -63,6 +72,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) { error = std::string(arg) + " needs a value"; return false; }
             into = argv[++i];
+            // An empty folder or file would quietly mean the default (or here).
+            if (into.empty()) { error = std::string(arg) + " needs a value, not an empty one"; return false; }
             return true;
         };
         std::string v;
@@ -89,14 +100,14 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             out.seed = std::strtoull(v.c_str(), nullptr, 10);
         } else if (arg == "--dt") {
             if (!value(v)) return false;
-            if (!parseFloat(v, out.dt) || out.dt <= 0.0f || out.dt > 1.0f) {
-                error = "--dt needs seconds above 0 and at most 1, not \"" + v + "\"";
+            if (!parseFloat(v, out.dt) || out.dt < kMinDt || out.dt > 1.0f) {
+                error = "--dt needs seconds from 0.0001 to 1, not \"" + v + "\"";
                 return false;
             }
         } else if (arg == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, out.width, out.height)) {
-                error = "--size needs WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"";
+                error = "--size needs WIDTHxHEIGHT in pixels, each side 16 to 8192 and at most 7680x4320 in all, not \"" + v + "\"";
                 return false;
             }
         } else {

@@ -5,6 +5,7 @@
 #include "app/ScenarioTable.h"
 #include "app/ScenarioWords.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -123,19 +124,15 @@ Outcome ScenarioPlay::check(const Words& expectation) {
 Scene& ScenarioPlay::scene() { return *engine.activeScene(); }
 
 bool loadScenario(const std::string& path, std::vector<ScenarioLine>& out, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = path + " is a folder, not a scenario";
+    // A regular file only, and not a huge one: /dev/zero would be read for ever, a FIFO wait
+    // for a writer that never comes.
+    constexpr std::size_t kMaxScenarioBytes = 16u << 20;
+    std::string text, why;
+    if (readRegularFile(path, kMaxScenarioBytes, text, why) != FileRead::Ok) {
+        error = "the scenario " + path + " " + why;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        error = "cannot read the scenario " + path;
-        return false;
-    }
-    if (!parseScenario(text.str(), out, error)) {
+    if (!parseScenario(text, out, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -70,6 +70,8 @@ void Light::describe(Fields<Light>& f) {
     f.value("intensity", &Light::intensity);
     f.value("range", &Light::range);
     f.value("spotAngle", &Light::spotAngle);
+    f.value("innerSpotAngle", &Light::innerSpotAngle);
+    f.value("spill", &Light::spill);
 }
 
 } // namespace gk

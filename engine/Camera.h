@@ -60,7 +60,9 @@ public:
     vec3 color{1.0f};            // default white
     float intensity = 1.0f;      // default 1
     float range = 10.0f;         // metres; default 10
-    float spotAngle = 45.0f;     // full cone, degrees; default 45
+    float spotAngle = 45.0f;     // spot: full cone where the light ends, degrees; default 45
+    float innerSpotAngle = 30.0f;  // spot: full cone of full light, degrees, the edge soft between; default 30
+    float spill = 0.0f;          // spot: share of the light falling round the cone, 0..1; default 0
 
     static void describe(Fields<Light>& f);
 };

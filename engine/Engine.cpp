@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Audio.h"
+#include "engine/Files.h"
 #include "engine/NavWorld.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Registry.h"
@@ -15,7 +16,7 @@
 namespace gk {
 
 Engine::Engine(EngineSetup setup)
-    : dataDir_(std::move(setup.dataDir)), headless_(setup.headless) {
+    : dataDir_(std::move(setup.dataDir)), headless_(setup.headless), threads_(setup.threads) {
     Registry::get();
     // Before anything can log: what the store finds at start must reach the player.
     if (setup.echo) log_.setEcho(setup.echoLevel, std::move(setup.echo));
@@ -33,10 +34,15 @@ Engine::Engine(EngineSetup setup)
     notices_ = std::move(setup.notices);
     system_ = std::move(setup.system);
     if (store_->has(kQualityKey)) quality_ = std::clamp(static_cast<int>(store_->getInt(kQualityKey)), 0, kQualityLevels - 1);
-    std::ifstream in(dataDir_ + "/settings.json");
-    if (!in) return;
+    std::string text, why;
+    FileRead read = readRegularFile(dataDir_ + "/settings.json", 1u << 20, text, why);
+    if (read == FileRead::Missing) return;
+    if (read != FileRead::Ok) {
+        log_.error("settings.json " + why);
+        return;
+    }
     try {
-        auto j = nlohmann::json::parse(in, nullptr, true, true);
+        auto j = nlohmann::json::parse(text, nullptr, true, true);
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.value().is_string()) settings_[it.key()] = it.value().get<std::string>();
     } catch (const std::exception& e) {

@@ -54,6 +54,9 @@ struct EngineSetup {
     std::unique_ptr<NoticeService> notices;           // optional: no notice without it
     std::unique_ptr<SystemServices> system;           // optional: URLs and quit are only logged
     bool headless = true;                             // log URL opens and quits instead of doing them
+    bool threads = true;                              // background work (scene reads, services) on
+                                                      // threads; false: on the main loop, for a
+                                                      // platform without threads (the web build)
     std::function<void(const LogLine&)> echo;         // optional: log lines at or above `echoLevel`,
                                                       // from the first one (the store's start included)
     LogLevel echoLevel = LogLevel::Warning;
@@ -62,8 +65,9 @@ struct EngineSetup {
 // Scene-wide rendering switches that components change (the fog switch among them).
 struct RenderSettings {
     Fog fog{true};
-    vec3 ambient{0.05f, 0.06f, 0.09f};
-    float brightness = 1.0f;  // the player's setting: the light of the scene is multiplied by it
+    // Linear RGB: a dark house at night's, unless an AmbientLight (the moon's sky) is shown.
+    vec3 ambient{0.016f, 0.018f, 0.026f};
+    float brightness = 1.0f;  // the player's setting, 0.5..2: moves the exposure of the scene's light
 };
 
 class Engine {
@@ -94,6 +98,8 @@ public:
     bool takenOver() const { return takeover_ && takeover_->covering(); }
     RenderSettings& renderSettings() { return renderSettings_; }
     bool headless() const { return headless_; }
+    // Whether background work may run on threads of its own (EngineSetup::threads).
+    bool threads() const { return threads_; }
     const std::string& dataDir() const { return dataDir_; }
 
     // Values of data/settings.json (store-page addresses, ad ids); "" when absent.
@@ -221,6 +227,7 @@ private:
 
     std::string dataDir_;
     bool headless_;
+    bool threads_;
     Log log_;
     Time time_;
     Input input_;

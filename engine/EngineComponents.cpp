@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/KeyBinding.h"
+#include "engine/AmbientLight.h"
 #include "engine/LightFlash.h"
 #include "engine/Mount.h"
 #include "engine/NavMeshAgent.h"
@@ -54,6 +55,7 @@ void registerEngineComponents(Registry& r) {
     r.add<StateEvent>("StateEvent");
     r.add<ParticleEmitter>("ParticleEmitter");
     r.add<LightFlash>("LightFlash");
+    r.add<AmbientLight>("AmbientLight");
     r.add<NavObstacle>("NavObstacle");
     r.add<Mount>("Mount");
     r.add<AmbientZone>("AmbientZone");

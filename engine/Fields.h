@@ -51,6 +51,9 @@ struct ComponentType {
     std::vector<HandlerInfo> handlers;
     // Run on every new instance: names its reference fields for missing-reference messages.
     std::vector<std::function<void(Component&)>> prepare;
+    // Names of objects the class looks up in its scene by name: a scene (or a resource placed in
+    // it) that holds two of one is a load error, not a silent pick of the first.
+    std::vector<std::string> findsByName;
 
     const FieldInfo* field(const std::string& name) const;
     const HandlerInfo* handler(const std::string& name) const;
@@ -98,6 +101,9 @@ public:
         type_.handlers.push_back(HandlerInfo{name, ArgKind::Number,
             [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(static_cast<float>(v.number)); }});
     }
+
+    // The class finds the object called `name` in its scene (Scene::find): it must be unique.
+    void findsByName(const char* name) { type_.findsByName.push_back(name); }
 
     // A class-wide value (a `static inline` member) shared by every instance and by other classes.
     template <class V> void shared(const char* name, V* flag) {

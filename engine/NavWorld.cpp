@@ -2,6 +2,7 @@
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,8 @@ namespace {
 constexpr char kMagic[8] = {'G', 'K', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t kFormat = 1;
 constexpr int kBakesKeptPerScene = 4;  // a scene with and without its rocks, and a few more
+// The village's bake is under 100 KiB; a file this large is not one of ours and is not read.
+constexpr std::size_t kMaxBakeBytes = 64u << 20;
 
 struct BakeHeader {
     char magic[8];
@@ -141,11 +144,17 @@ void NavWorld::make(Scene& scene) {
 }
 
 bool NavWorld::loadBake(const std::filesystem::path& file, std::uint64_t hash) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    BakeHeader h{};
+    std::string read;
     std::string why;
+    FileRead r = readRegularFile(file.string(), kMaxBakeBytes, read, why);
+    if (r == FileRead::Missing) return false;
+    std::vector<std::uint8_t> bytes(read.begin(), read.end());
+    read = std::string();
+    if (r != FileRead::Ok) {
+        engine_.log().warning("navigation: the baked mesh " + file.string() + " " + why + "; building it again");
+        return false;
+    }
+    BakeHeader h{};
     if (bytes.size() < sizeof h) {
         why = "too short";
     } else {

@@ -66,7 +66,9 @@ struct LightView {
     glm::vec3 direction{0, -1, 0};   // world, directional and spot
     glm::vec3 color{1.0f};           // linear RGB times intensity
     float range = 10.0f;             // metres, point and spot
-    float spotAngle = 45.0f;         // full cone angle, degrees
+    float spotAngle = 45.0f;         // spot: full cone angle at whose edge the light ends, degrees
+    float innerSpotAngle = 30.0f;    // spot: full cone angle of full light, degrees; the edge softens between
+    float spill = 0.0f;              // spot: share of the light that falls round the cone, 0..1
 };
 
 // UI in screen pixels, origin bottom left, y up, in drawing order. UI and overlay colours are
@@ -102,6 +104,7 @@ struct RenderQuality {
     // level (bilinear): the same near the eye, a seam on the far ground, a twentieth of the
     // frame on a software renderer; default on.
     bool trilinear = true;
+    int spotLightsPerMesh = 4;       // spot lights (the torch, shaded lamps) shading one mesh, 0..4; default 4
 };
 
 constexpr int kQualityLevels = 5;
@@ -114,11 +117,11 @@ constexpr int kDefaultQualityLevel = 2;
 // sprite) costs about as much as shading the scene at half size, hence the small scales.
 inline RenderQuality renderQuality(int level) {
     constexpr RenderQuality levels[kQualityLevels] = {
-        {0.4f, 1, false, true, false},
-        {0.45f, 2, false, true, false},
-        {0.5f, 2, false, true, false},
-        {0.75f, 2, true, true, false},
-        {0.875f, 4, true, true, true},
+        {0.4f, 1, false, true, false, 1},
+        {0.45f, 2, false, true, false, 2},
+        {0.5f, 2, false, true, false, 2},
+        {0.75f, 2, true, true, false, 2},
+        {0.875f, 4, true, true, true, 4},
     };
     return levels[level < 0 ? 0 : level >= kQualityLevels ? kQualityLevels - 1 : level];
 }
@@ -127,7 +130,7 @@ struct RenderView {
     glm::ivec2 screen{1280, 720};
     RenderQuality quality;               // default: everything at full detail
     glm::vec3 ambient{0.05f, 0.06f, 0.09f};
-    float brightness = 1.0f;             // the player's brightness: scene light is multiplied by it
+    float brightness = 1.0f;             // the player's brightness, 0.5..2: moves the exposure of the scene's light
     std::vector<CameraView> cameras;     // sorted by depth
     std::vector<MeshDraw> meshes;
     std::vector<LightView> lights;

@@ -17,7 +17,10 @@ SceneObject* placeResource(Scene& scene, const std::string& name) {
     std::string error;
     auto data = SceneLoader::read(engine.dataDir(), file, error);
     SceneObject* root = data ? SceneLoader::place(*data, scene, "resource:" + name, error) : nullptr;
-    if (!root) engine.log().error("resource " + name + " not placed: " + error);
+    if (!root) {
+        engine.log().error("resource " + name + " not placed: " + error);
+        engine.showNotice("Part of the scene cannot be loaded: " + error, 12.0f);
+    }
     return root;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/SceneFlow.h"
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/NavWorld.h"
 #include "engine/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
@@ -27,17 +28,29 @@ void SceneFlow::close() {
 }
 
 bool SceneFlow::loadBuildList(std::string& error) {
+    constexpr std::size_t kMaxBuildListBytes = 1u << 20;
     std::string path = engine_.dataDir() + "/build.json";
-    std::ifstream in(path);
-    if (!in) { error = path + ": cannot read the build list"; return false; }
+    std::string text, why;
+    if (readRegularFile(path, kMaxBuildListBytes, text, why) != FileRead::Ok) {
+        error = path + ": cannot read the build list: it " + why;
+        return false;
+    }
     std::vector<BuildEntry> build;
     try {
-        auto j = nlohmann::json::parse(in, nullptr, true, true);
+        auto j = nlohmann::json::parse(text, nullptr, true, true);
         if (!j.contains("scenes") || !j["scenes"].is_array()) throw std::runtime_error("expected a list \"scenes\"");
         for (const auto& s : j["scenes"]) {
             if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() || !s["file"].is_string())
                 throw std::runtime_error("each scene needs a \"name\" and a \"file\"");
-            build.push_back(BuildEntry{s["name"].get<std::string>(), s["file"].get<std::string>()});
+            BuildEntry entry{s["name"].get<std::string>(), s["file"].get<std::string>()};
+            // Scenes load by name: a second of one name would never be the one loaded.
+            for (size_t i = 0; i < build.size(); ++i)
+                if (build[i].name == entry.name)
+                    throw std::runtime_error("scenes " + std::to_string(i) + " and " + std::to_string(build.size()) +
+                                             " are both named \"" + entry.name + "\"");
+            if (!staysInside(entry.file))
+                throw std::runtime_error("the scene file \"" + entry.file + "\" is outside the data folder");
+            build.push_back(std::move(entry));
         }
     } catch (const std::exception& e) {
         error = path + ": " + e.what();
@@ -94,15 +107,21 @@ bool SceneFlow::open(const std::string& name, std::string& error) {
     return open(index, error);
 }
 
+void SceneFlow::failed(const std::string& error) {
+    constexpr float kNoticeSeconds = 12.0f;
+    engine_.log().error("load scene: " + error);
+    engine_.showNotice("The scene cannot be loaded: " + error, kNoticeSeconds);
+}
+
 void SceneFlow::load(const std::string& name) {
     int index = buildIndexOf(name);
-    if (index < 0) { engine_.log().error("load scene: no scene named \"" + name + "\" in the build list"); return; }
+    if (index < 0) { failed("no scene named \"" + name + "\" in the build list"); return; }
     pending_ = index;
 }
 
 void SceneFlow::load(int buildIndex) {
     if (!known(buildIndex)) {
-        engine_.log().error("load scene: no scene with build index " + std::to_string(buildIndex));
+        failed("no scene with build index " + std::to_string(buildIndex));
         return;
     }
     pending_ = buildIndex;
@@ -112,7 +131,7 @@ std::shared_ptr<AsyncLoad> SceneFlow::loadAsync(int buildIndex) {
     auto load = std::make_shared<AsyncLoad>();
     load->buildIndex_ = buildIndex;
     if (!known(buildIndex)) {
-        engine_.log().error("load scene: no scene with build index " + std::to_string(buildIndex));
+        failed("no scene with build index " + std::to_string(buildIndex));
         return load;
     }
     joinFinishedReaders();
@@ -121,14 +140,20 @@ std::shared_ptr<AsyncLoad> SceneFlow::loadAsync(int buildIndex) {
     std::string file = build_[static_cast<size_t>(buildIndex)].file;
     // The reader writes only into its own load, and sets `parsed_` last: what it wrote is seen by
     // the main loop once `parsed_` reads true.
-    std::thread thread([load, dataDir, file] {
+    auto reader = [load, dataDir, file] {
         std::string error;
         auto data = SceneLoader::read(dataDir, file, error, &load->read_);
         load->data_ = std::move(data);
         load->error_ = error;
         load->parsed_.store(true);
-    });
-    readers_.push_back(Reader{load, std::move(thread)});
+    };
+    // Without threads the file is read here, within the frame; the load still waits at 0.9
+    // until its activation is allowed.
+    if (!engine_.threads()) {
+        reader();
+        return load;
+    }
+    readers_.push_back(Reader{load, std::thread(reader)});
     return load;
 }
 
@@ -155,7 +180,7 @@ void SceneFlow::pollAsync() {
         return;
     }
     if (!a.data_) {
-        engine_.log().error("load scene: " + a.error_);
+        failed(a.error_);
         async_.reset();
         return;
     }
@@ -163,7 +188,7 @@ void SceneFlow::pollAsync() {
     if (!a.allowSceneActivation) return;
     auto load = std::move(async_);
     std::string error;
-    if (!activate(load->data_, load->buildIndex_, error)) { engine_.log().error("load scene: " + error); return; }
+    if (!activate(load->data_, load->buildIndex_, error)) { failed(error); return; }
     load->progress_.store(1.0f);
     load->done_.store(true);
 }
@@ -175,7 +200,7 @@ void SceneFlow::endOfFrame() {
     int index = *pending_;
     pending_.reset();
     std::string error;
-    if (!open(index, error)) engine_.log().error("load scene: " + error);
+    if (!open(index, error)) failed(error);
 }
 
 } // namespace gk

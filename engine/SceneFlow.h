@@ -75,6 +75,9 @@ public:
     void close();
 
 private:
+    // A scene asked for in play that cannot be loaded: logged, and told on screen, where the
+    // scene that asked for it (the menu) stays and is still played.
+    void failed(const std::string& error);
     std::shared_ptr<SceneData> read(int buildIndex, std::string& error);
     bool activate(std::shared_ptr<SceneData> data, int buildIndex, std::string& error);
     bool known(int buildIndex) const;

@@ -1,5 +1,6 @@
 #include "engine/SceneLoader.h"
 
+#include "engine/Files.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 
@@ -58,13 +59,20 @@ Value toValue(const json& j, int depth = 0) {
     }
 }
 
-std::string readFile(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// A scene file far larger than the village's 30 KiB is not one of ours; it is not read.
+constexpr std::size_t kMaxSceneFileBytes = 16u << 20;
+
+// Only a regular file inside the data folder: a FIFO would block the load for ever, and a
+// path out of the folder would read whatever file it names.
+std::string readFile(const std::string& dir, const std::string& file, std::string& why) {
+    std::string text;
+    if (!staysInside(file)) {
+        why = "is outside the data folder";
+        return text;
+    }
+    if (readRegularFile(dir + "/" + file, kMaxSceneFileBytes, text, why) != FileRead::Ok) return {};
+    why.clear();
+    return text;
 }
 
 json parseJson(const std::string& file, const std::string& text) {
@@ -145,6 +153,10 @@ ComponentData readComponent(const json& j, const std::string& file, const std::s
     return c;
 }
 
+// Prefabs hold prefabs a few levels deep (a button in a panel in a menu); a far longer chain is
+// a damaged or hostile data folder.
+constexpr std::size_t kMaxPrefabDepth = 16;
+
 class Reader {
 public:
     Reader(std::string scenesDir) : dir_(std::move(scenesDir)) {}
@@ -181,9 +193,13 @@ private:
         auto it = prefabs_.find(prefabFile);
         if (it != prefabs_.end()) return it->second;
         if (reading_.count(prefabFile)) fail(fromFile, id, "prefab", "prefab includes itself: " + prefabFile);
-        bool ok = false;
-        std::string text = readFile(dir_ + "/" + prefabFile, ok);
-        if (!ok) fail(fromFile, id, "prefab", "cannot read prefab file " + prefabFile);
+        // Before the next file is read: a chain thousands deep would otherwise hold every file
+        // of it (and ever longer ids) at once, and recurse the stack away.
+        if (reading_.size() >= kMaxPrefabDepth)
+            fail(fromFile, id, "prefab", "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " levels at " + prefabFile);
+        std::string why;
+        std::string text = readFile(dir_, prefabFile, why);
+        if (!why.empty()) fail(fromFile, id, "prefab", "cannot read prefab file " + prefabFile + ": it " + why);
         reading_.insert(prefabFile);
         SceneData data;
         readObjects(parseJson(prefabFile, text), prefabFile, data);
@@ -310,9 +326,9 @@ std::shared_ptr<SceneData> SceneLoader::parse(const std::string& scenesDir, cons
 
 std::shared_ptr<SceneData> SceneLoader::read(const std::string& scenesDir, const std::string& file,
                                              std::string& error, std::atomic<float>* progress) {
-    bool ok = false;
-    std::string text = readFile(scenesDir + "/" + file, ok);
-    if (!ok) { error = file + ": cannot read the scene file in " + scenesDir; return nullptr; }
+    std::string why;
+    std::string text = readFile(scenesDir, file, why);
+    if (!why.empty()) { error = file + ": cannot read the scene file in " + scenesDir + ": it " + why; return nullptr; }
     if (progress) progress->store(0.3f);
     auto data = parse(scenesDir, file, text, error, progress);
     if (progress) progress->store(1.0f);
@@ -337,6 +353,27 @@ SceneObject* resolveId(const std::map<std::string, SceneObject*>& byId, const Sc
     if (it != byId.end()) return it->second;
     if (ref.find('/') != std::string::npos) return scene.findByPath(ref);
     return nullptr;
+}
+
+// Each name a component of the scene looks up must be on one object at most, counting the
+// objects already there (a resource placed in a running scene meets the scene's own).
+bool namesLookedUpAreUnique(const Scene& scene, std::string& error) {
+    std::map<std::string, std::string> lookedUp;  // name -> the class that looks it up
+    for (const auto& o : scene.objects())
+        for (const auto& c : o->components())
+            for (const std::string& name : c->type().findsByName) lookedUp.emplace(name, c->type().name);
+    if (lookedUp.empty()) return true;
+    std::map<std::string, const SceneObject*> first;
+    for (const auto& o : scene.objects()) {
+        auto it = lookedUp.find(o->name);
+        if (it == lookedUp.end()) continue;
+        auto [seen, added] = first.emplace(o->name, o.get());
+        if (added) continue;
+        error = "two objects are named \"" + o->name + "\", which " + it->second + " finds by name: \"" +
+                seen->second->id() + "\" and \"" + o->id() + "\"";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -375,6 +412,10 @@ bool SceneLoader::instantiate(const SceneData& data, Scene& scene, std::string& 
                 return false;
             }
         }
+    }
+    if (!namesLookedUpAreUnique(scene, error)) {
+        error = data.file + ": " + error;
+        return false;
     }
     return true;
 }

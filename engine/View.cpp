@@ -128,7 +128,7 @@ void Engine::buildView() {
     for (Light* l : scene->findObjectsOfType<Light>()) {
         if (!l->enabled()) continue;
         view_.lights.push_back(LightView{lightKind(l->kind), l->transform().position(), l->transform().forward(),
-                                         l->color * l->intensity, l->range, l->spotAngle});
+                                         l->color * l->intensity, l->range, l->spotAngle, l->innerSpotAngle, l->spill});
     }
     for (Graphic* g : Canvas::graphicsInOrder(*scene)) addGraphic(view_, *g);
     if (std::optional<Rect> notice = noticeRect()) {

@@ -44,6 +44,7 @@ void ColorSmooth::update() {
 }
 
 void ColorSmooth::describe(Fields<ColorSmooth>& f) {
+    f.findsByName("MyPanel");
     f.value("every", &ColorSmooth::every);
     f.value("colorstep", &ColorSmooth::colorstep);
     f.value("colors", &ColorSmooth::colors);

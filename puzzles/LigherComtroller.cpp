@@ -18,6 +18,7 @@ void LigherComtroller::LightTurnOff() { fonarik->setActive(false); }
 
 void LigherComtroller::describe(Fields<LigherComtroller>& f) {
     f.ref("fonarik", &LigherComtroller::fonarik);
+    f.findsByName("lights");
     f.handler("LightTurnOn", &LigherComtroller::LightTurnOn);
     f.handler("LightTurnOff", &LigherComtroller::LightTurnOff);
 }

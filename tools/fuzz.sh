@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Fuzzes the scene reader and loader, the scenario reader and the store's open, SECONDS each,
+# Fuzzes the scene reader and loader, the scenario reader, the store's open and the navigation
+# tile inside a bake, SECONDS each,
 # with clang's libFuzzer under AddressSanitizer and UBSan (build-fuzz/). Corpora start from the
-# game's scenes, the scenario tests and the store's regression inputs, and grow in
+# game's scenes, the scenario tests and the store's and the bake's regression inputs, and grow in
 # build-fuzz/corpus/. A crash fails the run; keep its input under tests/fuzz/regressions/TARGET/,
 # where every build replays it as an ordinary test.
 #
-#   tools/fuzz.sh SECONDS [TARGET...]     (targets: scene scenario store; all by default)
+#   tools/fuzz.sh SECONDS [TARGET...]     (targets: scene scenario store bake; all by default)
 set -euo pipefail
 seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene scenario store)
+[ ${#targets[@]} -gt 0 ] || targets=(scene scenario store bake)
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-fuzz"
 
@@ -22,7 +23,7 @@ cmake --build "$out" -j3 --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 # The targets write their scene and save files for every input: keep that off the disk if we can.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
-declare -A seeds=([scene]="$root/scenes" [scenario]="$root/tests/scenarios" [store]="")
+declare -A seeds=([scene]="$root/scenes" [scenario]="$root/tests/scenarios" [store]="" [bake]="")
 failed=0
 for t in "${targets[@]}"; do
   corpus="$out/corpus/$t"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the window tests need.
+# Installs the Debian 12 packages the build, the tests and the window tests need; with --web also
+# what the WebAssembly build and its browser tests need (tools/web.sh).
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
 
@@ -11,6 +12,13 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool libgl1 libegl1 libgles2 libglx-mesa0 libgl1-mesa-dri fonts-dejavu-core fonts-dkg-handwriting
 )
+
+if [ "${1:-}" = "--web" ]; then
+  # emscripten and the source packages of the libraries (tools/web-deps.sh), googletest's sources,
+  # chromium for the browser tests, npm for puppeteer-core (a machine's own Node.js may bring it).
+  packages+=(emscripten dpkg-dev tcl googletest chromium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

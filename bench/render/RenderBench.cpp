@@ -9,7 +9,8 @@
 // a figure no other load on the machine can change:
 //   valgrind --tool=callgrind --smc-check=all --instr-atstart=no --callgrind-out-file=/dev/null
 //       build/bench/render/bench_render --frames 4 --level 2      ("Collected" / 4 a frame)
-// and `--without meshes,ui` leaves those parts of the frame out, to see what each costs.
+// and `--without meshes,ui` leaves those parts of the frame out, to see what each costs;
+// `--game` counts the game's village, `--explosion` adds the explosion.
 
 #include "app/Launch.h"
 #include "bench/render/VillageView.h"
@@ -163,6 +164,11 @@ void BM_ExplosionFrame(benchmark::State& state) {
     presentedFrames(state, atQuality(withExplosion(village), static_cast<int>(state.range(0))));
 }
 
+// The same explosion in the game's own village, as a player sees it blow up.
+void BM_GameExplosionFrame(benchmark::State& state) {
+    presentedFrames(state, atQuality(withExplosion(gameVillage), static_cast<int>(state.range(0))));
+}
+
 // 2,000 separately drawn cubes in front of the camera: a yardstick to compare machines by.
 void BM_Cubes2000(benchmark::State& state) {
     gk::RenderView cubes;
@@ -185,7 +191,8 @@ void BM_Cubes2000(benchmark::State& state) {
 BENCHMARK(BM_VillageFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GameVillageFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VillageBatched)->Arg(gk::kDefaultQualityLevel)->Arg(gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExplosionFrame)->Arg(gk::kDefaultQualityLevel)->Arg(gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExplosionFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameExplosionFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VillageDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UiOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cubes2000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -284,6 +291,8 @@ int main(int argc, char** argv) {
         // `--batched` draws with static batching on.
         renderer->setStaticBatching(takeFlag(argc, argv, "--batched"));
         gk::RenderView v = atQuality(game ? gameVillage : village, level.empty() ? gk::kDefaultQualityLevel : std::atoi(level.c_str()));
+        // `--explosion` adds the explosion of BM_ExplosionFrame.
+        if (takeFlag(argc, argv, "--explosion")) v = withExplosion(v);
         // `--without meshes,ui,overlays` (any of them) leaves parts out, to split a frame's cost.
         std::string without = takeOption(argc, argv, "--without");
         if (without.find("meshes") != std::string::npos) v.meshes.clear();

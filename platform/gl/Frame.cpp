@@ -41,94 +41,124 @@ bool mirrored(const glm::mat4& world) {
     return glm::determinant(glm::mat3(world)) < 0.0f;
 }
 
-glm::vec3 encodeForDisplay(glm::vec3 linear) {
-    return glm::pow(glm::max(linear, glm::vec3(0.0f)), glm::vec3(1.0f / 2.2f));
+SpotLight spotLight(const LightView& light) {
+    SpotLight out;
+    glm::vec3 d = glm::length(light.direction) > 0.0f ? glm::normalize(light.direction) : glm::vec3(0, 0, 1);
+    float outer = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+    float inner = glm::radians(std::clamp(light.innerSpotAngle, 0.0f, 179.0f) * 0.5f);
+    float spill = std::clamp(light.spill, 0.0f, 1.0f);
+    float spillAngle = spill > 0.0f ? std::min(outer * 2.0f, glm::radians(80.0f)) : outer;
+    out.positionRange = glm::vec4(light.position, std::max(light.range, 0.0f));
+    out.directionCos = glm::vec4(d, std::cos(outer));
+    out.color = light.color;
+    // The soft edge needs the inner cone inside the outer one (smoothstep's edges must differ).
+    float cosInner = std::max(std::cos(std::min(inner, outer)), std::cos(outer) + 1e-4f);
+    out.shape = glm::vec4(std::min(cosInner, 1.0f), std::cos(std::max(spillAngle, outer)) - 1e-4f, spill, 0.0f);
+    return out;
 }
 
-namespace {
-
-// How far the light's reach falls short of the eye: lights reaching the eye come first.
-float reachGap(const LightView& light, glm::vec3 eye) {
-    return glm::length(light.position - eye) - light.range;
-}
-
-} // namespace
-
-void gatherLights(const std::vector<LightView>& lights, glm::vec3 eye, const Frustum& frustum, FrameLights& out) {
+void gatherLights(const std::vector<LightView>& lights, const Frustum& frustum, FrameLights& out) {
     out.sunDirection = glm::vec3(0.0f, -1.0f, 0.0f);
     out.sunColor = glm::vec3(0.0f);
     out.pointPositionRange.clear();
     out.pointColor.clear();
-    out.spotPositionRange = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    out.spotDirectionCos = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
-    out.spotColor = glm::vec3(0.0f);
+    out.spots.clear();
     bool haveSun = false;
-    float spotGap = 0.0f;
-    const LightView* spot = nullptr;
     for (const LightView& l : lights) {
-        if (l.kind == LightKind::Point) {
-            // A dark lamp, or one whose reach lies out of sight, costs nothing.
-            if (l.color == glm::vec3(0.0f) || l.range <= 0.0f || !sphereVisible(frustum, l.position, l.range)) continue;
-            out.pointPositionRange.emplace_back(l.position, l.range);
-            out.pointColor.push_back(l.color);
-        } else if (l.kind == LightKind::Directional && !haveSun) {
+        if (l.kind == LightKind::Directional) {
+            if (haveSun) continue;
             haveSun = true;
             out.sunDirection = glm::length(l.direction) > 0.0f ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
             out.sunColor = l.color;
-        } else if (l.kind == LightKind::Spot && (!spot || reachGap(l, eye) < spotGap)) {
-            spot = &l;
-            spotGap = reachGap(l, eye);
+            continue;
         }
+        // A dark lamp, or one whose reach lies out of sight, costs nothing.
+        if (l.color == glm::vec3(0.0f) || l.range <= 0.0f || !sphereVisible(frustum, l.position, l.range)) continue;
+        if (l.kind == LightKind::Spot) {
+            out.spots.push_back(spotLight(l));
+            continue;
+        }
+        out.pointPositionRange.emplace_back(l.position, l.range);
+        out.pointColor.push_back(l.color);
     }
-    if (!spot) return;
-    glm::vec3 d = glm::length(spot->direction) > 0.0f ? glm::normalize(spot->direction) : glm::vec3(0, 0, 1);
-    float half = glm::radians(std::clamp(spot->spotAngle, 1.0f, 179.0f) * 0.5f);
-    out.spotPositionRange = glm::vec4(spot->position, spot->range);
-    out.spotDirectionCos = glm::vec4(d, std::cos(half));
-    out.spotColor = spot->color;
 }
 
-void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm::vec3 eye, int cap, DrawLights& out) {
+namespace {
+
+// Where a light of this key goes in a list kept in order of `keys` (at most `cap` long, `count`
+// in it now): its slot, or `cap` when it falls off the end. Moves the later entries up one with
+// `shift(to, from)`.
+template <class Shift>
+int insertAt(std::array<float, kMaxPointLights>& keys, int count, int cap, float key, Shift shift) {
+    int at = count;
+    while (at > 0 && keys[static_cast<size_t>(at - 1)] > key) --at;
+    if (at >= cap) return cap;
+    for (int k = std::min(count, cap - 1); k > at; --k) {
+        keys[static_cast<size_t>(k)] = keys[static_cast<size_t>(k - 1)];
+        shift(static_cast<size_t>(k), static_cast<size_t>(k - 1));
+    }
+    keys[static_cast<size_t>(at)] = key;
+    return at;
+}
+
+} // namespace
+
+void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm::vec3 eye, int pointCap, int spotCap,
+                  DrawLights& out) {
     out.count = 0;
-    out.spot = spotReaches(lights, centre, radius);
-    cap = std::clamp(cap, 0, kMaxPointLights);
+    out.spotCount = 0;
+    pointCap = std::clamp(pointCap, 0, kMaxPointLights);
+    spotCap = std::clamp(spotCap, 0, kMaxSpotLights);
     glm::vec3 toEye = eye - centre;
     float eyeDistance = glm::length(toEye);
     glm::vec3 seen = eyeDistance <= radius ? eye : centre + toEye * (radius / eyeDistance);
-    // Kept in order of how deep the centre sits in each light's reach, by insertion: the list
-    // is at most eight long.
+    // Each list is kept in order of how deep the seen point sits in each light's reach, by
+    // insertion: they are at most eight long.
     std::array<float, kMaxPointLights> depth{};
-    for (size_t i = 0; i < lights.pointPositionRange.size() && cap > 0; ++i) {
+    for (size_t i = 0; i < lights.pointPositionRange.size() && pointCap > 0; ++i) {
         const glm::vec4& l = lights.pointPositionRange[i];
-        float distance = glm::length(glm::vec3(l) - centre);
-        if (distance >= l.w + radius) continue;
-        float key = glm::length(glm::vec3(l) - seen) / l.w;
-        int at = out.count;
-        while (at > 0 && depth[static_cast<size_t>(at - 1)] > key) --at;
-        if (at >= cap) continue;
-        for (int k = std::min(out.count, cap - 1); k > at; --k) {
-            auto to = static_cast<size_t>(k), from = static_cast<size_t>(k - 1);
-            depth[to] = depth[from];
+        if (glm::length(glm::vec3(l) - centre) >= l.w + radius) continue;
+        int at = insertAt(depth, out.count, pointCap, glm::length(glm::vec3(l) - seen) / l.w, [&](size_t to, size_t from) {
             out.positionRange[to] = out.positionRange[from];
             out.color[to] = out.color[from];
-        }
+        });
+        if (at >= pointCap) continue;
+        out.positionRange[static_cast<size_t>(at)] = l;
+        out.color[static_cast<size_t>(at)] = lights.pointColor[i];
+        out.count = std::min(out.count + 1, pointCap);
+    }
+    std::array<float, kMaxPointLights> spotDepth{};
+    for (size_t i = 0; i < lights.spots.size() && spotCap > 0; ++i) {
+        const SpotLight& l = lights.spots[i];
+        if (!spotReaches(l, centre, radius)) continue;
+        glm::vec3 at3(l.positionRange);
+        int at = insertAt(spotDepth, out.spotCount, spotCap, glm::length(at3 - seen) / std::max(l.positionRange.w, 1e-3f),
+                          [&](size_t to, size_t from) {
+                              out.spotPositionRange[to] = out.spotPositionRange[from];
+                              out.spotDirectionCos[to] = out.spotDirectionCos[from];
+                              out.spotColor[to] = out.spotColor[from];
+                              out.spotShape[to] = out.spotShape[from];
+                          });
+        if (at >= spotCap) continue;
         auto slot = static_cast<size_t>(at);
-        depth[slot] = key;
-        out.positionRange[slot] = l;
-        out.color[slot] = lights.pointColor[i];
-        out.count = std::min(out.count + 1, cap);
+        out.spotPositionRange[slot] = l.positionRange;
+        out.spotDirectionCos[slot] = l.directionCos;
+        out.spotColor[slot] = l.color;
+        out.spotShape[slot] = l.shape;
+        out.spotCount = std::min(out.spotCount + 1, spotCap);
     }
 }
 
-bool spotReaches(const FrameLights& lights, glm::vec3 centre, float radius) {
-    if (lights.spotColor == glm::vec3(0.0f)) return false;
-    glm::vec3 toCentre = centre - glm::vec3(lights.spotPositionRange);
+bool spotReaches(const SpotLight& spot, glm::vec3 centre, float radius) {
+    if (spot.color == glm::vec3(0.0f)) return false;
+    glm::vec3 toCentre = centre - glm::vec3(spot.positionRange);
     float distance = glm::length(toCentre);
-    if (distance >= lights.spotPositionRange.w + radius) return false;
+    if (distance >= spot.positionRange.w + radius) return false;
     if (distance <= radius) return true;
     // The cone widened by the angle the sphere takes up as seen from the apex.
-    float offAxis = std::acos(std::clamp(glm::dot(toCentre / distance, glm::vec3(lights.spotDirectionCos)), -1.0f, 1.0f));
-    float cone = std::acos(std::clamp(lights.spotDirectionCos.w, -1.0f, 1.0f));
+    float offAxis = std::acos(std::clamp(glm::dot(toCentre / distance, glm::vec3(spot.directionCos)), -1.0f, 1.0f));
+    float cosEdge = spot.shape.z > 0.0f ? spot.shape.y : spot.directionCos.w;
+    float cone = std::acos(std::clamp(cosEdge, -1.0f, 1.0f));
     return offAxis <= cone + std::asin(std::clamp(radius / distance, 0.0f, 1.0f));
 }
 

@@ -27,40 +27,54 @@ glm::mat3 normalMatrix(const glm::mat4& world);
 // A mirroring scale turns the triangles over.
 bool mirrored(const glm::mat4& world);
 
-// Linear colour to what the display shows (sRGB-like gamma 2.2), as the shaders do.
-glm::vec3 encodeForDisplay(glm::vec3 linear);
-
 struct Frustum {
     std::array<glm::vec4, 6> planes{};  // xyz inward normal, w offset; inside when dot + w >= 0
 };
+
+// A spot light as the mesh shaders take it.
+struct SpotLight {
+    glm::vec4 positionRange{0.0f, 0.0f, 0.0f, 1.0f};  // world position; range, metres
+    glm::vec4 directionCos{0.0f, 0.0f, 1.0f, 1.0f};   // xyz the way it shines, w cos(half the outer angle)
+    glm::vec3 color{0.0f};                            // linear RGB times intensity
+    // x cos(half the inner angle), y cos(half the spill's angle), z the spill's share, w unused.
+    glm::vec4 shape{1.0f, 1.0f, 0.0f, 0.0f};
+};
+
+// A spot as the shaders take it: its soft edge between the inner and outer angles, and its spill
+// (if any) over a cone twice as wide as the outer one (at most 160 degrees across).
+SpotLight spotLight(const LightView& light);
 
 struct FrameLights {
     glm::vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the light travels
     glm::vec3 sunColor{0.0f};                   // zero: no directional light
     std::vector<glm::vec4> pointPositionRange;  // every point light that can light what the camera sees
     std::vector<glm::vec3> pointColor;
-    glm::vec4 spotPositionRange{0.0f, 0.0f, 0.0f, 1.0f};
-    glm::vec4 spotDirectionCos{0.0f, 0.0f, 1.0f, 1.0f};  // xyz direction, w cos(half angle)
-    glm::vec3 spotColor{0.0f};                           // zero: no spot light
+    std::vector<SpotLight> spots;               // every spot light that can light what the camera sees
 };
 
-// The first directional light, the spot nearest the eye (the torch) and the point lights whose
-// reach the camera can see. `out` keeps its storage, so a steady frame allocates nothing.
-void gatherLights(const std::vector<LightView>& lights, glm::vec3 eye, const Frustum& frustum, FrameLights& out);
+// The first directional light, and the point and spot lights whose reach the camera can see.
+// `out` keeps its storage, so a steady frame allocates nothing.
+void gatherLights(const std::vector<LightView>& lights, const Frustum& frustum, FrameLights& out);
 
-// The lights one mesh or batch is shaded with: at most `cap` point lights that reach its sphere,
-// deepest first in their reach at the sphere's point nearest the eye (its centre for a small
-// mesh, the eye itself for the ground the player stands on), and whether the torch reaches it.
+// The lights one mesh or batch is shaded with: at most `pointCap` point lights and `spotCap`
+// spot lights that reach its sphere, each kind deepest first in their reach at the sphere's
+// point nearest the eye (its centre for a small mesh, the eye itself for the ground the player
+// stands on).
 struct DrawLights {
     int count = 0;
     std::array<glm::vec4, kMaxPointLights> positionRange{};
     std::array<glm::vec3, kMaxPointLights> color{};
-    bool spot = false;
+    int spotCount = 0;
+    std::array<glm::vec4, kMaxSpotLights> spotPositionRange{};
+    std::array<glm::vec4, kMaxSpotLights> spotDirectionCos{};
+    std::array<glm::vec3, kMaxSpotLights> spotColor{};
+    std::array<glm::vec4, kMaxSpotLights> spotShape{};
 };
-void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm::vec3 eye, int cap, DrawLights& out);
+void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm::vec3 eye, int pointCap, int spotCap,
+                  DrawLights& out);
 
-// Whether a sphere lies (partly) inside the spot's cone and range.
-bool spotReaches(const FrameLights& lights, glm::vec3 centre, float radius);
+// Whether a sphere lies (partly) inside the spot's cone (its spill's, when it spills) and range.
+bool spotReaches(const SpotLight& spot, glm::vec3 centre, float radius);
 
 // A sphere round a mesh as placed in the world.
 glm::vec3 boundsCentre(const glm::mat4& world);

@@ -1,5 +1,6 @@
 #include "platform/gl/GlRenderer.h"
 
+#include "platform/gl/Exposure.h"
 #include "platform/gl/Frame.h"
 #include "platform/gl/Meshes.h"
 #include "platform/gl/Shaders.h"
@@ -60,7 +61,7 @@ struct GlRenderer::Impl {
         glm::vec3 eye{0.0f}, ambient{0.0f};
         int fogMode = 0;
         glm::vec3 fogColor{0.0f}, fogParams{0.0f};
-        float brightness = 1.0f;
+        float exposure = 1.0f;
     } cameraUniforms;
     std::uint64_t cameraPass = 0;
     UiProgram ui;
@@ -158,8 +159,8 @@ struct GlRenderer::Impl {
 
     // Binds the program for a draw with these lights, giving it this camera's uniforms if it has
     // not had them yet. False (the draw is skipped) when it cannot be built, logged once.
-    bool bindMeshProgram(int pointLights, bool spot) {
-        MeshVariant variant{quality.specular, quality.fogPerPixel, pointLights, spot};
+    bool bindMeshProgram(int pointLights, int spotLights) {
+        MeshVariant variant{quality.specular, quality.fogPerPixel, pointLights, spotLights};
         MeshProgram& p = programs[static_cast<size_t>(variant.index())];
         if (!p.id) {
             std::string error;
@@ -333,7 +334,7 @@ struct GlRenderer::Impl {
         glScissor(vp.x, vp.y, vp.z, vp.w);
         glDepthMask(GL_TRUE);
         if (camera.clearColor) {
-            glm::vec3 background = encodeForDisplay(glm::vec3(camera.background) * view.brightness);
+            glm::vec3 background = toneMapped(glm::vec3(camera.background), exposureFor(view.brightness));
             glClearColor(background.r, background.g, background.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
@@ -384,11 +385,11 @@ struct GlRenderer::Impl {
     // A new camera pass: its lights and uniforms, handed to each program as it is first bound.
     void gatherCamera(const RenderView& view, const CameraView& camera, const glm::mat4& viewProjection, glm::vec3 eye,
                       const Frustum& frustum) {
-        gatherLights(view.lights, eye, frustum, lights);
+        gatherLights(view.lights, frustum, lights);
         ++cameraPass;
         const Fog& fog = camera.fog;
         cameraUniforms = CameraUniforms{viewProjection, eye, view.ambient, !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : 2,
-                                        fog.color, glm::vec3(fog.density, fog.start, fog.end), view.brightness};
+                                        fog.color, glm::vec3(fog.density, fog.start, fog.end), exposureFor(view.brightness)};
     }
 
     void setCameraUniforms(MeshProgram& p) {
@@ -399,23 +400,27 @@ struct GlRenderer::Impl {
         glUniform3fv(p.ambient, 1, glm::value_ptr(c.ambient));
         glUniform3fv(p.sunDirection, 1, glm::value_ptr(lights.sunDirection));
         glUniform3fv(p.sunColor, 1, glm::value_ptr(lights.sunColor));
-        glUniform4fv(p.spotPositionRange, 1, glm::value_ptr(lights.spotPositionRange));
-        glUniform4fv(p.spotDirectionCos, 1, glm::value_ptr(lights.spotDirectionCos));
-        glUniform3fv(p.spotColor, 1, glm::value_ptr(lights.spotColor));
         glUniform1i(p.fogMode, c.fogMode);
         glUniform3fv(p.fogColor, 1, glm::value_ptr(c.fogColor));
         glUniform3fv(p.fogParams, 1, glm::value_ptr(c.fogParams));
-        glUniform1f(p.brightness, c.brightness);
+        glUniform1f(p.exposure, c.exposure);
     }
 
-    // Up to the quality level's number of lamps, those reaching the sphere, and the torch if it
-    // can: binds the program made for just those and passes the lamps. False: skip the draw.
+    // Up to the quality level's number of lamps and spots, those reaching the sphere: binds the
+    // program made for just those and passes them. False: skip the draw.
     bool setDrawLights(glm::vec3 centre, float radius) {
-        chooseLights(lights, centre, radius, lightEye, quality.pointLightsPerMesh, drawLights);
-        if (!bindMeshProgram(drawLights.count, drawLights.spot)) return false;
-        if (drawLights.count > 0) {
-            glUniform4fv(mesh->pointPositionRange, drawLights.count, glm::value_ptr(drawLights.positionRange[0]));
-            glUniform3fv(mesh->pointColor, drawLights.count, glm::value_ptr(drawLights.color[0]));
+        chooseLights(lights, centre, radius, lightEye, quality.pointLightsPerMesh, quality.spotLightsPerMesh, drawLights);
+        if (!bindMeshProgram(drawLights.count, drawLights.spotCount)) return false;
+        const DrawLights& d = drawLights;
+        if (d.count > 0) {
+            glUniform4fv(mesh->pointPositionRange, d.count, glm::value_ptr(d.positionRange[0]));
+            glUniform3fv(mesh->pointColor, d.count, glm::value_ptr(d.color[0]));
+        }
+        if (d.spotCount > 0) {
+            glUniform4fv(mesh->spotPositionRange, d.spotCount, glm::value_ptr(d.spotPositionRange[0]));
+            glUniform4fv(mesh->spotDirectionCos, d.spotCount, glm::value_ptr(d.spotDirectionCos[0]));
+            glUniform3fv(mesh->spotColor, d.spotCount, glm::value_ptr(d.spotColor[0]));
+            glUniform4fv(mesh->spotShape, d.spotCount, glm::value_ptr(d.spotShape[0]));
         }
         return true;
     }

@@ -1,5 +1,7 @@
 #include "platform/gl/Shaders.h"
 
+#include "platform/gl/Exposure.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -9,7 +11,7 @@ namespace {
 
 // Colour and emission come per vertex in a batch; a mesh drawn on its own leaves those arrays
 // off and sets them as the attributes' current values. The quality level's choices arrive as
-// defines: SPECULAR, FOG_PER_PIXEL, POINT_LIGHTS and SPOT.
+// defines: SPECULAR, FOG_PER_PIXEL, POINT_LIGHTS and SPOT_LIGHTS.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -71,13 +73,16 @@ uniform vec3 uSunColor;
 uniform vec4 uPointPositionRange[POINT_LIGHTS];
 uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
-uniform vec4 uSpotPositionRange;
-uniform vec4 uSpotDirectionCos;
-uniform vec3 uSpotColor;
+#if SPOT_LIGHTS > 0
+uniform vec4 uSpotPositionRange[SPOT_LIGHTS];
+uniform vec4 uSpotDirectionCos[SPOT_LIGHTS];
+uniform vec3 uSpotColor[SPOT_LIGHTS];
+uniform vec4 uSpotShape[SPOT_LIGHTS];
+#endif
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
-uniform float uBrightness;
+uniform float uExposure;
 layout(location = 0) out vec4 oColor;
 
 float falloff(float distance, float range) {
@@ -121,13 +126,22 @@ void main() {
         light += shine(n, toLight, toEye, uPointColor[i]) * falloff(distance, uPointPositionRange[i].w);
     }
 #endif
-#ifdef SPOT
-    // The torch: zero outside its cone (smoothstep) and beyond its range (falloff).
-    vec3 s = uSpotPositionRange.xyz - vWorld;
-    float spotDistance = length(s);
-    vec3 toSpot = s / max(spotDistance, 0.0001);
-    float cone = smoothstep(uSpotDirectionCos.w, mix(uSpotDirectionCos.w, 1.0, 0.25), dot(-toSpot, uSpotDirectionCos.xyz));
-    light += shine(n, toSpot, toEye, uSpotColor) * cone * falloff(spotDistance, uSpotPositionRange.w);
+#if SPOT_LIGHTS > 0
+    // The torch and shaded lamps: full inside the inner cone, soft to nothing at the outer one,
+    // the spill's share round it; falling off with the square of the distance (held finite within
+    // 1.7 m of the bulb, so a torch held to a wall makes a bright pool, not a blinding one) and
+    // faded out smoothly at the range.
+    for (int i = 0; i < SPOT_LIGHTS; ++i) {
+        vec3 s = uSpotPositionRange[i].xyz - vWorld;
+        float d2 = dot(s, s);
+        vec3 toSpot = s * inversesqrt(max(d2, 1e-8));
+        float along = dot(-toSpot, uSpotDirectionCos[i].xyz);
+        vec4 shape = uSpotShape[i];
+        float cone = max(smoothstep(uSpotDirectionCos[i].w, shape.x, along), shape.z * smoothstep(shape.y, uSpotDirectionCos[i].w, along));
+        float r = d2 / max(uSpotPositionRange[i].w * uSpotPositionRange[i].w, 1e-6);
+        float window = clamp(1.0 - r * r, 0.0, 1.0);
+        light += shine(n, toSpot, toEye, uSpotColor[i]) * cone * window * window / (3.0 + d2);
+    }
 #endif
 
     vec3 color = vColor.rgb * texel.rgb * light + vEmission;
@@ -142,9 +156,8 @@ void main() {
 #else
     color = mix(uFogColor, color, vFog);
 #endif
-    // The player's brightness scales the light that reaches the eye, fog included.
-    color *= uBrightness;
-    oColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), vColor.a * texel.a);
+    // Exposed (the player's brightness) and rolled off towards the white point, fog included.
+    oColor = vec4(toneMap(color, uExposure), vColor.a * texel.a);
 }
 )";
 
@@ -226,17 +239,20 @@ std::string shaderSource(const char* body, bool es, const std::string& defines) 
 
 int MeshVariant::index() const {
     int lamps = std::clamp(pointLights, 0, kMaxPointLights);
-    return ((((specular ? 1 : 0) * 2 + (fogPerPixel ? 1 : 0)) * (kMaxPointLights + 1) + lamps) * 2) + (spot ? 1 : 0);
+    int spots = std::clamp(spotLights, 0, kMaxSpotLights);
+    return ((((specular ? 1 : 0) * 2 + (fogPerPixel ? 1 : 0)) * (kMaxPointLights + 1) + lamps) * (kMaxSpotLights + 1)) + spots;
 }
 
 bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::string& error) {
     std::string defines;
     if (variant.specular) defines += "#define SPECULAR\n";
     if (variant.fogPerPixel) defines += "#define FOG_PER_PIXEL\n";
-    if (variant.spot) defines += "#define SPOT\n";
     p.pointLights = std::clamp(variant.pointLights, 0, kMaxPointLights);
+    p.spotLights = std::clamp(variant.spotLights, 0, kMaxSpotLights);
     defines += "#define POINT_LIGHTS " + std::to_string(p.pointLights) + "\n";
-    p.id = linkProgram(kMeshVertex, kMeshFragment, es, defines, error);
+    defines += "#define SPOT_LIGHTS " + std::to_string(p.spotLights) + "\n";
+    std::string fragment = std::string(kToneMapGlsl) + kMeshFragment;
+    p.id = linkProgram(kMeshVertex, fragment.c_str(), es, defines, error);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.model = at("uModel");
@@ -252,10 +268,11 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
     p.spotPositionRange = at("uSpotPositionRange");
     p.spotDirectionCos = at("uSpotDirectionCos");
     p.spotColor = at("uSpotColor");
+    p.spotShape = at("uSpotShape");
     p.fogMode = at("uFogMode");
     p.fogColor = at("uFogColor");
     p.fogParams = at("uFogParams");
-    p.brightness = at("uBrightness");
+    p.exposure = at("uExposure");
     return true;
 }
 

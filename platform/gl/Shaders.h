@@ -10,6 +10,7 @@
 namespace gk {
 
 constexpr int kMaxPointLights = 8;
+constexpr int kMaxSpotLights = 4;
 
 // Where a mesh's colour and emission (xyz) with its world-uv flag (w) come in: per vertex in a
 // batch, as the attributes' current values for a mesh drawn on its own.
@@ -25,12 +26,12 @@ struct MeshVariant {
     bool specular = true;     // highlights; default on
     bool fogPerPixel = true;  // fog per pixel, else per vertex; default per pixel
     int pointLights = 0;      // lamps shading the draw, 0..kMaxPointLights; default none
-    bool spot = false;        // the torch reaches the draw; default not
+    int spotLights = 0;       // spots (the torch) shading the draw, 0..kMaxSpotLights; default none
 
     // Its slot among all the variants, 0..kMeshVariants-1.
     int index() const;
 };
-constexpr int kMeshVariants = 2 * 2 * (kMaxPointLights + 1) * 2;
+constexpr int kMeshVariants = 2 * 2 * (kMaxPointLights + 1) * (kMaxSpotLights + 1);
 
 struct MeshProgram {
     GLuint id = 0;
@@ -38,10 +39,11 @@ struct MeshProgram {
     GLint texture = -1;
     GLint ambient = -1, cameraPosition = -1, sunDirection = -1, sunColor = -1;
     GLint pointPositionRange = -1, pointColor = -1;
-    GLint spotPositionRange = -1, spotDirectionCos = -1, spotColor = -1;
+    GLint spotPositionRange = -1, spotDirectionCos = -1, spotColor = -1, spotShape = -1;
     GLint fogMode = -1, fogColor = -1, fogParams = -1;
-    GLint brightness = -1;
+    GLint exposure = -1;
     int pointLights = 0;                // the variant's lamps, as many as it reads
+    int spotLights = 0;                 // the variant's spots, as many as it reads
     std::uint64_t cameraPass = 0;       // the camera pass its per-camera uniforms were set for
 };
 

@@ -52,7 +52,7 @@ TextCache::~TextCache() {
     for (auto& [key, entry] : entries_) {
         if (entry.texture) glDeleteTextures(1, &entry.texture);
     }
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    faces_.clear();
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -68,10 +68,15 @@ bool TextCache::init(const std::string& fontPath, std::string& error) {
                                  : "font " + fontPath + " not found; texts are not drawn";
         return false;
     }
+    if (!faces_.add(0, path, error)) {
+        error += "; texts are not drawn";
+        return false;
+    }
     fontPath_ = path;
     std::error_code ec;
+    std::string ignored;
     for (const std::string& p : handwritingSearchPaths())
-        if (handwritingPath_.empty() && std::filesystem::is_regular_file(p, ec)) handwritingPath_ = p;
+        if (handwritingPath_.empty() && std::filesystem::is_regular_file(p, ec) && faces_.add(1, p, ignored)) handwritingPath_ = p;
     if (!font(24)) {
         error = "cannot open font " + path + ": " + TTF_GetError() + "; texts are not drawn";
         fontPath_.clear();
@@ -82,11 +87,7 @@ bool TextCache::init(const std::string& fontPath, std::string& error) {
 
 TTF_Font* TextCache::font(int pixelSize, int face) {
     if (face == 1 && handwritingPath_.empty()) face = 0;
-    auto it = fonts_.find({face, pixelSize});
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont((face == 1 ? handwritingPath_ : fontPath_).c_str(), pixelSize);
-    if (f) fonts_.emplace(std::make_pair(face, pixelSize), f);
-    return f;
+    return faces_.font(face, pixelSize);
 }
 
 const TextCache::Entry* TextCache::get(std::string_view text, int pixelSize, int wrapWidth, int column, int frame,

@@ -3,6 +3,7 @@
 // look-up per frame. Glyphs are white; the UI shader tints them. Entries not drawn for a few
 // seconds are freed, so a text that changes every frame (a timer) does not pile up.
 
+#include "platform/gl/FontFaces.h"
 #include "platform/gl/Textures.h"
 
 #include <epoxy/gl.h>
@@ -84,7 +85,7 @@ private:
     std::string fontPath_;
     std::string handwritingPath_;  // "" when not installed: handwriting falls back to print
     bool ttfStarted_ = false;
-    std::map<std::pair<int, int>, TTF_Font*> fonts_;  // by face and pixel size
+    FontFaces faces_;  // 0 print, 1 handwriting
     std::map<Key, Entry, Less> entries_;
     int rendered_ = 0;
     int renderedFrame_ = 0;

@@ -1,11 +1,14 @@
 #include "platform/gl/Textures.h"
 
+#include "engine/Files.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <glm/glm.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gk {
 
@@ -431,28 +434,64 @@ GLuint TextureCache::find(Map& map, const std::string& name, bool surface) {
 
 GLuint TextureCache::load(const std::string& name, bool surface) {
     Pixels image = generatePixels(name);
-    if (image.width == 0) image = readFile(name);
+    std::string why;
+    if (image.width == 0) image = readFile(name, why);
     if (image.width > 0) return uploadTexture(image, surface);
-    if (!warned_[name] && log_ && *log_) (*log_)("no texture named '" + name + "': drawn untextured");
+    if (!warned_[name] && log_ && *log_)
+        (*log_)(why.empty() ? "no texture named '" + name + "': drawn untextured" : "texture '" + name + "' " + why + ": drawn untextured");
     warned_[name] = true;
     return white_;
 }
 
-Pixels TextureCache::readFile(const std::string& name) const {
-    if (folder_.empty() || !isPlainTextureName(name)) return {};
-    std::string path = folder_ + "/" + name + ".png";
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return {};
+Pixels readTextureFile(const std::string& path, std::string& why) {
+    constexpr std::size_t kMaxFileBytes = 64u << 20;
+    std::string bytes;
+    why.clear();
+    FileRead read = readRegularFile(path, kMaxFileBytes, bytes, why);
+    if (read == FileRead::Missing) why.clear();
+    if (read != FileRead::Ok) return {};
+    // The size is in the header (the IHDR chunk right after the signature): a huge image is
+    // refused before a pixel of it is decoded.
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+        why = "is not a PNG image";
+        return {};
+    }
+    auto be32 = [&](std::size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kMaxTextureSide || h > kMaxTextureSide) {
+        why = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+              std::to_string(kMaxTextureSide) + " x " + std::to_string(kMaxTextureSide);
+        return {};
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = stream ? IMG_LoadTyped_RW(stream, 1, "PNG") : nullptr;
+    if (!loaded) {
+        why = std::string("cannot be decoded: ") + IMG_GetError();
+        return {};
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) return {};
-    Pixels image{rgba->w, rgba->h, std::vector<uint8_t>(static_cast<size_t>(rgba->w * rgba->h * 4))};
+    if (!rgba) {
+        why = std::string("cannot be converted: ") + SDL_GetError();
+        return {};
+    }
+    const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    Pixels image{rgba->w, rgba->h, std::vector<uint8_t>(rowBytes * static_cast<std::size_t>(rgba->h))};
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::copy(row, row + rgba->w * 4, image.rgba.begin() + y * rgba->w * 4);
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
+        std::copy(row, row + rowBytes, image.rgba.begin() + static_cast<long>(static_cast<std::size_t>(y) * rowBytes));
     }
     SDL_FreeSurface(rgba);
     return image;
+}
+
+Pixels TextureCache::readFile(const std::string& name, std::string& why) const {
+    if (folder_.empty() || !isPlainTextureName(name)) return {};
+    return readTextureFile(folder_ + "/" + name + ".png", why);
 }
 
 } // namespace gk

@@ -31,6 +31,14 @@ float vignetteAlpha(float u, float v);
 // Only letters, digits, '_' and '-': a scene file cannot point outside the texture folder.
 bool isPlainTextureName(const std::string& name);
 
+// The largest texture side read from a file, pixels: what every phone's GL takes, and 64 MiB
+// decoded at most.
+constexpr int kMaxTextureSide = 4096;
+// NAME.png at `path` decoded to RGBA. Only a regular PNG file whose header gives both sides at
+// most kMaxTextureSide is decoded; anything else is an empty image and `why` says what was
+// wrong ("" when there is no file at all).
+Pixels readTextureFile(const std::string& path, std::string& why);
+
 class TextureCache {
 public:
     TextureCache() = default;
@@ -50,7 +58,7 @@ private:
     using Map = std::unordered_map<std::string, GLuint>;
     GLuint find(Map& map, const std::string& name, bool surface);
     GLuint load(const std::string& name, bool surface);
-    Pixels readFile(const std::string& name) const;
+    Pixels readFile(const std::string& name, std::string& why) const;
 
     std::string folder_;
     const RenderLog* log_ = nullptr;

@@ -104,7 +104,9 @@ void LocalAds::startLoad(const std::shared_ptr<Video>& video, const AdRequest& r
     std::string unit = video->unitId;
     // The fetch runs on a worker; its answer is taken on the main loop at the due time (waiting
     // for the worker if it is late, so a run with a fixed frame time is the same every time).
-    std::shared_future<std::string> fetched = std::async(std::launch::async, [force, unit] {
+    // Without threads (the web build) the fetch runs on the main loop when its answer is due.
+    auto policy = engine_.threads() ? std::launch::async : std::launch::deferred;
+    std::shared_future<std::string> fetched = std::async(policy, [force, unit] {
         if (unit.empty()) return std::string("Invalid unit id");
         if (force == "nofill") return std::string(kNoFill);
         if (force == "loadfail") return std::string(kLoadFailed);

@@ -411,6 +411,10 @@ struct SdlEventPump::Impl {
     // Acceleration and vibration -------------------------------------------------------------
 
     void updateAcceleration(Input& input) {
+        if (glm::vec3 g; def.acceleration && def.acceleration(g)) {
+            input.setAcceleration(g);
+            return;
+        }
         if (accelerometer) {
             float data[3] = {0.0f, 0.0f, 0.0f};
             // SDL reports the reaction to gravity in m/s^2; the game wants gravity itself in g.
@@ -430,6 +434,7 @@ struct SdlEventPump::Impl {
     }
 
     bool rumble() {
+        if (def.vibrate && def.vibrate(def.vibrateSeconds)) return true;
         auto ms = static_cast<Uint32>(def.vibrateSeconds * 1000.0f);
         for (SDL_GameController* pad : pads) {
             if (SDL_GameControllerRumble(pad, 0xC000, 0xC000, ms) == 0) return true;

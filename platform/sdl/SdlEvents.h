@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ struct EventPumpDef {
     float vibrateSeconds = 0.4f;    // length of one vibration, seconds; default 0.4
     float shakePixels = 8.0f;       // camera shake amplitude as a vibration starts, pixels; 8
     bool openDevices = true;        // open pads, accelerometer and haptics; default on
+    // Devices served outside SDL (a browser's device motion and vibration); empty by default.
+    // `acceleration` gives gravity in g when it has a reading; `vibrate` is true when it vibrated.
+    std::function<bool(glm::vec3& g)> acceleration;
+    std::function<bool(float seconds)> vibrate;
 };
 
 class SdlEventPump {

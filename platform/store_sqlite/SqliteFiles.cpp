@@ -19,10 +19,17 @@ std::string systemError(const std::string& what, const std::string& path) {
 
 // rename that fails with EEXIST instead of replacing the target.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+    // A page's file system has one writer, the page itself, so a look before the rename cannot
+    // be raced.
+    if (exists(to)) { errno = EEXIST; return false; }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // The file system cannot refuse a replace itself; the caller has checked the name is free.
     return ::rename(from.c_str(), to.c_str()) == 0;
+#endif
 }
 
 bool nameFree(const std::string& base) {
@@ -112,7 +119,12 @@ bool makePrivate(const std::string& path, std::string& error) {
     auto chmodOne = [&](const std::string& file) {
         // A link is refused when the file is opened; its target is none of the game's business.
         if (!exists(file) || isLink(file)) return;
+#ifdef __EMSCRIPTEN__
+        // The page's file system has no AT_SYMLINK_NOFOLLOW; links were left out just above.
+        if (::chmod(file.c_str(), 0600) == 0) return;
+#else
         if (::fchmodat(AT_FDCWD, file.c_str(), 0600, AT_SYMLINK_NOFOLLOW) == 0) return;
+#endif
         if (ok) error = systemError("could not set mode 0600 on", file);
         ok = false;
     };

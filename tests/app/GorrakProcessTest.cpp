@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -107,6 +108,59 @@ TEST_F(Gorrak, BadOptionsGiveOneLineAndExitTwo) {
         EXPECT_EQ(r.code, 2) << args[0] << " " << (args.size() > 1 ? args.back() : "");
         EXPECT_EQ(lines(r.err), 1) << r.err;
     }
+}
+
+// Options that used to mean something else than they say, or hang: an empty folder was the
+// default one, a frame time near zero never reached "seconds 1", /dev/zero or a FIFO as the
+// script was read or waited on for ever, and 16384 x 16384 took gigabytes. Each is one line and
+// exit 2 now, within seconds.
+TEST_F(Gorrak, OptionsThatMisleadOrHangGiveOneLineAndExitTwo) {
+    fs::path fifo = dir / "script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string oneSecond = script("seconds 1\n").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--save", ""}, "--save needs a value"},
+        {{"--headless", "--script", oneSecond, "--save", ""}, "--save needs a value"},
+        {{"--data", ""}, "--data needs a value"},
+        {{"--bake-navigation", ""}, "--bake-navigation needs a value"},
+        {{"--headless", "--script", ""}, "--script needs a value"},
+        {{"--headless", "--script", oneSecond, "--dt", "1e-37"}, "0.0001 to 1"},
+        {{"--headless", "--script", oneSecond, "--dt", "0.00009"}, "0.0001 to 1"},
+        {{"--headless", "--script", "/dev/zero"}, "not a regular file"},
+        {{"--window", "--script", "/dev/zero"}, "not a regular file"},
+        {{"--headless", "--script", fifo.string()}, "is a FIFO"},
+        {{"--headless", "--script", oneSecond, "--size", "16384x16384"}, "7680x4320"},
+        {{"--headless", "--script", oneSecond, "--size", "8192x8192"}, "7680x4320"},
+        {{"--headless", "--script", oneSecond, "--size", "9000x100"}, "8192"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), GORRAK_EXE);
+        pid_t pid = gk::test::start(args, {dir / "out.txt", dir / "err.txt"});
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        bool ended = gk::test::waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(10));
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        std::string err = slurp(dir / "err.txt");
+        std::string shown = c.args[0] + " " + c.args.back();
+        ASSERT_TRUE(ended) << shown << ": still running after 10 s";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << shown << "\n" << err;
+        EXPECT_EQ(lines(err), 1) << shown << "\n" << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << shown << "\n" << err;
+    }
+    // The limits are in the help, and the smallest accepted values still run.
+    gk::test::Ran help = run({"--help"});
+    for (const char* limit : {"0.0001 to 1", "8192", "7680x4320", "never empty", "16 MiB"})
+        EXPECT_NE(help.out.find(limit), std::string::npos) << limit;
+    gk::test::Ran smallest = run({"--headless", "--script", script("frames 3\n").string(), "--dt", "0.0001", "--size", "7680x4320"});
+    EXPECT_EQ(smallest.code, 0) << smallest.err;
 }
 
 // Each of these would pass while testing nothing.

@@ -187,3 +187,41 @@ screenshot {dir}/signSwinging.png
         EXPECT_LT(whole(before.c_str(), ("outOf" + std::string(place)).c_str()), 0.01) << "back where it stood, facing the same way";
     }
 }
+
+// A desktop names its keys: the menu has a QUIT button, the help board lists the keys, and a
+// prompt shows its key cap. A page no browser can open says so on screen instead of doing
+// nothing (a browser that always fails stands in for none).
+TEST_F(Window, TheDesktopNamesItsKeysAndSaysWhenNoBrowserOpens) {
+    setenv("BROWSER", "false", 1);
+    std::string script = R"(start Menu
+frames 3
+expect active quit
+press moreGames
+until log "no browser could open the page" within 10
+frames 2
+screenshot {dir}/noBrowser.png
+load SampleScene
+frames 5
+press donkeyHud/later
+press menus/help
+expect active menus/helpKeys
+press menus/closeHelp
+teleport player to EnterTrigger3
+until active doorButtons/enter3 within 2
+expect active doorButtons/enter3Key
+expect text doorButtons/enter3Key "E"
+press menus/pause
+press menus/toMenu
+expect scene Menu
+frames 2
+press quit
+expect log "quit requested"
+)";
+    gk::test::Ran r = play("desktop", script);
+    unsetenv("BROWSER");
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture shot;
+    ASSERT_TRUE(load(dir / "noBrowser.png", shot)) << IMG_GetError();
+    SDL_Color backdrop = shot.at(20, 20);
+    EXPECT_GT(shot.differing(0, 0, 1280, 720, backdrop), 0.0) << "a picture of the menu";
+}

@@ -1,10 +1,14 @@
 #include "engine/NavWorld.h"
 #include "platform/nav_recast/RecastNav.h"
+#include "tests/support/ForgedBake.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 namespace gk {
 namespace {
@@ -119,6 +123,45 @@ TEST_F(NavBake, RebuildsADamagedBakeAndRepairsIt) {
         }
         GameRun repaired(world, cache);
         EXPECT_EQ(repaired.source(), NavWorld::Source::Baked) << d.what;
+    }
+}
+
+// What other programs or a damaged disk may leave where a bake should be. Each used to abort
+// the game, hang it or crash it in the navigation queries; each is told and built again now, in
+// the save's cache and in the shipped folder alike.
+TEST_F(NavBake, RebuildsWhateverForeignFileStandsInPlaceOfABake) {
+    { GameRun first(world, cache); }
+    ASSERT_EQ(bakes(cache).size(), 1u);
+    const std::filesystem::path name = bakes(cache)[0].filename();
+    std::string good;
+    {
+        std::ifstream in(cache / name, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    struct Foreign { const char* what; const char* says; std::function<void(const std::filesystem::path&)> place; };
+    const Foreign foreign[] = {
+        {"a folder", "is a folder", [](const auto& at) { std::filesystem::create_directory(at); }},
+        {"a FIFO", "is a FIFO", [](const auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        {"a 1 GiB file", "is larger than", [](const auto& at) {
+             std::ofstream(at, std::ios::binary) << "GKNAVMSH";
+             std::filesystem::resize_file(at, 1ull << 30);  // sparse: no disk used
+         }},
+        {"a polygon of 200 corners", "is damaged", [&](const auto& at) { std::ofstream(at, std::ios::binary) << test::forgedBake(good, test::Forgery::PolygonOf200Corners); }},
+        {"a NaN vertex", "is damaged", [&](const auto& at) { std::ofstream(at, std::ios::binary) << test::forgedBake(good, test::Forgery::NanVertex); }},
+    };
+    for (bool shipped : {false, true}) {
+        for (const Foreign& f : foreign) {
+            const std::filesystem::path folder = world.dir() / (shipped ? "shipped" : "cache");
+            std::filesystem::remove_all(folder);
+            std::filesystem::remove_all(cache);  // nothing good to fall back on
+            std::filesystem::create_directories(folder);
+            f.place(folder / name);
+            const std::string where = std::string(f.what) + (shipped ? " in the shipped folder" : " in the cache");
+            GameRun run(world, shipped ? cache : folder, shipped ? folder : std::filesystem::path());
+            EXPECT_EQ(run.source(), NavWorld::Source::Built) << where;
+            EXPECT_TRUE(run.engine().log().contains("the baked mesh " + (folder / name).string() + " " + f.says)) << where;
+            EXPECT_GT(run.wayAcross(), 30.0f) << where;
+        }
     }
 }
 

@@ -98,6 +98,24 @@ TEST_F(SceneFlow, AFailedLoadLeavesTheSceneRunning) {
     EXPECT_EQ(Probe::count("one:update"), 2);
 }
 
+// A player who pressed PLAY must see why nothing happens: the error is on screen too, and the
+// scene that asked stays and plays on, as it does for a background load that fails.
+TEST_F(SceneFlow, AFailedLoadInPlayIsToldOnScreen) {
+    engine().loadScene("Broken");
+    world.frames(1);
+    EXPECT_EQ(active(), "One");
+    EXPECT_NE(engine().noticeText().find("The scene cannot be loaded: Broken.json"), std::string::npos) << engine().noticeText();
+    EXPECT_TRUE(engine().noticeRect().has_value()) << "the notice is shown";
+    engine().showNotice("", 0.0f);
+    auto load = engine().loadSceneAsync(3);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine().noticeText().empty() && std::chrono::steady_clock::now() < until) world.frames(1);
+    EXPECT_NE(engine().noticeText().find("Broken.json"), std::string::npos) << engine().noticeText();
+    engine().loadScene("Two");
+    world.frames(1);
+    EXPECT_EQ(active(), "Two") << "the flow still loads scenes after a failure";
+}
+
 TEST_F(SceneFlow, ABackgroundLoadHoldsAtNinetyUntilActivationIsAllowed) {
     auto load = engine().loadSceneAsync(1);
     load->allowSceneActivation = false;
@@ -147,6 +165,26 @@ TEST_F(SceneFlow, ABadBuildListIsRefusedAndTheOldOneKept) {
     ASSERT_EQ(engine().buildList().size(), 4u);
     EXPECT_EQ(engine().buildIndexOf("Three"), 2);
     EXPECT_EQ(engine().buildIndexOf("Only"), -1);
+}
+
+TEST_F(SceneFlow, ABuildListWithTwoScenesOfOneNameOrAFileOutsideIsRefused) {
+    const std::pair<const char*, const char*> lists[] = {
+        {R"({"scenes": [{"name": "A", "file": "One.json"}, {"name": "B", "file": "Two.json"}, {"name": "A", "file": "Three.json"}]})",
+         "scenes 0 and 2 are both named \"A\""},
+        {R"({"scenes": [{"name": "A", "file": "../One.json"}]})", "outside the data folder"},
+        {R"({"scenes": [{"name": "A", "file": "/etc/hostname"}]})", "outside the data folder"},
+    };
+    for (const auto& [list, says] : lists) {
+        world.write("build.json", list);
+        std::string error;
+        EXPECT_FALSE(engine().loadBuildList(error)) << list;
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+        EXPECT_EQ(engine().buildList().size(), 4u) << "the old list is kept";
+    }
+    // One file under two names is how the game loads the village by either: still allowed.
+    world.write("build.json", R"({"scenes": [{"name": "A", "file": "One.json"}, {"name": "B", "file": "One.json"}]})");
+    std::string error;
+    EXPECT_TRUE(engine().loadBuildList(error)) << error;
 }
 
 // The reader holds the load it fills; once the flow is gone no reader may still be running, or it

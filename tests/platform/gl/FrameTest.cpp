@@ -92,16 +92,16 @@ TEST(Frame, GathersTheMoonAndThePointLightsInSight) {
     moon.color = {0.1f, 0.2f, 0.3f};
     lights.push_back(moon);
     FrameLights out;
-    gatherLights(lights, {0, 0, 0}, everywhere(), out);
+    gatherLights(lights, everywhere(), out);
     EXPECT_EQ(out.pointPositionRange.size(), 11u);  // the first is black (its colour is its x) and so is the dark one
     EXPECT_EQ(out.sunDirection, glm::vec3(0, -1, 0));
     EXPECT_EQ(out.sunColor, glm::vec3(0.1f, 0.2f, 0.3f));
-    EXPECT_EQ(out.spotColor, glm::vec3(0.0f));
+    EXPECT_TRUE(out.spots.empty());
 
     // A camera at the origin looking along +z sees none of the lamps behind it.
     glm::mat4 viewProjection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.1f, 100.0f) *
                                glm::lookAtLH(glm::vec3(0, 0, 30), glm::vec3(0, 0, 31), glm::vec3(0, 1, 0));
-    gatherLights(lights, {0, 0, 30}, frustumOf(viewProjection), out);
+    gatherLights(lights, frustumOf(viewProjection), out);
     EXPECT_TRUE(out.pointPositionRange.empty());
 }
 
@@ -119,7 +119,7 @@ TEST(Frame, ChoosesTheLampsThatReachAMeshDeepestFirstUpToTheCap) {
         {{40.0f, 0, 0}, 0.4f, 8, {}},
     };
     for (const Case& c : cases) {
-        chooseLights(lights, c.centre, c.radius, c.centre, c.cap, out);
+        chooseLights(lights, c.centre, c.radius, c.centre, c.cap, 4, out);
         ASSERT_EQ(out.count, static_cast<int>(c.xs.size())) << c.centre.x << " cap " << c.cap;
         for (size_t k = 0; k < c.xs.size(); ++k) EXPECT_EQ(out.positionRange[k].x, c.xs[k]) << c.centre.x;
         for (size_t k = 0; k < c.xs.size(); ++k) EXPECT_EQ(out.color[k], glm::vec3(c.xs[k] + 1.0f));
@@ -130,40 +130,77 @@ TEST(Frame, ChoosesTheLampsThatReachAMeshDeepestFirstUpToTheCap) {
         lamps.pointPositionRange.emplace_back(static_cast<float>(i) * 20.0f, 4, 0, 12);
         lamps.pointColor.emplace_back(1.0f);
     }
-    chooseLights(lamps, {0, 0, 0}, 150.0f, {100, 1.7f, 0}, 2, out);
+    chooseLights(lamps, {0, 0, 0}, 150.0f, {100, 1.7f, 0}, 2, 4, out);
     ASSERT_EQ(out.count, 2);
     EXPECT_EQ(out.positionRange[0].x, 100.0f);
     EXPECT_EQ(out.positionRange[1].x, 80.0f);
 }
 
-TEST(Frame, LetsTheTorchReachOnlyWhatLiesInItsConeAndRange) {
-    FrameLights lights;
-    EXPECT_FALSE(spotReaches(lights, {0, 0, 5}, 1.0f));  // no torch at all
-    lights.spotColor = glm::vec3(1.0f);
-    lights.spotPositionRange = {0, 0, 0, 20};
-    lights.spotDirectionCos = {0, 0, 1, std::cos(glm::radians(20.0f))};
-    EXPECT_TRUE(spotReaches(lights, {0, 0, 10}, 0.5f));
-    EXPECT_TRUE(spotReaches(lights, {0, 0, 0.2f}, 0.5f));     // round the bulb
-    EXPECT_FALSE(spotReaches(lights, {0, 0, -10}, 0.5f));     // behind it
-    EXPECT_FALSE(spotReaches(lights, {10, 0, 10}, 0.5f));     // 45 degrees off
-    EXPECT_TRUE(spotReaches(lights, {10, 0, 10}, 6.0f));      // but large enough to reach into it
-    EXPECT_FALSE(spotReaches(lights, {0, 0, 25}, 1.0f));      // beyond its range
+LightView spot(glm::vec3 at, glm::vec3 direction, float angle, float range) {
+    LightView l;
+    l.kind = LightKind::Spot;
+    l.position = at;
+    l.direction = direction;
+    l.spotAngle = angle;
+    l.innerSpotAngle = angle * 0.5f;
+    l.range = range;
+    return l;
 }
 
-TEST(Frame, TakesTheSpotNearestTheEyeAsTheTorch) {
-    LightView far, near;
-    far.kind = near.kind = LightKind::Spot;
-    far.position = {0, 0, 50};
-    near.position = {0, 0, 1};
-    near.direction = {0, 0, 3};
-    near.spotAngle = 60.0f;
-    near.color = {1, 0.9f, 0.8f};
-    FrameLights out;
-    gatherLights({far, near}, {0, 0, 0}, everywhere(), out);
-    EXPECT_EQ(out.spotColor, near.color);
-    EXPECT_EQ(glm::vec3(out.spotDirectionCos), glm::vec3(0, 0, 1));
-    EXPECT_NEAR(out.spotDirectionCos.w, std::cos(glm::radians(30.0f)), 1e-6f);
-    EXPECT_TRUE(out.pointPositionRange.empty());
+TEST(Frame, LetsASpotReachOnlyWhatLiesInItsConeAndRange) {
+    SpotLight dark = spotLight(spot({0, 0, 0}, {0, 0, 1}, 40.0f, 20.0f));
+    dark.color = glm::vec3(0.0f);
+    EXPECT_FALSE(spotReaches(dark, {0, 0, 5}, 1.0f));
+    SpotLight torch = spotLight(spot({0, 0, 0}, {0, 0, 1}, 40.0f, 20.0f));
+    EXPECT_TRUE(spotReaches(torch, {0, 0, 10}, 0.5f));
+    EXPECT_TRUE(spotReaches(torch, {0, 0, 0.2f}, 0.5f));     // round the bulb
+    EXPECT_FALSE(spotReaches(torch, {0, 0, -10}, 0.5f));     // behind it
+    EXPECT_FALSE(spotReaches(torch, {10, 0, 10}, 0.5f));     // 45 degrees off
+    EXPECT_TRUE(spotReaches(torch, {10, 0, 10}, 6.0f));      // but large enough to reach into it
+    EXPECT_FALSE(spotReaches(torch, {0, 0, 25}, 1.0f));      // beyond its range
+    // Its spill falls round the cone, twice as wide: 35 degrees off is then within it.
+    LightView spilling = spot({0, 0, 0}, {0, 0, 1}, 40.0f, 20.0f);
+    spilling.spill = 0.1f;
+    EXPECT_TRUE(spotReaches(spotLight(spilling), {10, 0, 14}, 0.5f));
+    EXPECT_FALSE(spotReaches(spotLight(spilling), {10, 0, -10}, 0.5f));
+}
+
+TEST(Frame, GivesASpotASoftEdgeBetweenItsInnerAndOuterCones) {
+    LightView l = spot({0, 0, 0}, {0, 0, 3}, 60.0f, 10.0f);
+    l.innerSpotAngle = 40.0f;
+    SpotLight s = spotLight(l);
+    EXPECT_EQ(glm::vec3(s.directionCos), glm::vec3(0, 0, 1));
+    EXPECT_NEAR(s.directionCos.w, std::cos(glm::radians(30.0f)), 1e-6f);
+    EXPECT_NEAR(s.shape.x, std::cos(glm::radians(20.0f)), 1e-6f);
+    EXPECT_EQ(s.shape.z, 0.0f);
+    // An inner cone wider than the outer one leaves an edge a hair wide, never none.
+    l.innerSpotAngle = 90.0f;
+    s = spotLight(l);
+    EXPECT_GT(s.shape.x, s.directionCos.w);
+}
+
+TEST(Frame, LightsEachMeshWithTheSpotsThatReachItNearestFirstUpToTheCap) {
+    // The torch at the eye, a lamp shade's spot over a table and one across the street.
+    std::vector<LightView> views = {spot({0, 3, 8}, {0, -1, 0}, 90.0f, 6.0f), spot({0, 1.6f, 0}, {0, 0, 1}, 50.0f, 20.0f),
+                                    spot({40, 3, 0}, {0, -1, 0}, 90.0f, 6.0f)};
+    FrameLights lights;
+    gatherLights(views, everywhere(), lights);
+    ASSERT_EQ(lights.spots.size(), 3u);
+    DrawLights out;
+    struct Case { glm::vec3 centre; int cap; std::vector<float> zs; };
+    const Case cases[] = {
+        {{0, 0.5f, 8}, 4, {0, 8}},  // the table under the shade, in the torch's beam: both, the torch first
+        {{0, 0.5f, 8}, 1, {0}},
+        {{0, 0.5f, 8}, 0, {}},
+        {{0, 0.5f, -3}, 4, {}},     // behind the eye, far from the shade
+        {{40, 0.5f, 0}, 4, {0}},    // across the street: its own lamp only (the torch points away)
+    };
+    for (const Case& c : cases) {
+        chooseLights(lights, c.centre, 0.5f, {0, 1.6f, 0}, 8, c.cap, out);
+        ASSERT_EQ(out.spotCount, static_cast<int>(c.zs.size())) << c.centre.z << " cap " << c.cap;
+        for (size_t k = 0; k < c.zs.size(); ++k) EXPECT_EQ(out.spotPositionRange[k].z, c.zs[k]) << c.centre.z;
+    }
+    EXPECT_EQ(out.spotPositionRange[0].x, 40.0f);
 }
 
 TEST(Frame, PlacesTextOnTheNineAlignmentsOfItsRect) {

@@ -1,4 +1,5 @@
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/Exposure.h"
 #include "platform/gl/Shaders.h"
 #include "platform/gl/Textures.h"
 
@@ -34,8 +35,14 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace gk {
 namespace {
 
+// Linear scene light as the display shows it: exposed for `brightness`, tone mapped, encoded.
+glm::ivec3 shown(glm::vec3 linear, float brightness = 1.0f) {
+    return glm::ivec3(glm::round(toneMapped(linear, exposureFor(brightness)) * 255.0f));
+}
+
 const glm::vec4 kSky{0.01f, 0.015f, 0.03f, 1.0f};
-const glm::ivec3 kSkyPixel{31, 38, 52};  // kSky as the display shows it (gamma 2.2)
+const glm::ivec3 kSkyPixel = shown(glm::vec3(kSky));
+const glm::ivec3 kGlowPixel = shown(glm::vec3(1.0f));  // an unlit white glow of 1
 const glm::vec3 kEye{0.0f, 1.7f, -10.0f};
 
 CameraView cameraAt(glm::vec3 eye) {
@@ -232,7 +239,7 @@ TEST_F(GlRendererTest, KeepsMirroredObjectsFacingOut) {
 
 TEST_F(GlRendererTest, FadesObjectsIntoTheFogByDistance) {
     const glm::vec3 fogColour{0.2f, 0.1f, 0.05f};
-    const glm::ivec3 fogPixel{123, 89, 65};
+    const glm::ivec3 fogPixel = shown(fogColour);
     struct Case {
         const char* name;
         bool enabled;
@@ -242,10 +249,10 @@ TEST_F(GlRendererTest, FadesObjectsIntoTheFogByDistance) {
         int tolerance;
     };
     const Case cases[] = {
-        {"off, far", false, FogMode::Exponential, 60.0f, {255, 255, 255}, 1},
-        {"linear, before start", true, FogMode::Linear, 6.0f, {255, 255, 255}, 1},
+        {"off, far", false, FogMode::Exponential, 60.0f, kGlowPixel, 1},
+        {"linear, before start", true, FogMode::Linear, 6.0f, kGlowPixel, 1},
         {"linear, past end", true, FogMode::Linear, 40.0f, fogPixel, 2},
-        {"linear, half way", true, FogMode::Linear, 20.0f, {202, 194, 190}, 3},  // mix(fog, 1, 0.5)
+        {"linear, half way", true, FogMode::Linear, 20.0f, shown(glm::mix(fogColour, glm::vec3(1.0f), 0.5f)), 3},
         {"exponential, far", true, FogMode::Exponential, 80.0f, fogPixel, 6},
     };
     for (const Case& c : cases) {
@@ -262,9 +269,11 @@ TEST_F(GlRendererTest, FadesObjectsIntoTheFogByDistance) {
     }
 }
 
-TEST_F(GlRendererTest, BrightnessScalesTheSceneButNotTheInterface) {
-    // A dim grey glow: linear 0.1 reads 89 on screen; twice as bright, linear 0.2 reads 123.
-    const std::pair<float, glm::ivec3> cases[] = {{1.0f, {89, 89, 89}}, {2.0f, {123, 123, 123}}, {0.5f, {63, 63, 63}}};
+TEST_F(GlRendererTest, BrightnessMovesTheExposureOfTheSceneButNotTheInterface) {
+    // A dim grey glow, shown brighter or darker through the tone curve.
+    const std::pair<float, glm::ivec3> cases[] = {{1.0f, shown(glm::vec3(0.1f))}, {2.0f, shown(glm::vec3(0.1f), 2.0f)}, {0.5f, shown(glm::vec3(0.1f), 0.5f)}};
+    EXPECT_GT(cases[1].second.r, cases[0].second.r + 20);
+    EXPECT_LT(cases[2].second.r, cases[0].second.r - 15);
     for (const auto& [brightness, expected] : cases) {
         RenderView v;
         v.brightness = brightness;
@@ -294,10 +303,10 @@ TEST_F(GlRendererTest, DrawsCamerasInDepthOrderEachInItsViewport) {
     v.cameras = {side, main, overlayCamera};  // not in depth order
     v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 5), glm::vec3(0.5f), glm::vec3(0.0f), glm::vec3(0, 1, 0)));
     renderer_->render(v);
-    EXPECT_TRUE(near(pixel(100, 600), {255, 0, 0}, 1));
-    EXPECT_TRUE(near(pixel(1200, 600), {0, 0, 255}, 1));
+    EXPECT_TRUE(near(pixel(100, 600), shown({1, 0, 0}), 1));
+    EXPECT_TRUE(near(pixel(1200, 600), shown({0, 0, 1}), 1));
     // The last camera keeps what the others drew and adds the box again in the middle.
-    EXPECT_TRUE(near(pixel(640, 360), {0, 255, 0}, 1));
+    EXPECT_TRUE(near(pixel(640, 360), shown({0, 1, 0}), 1));
     EXPECT_EQ(renderer_->lastFrame().cameras, 3);
 }
 
@@ -306,17 +315,17 @@ TEST_F(GlRendererTest, ShakesTheImageByTheCameraShake) {
     v.cameras.push_back(cameraAt(kEye));
     v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 5), glm::vec3(0.2f), glm::vec3(0.0f), glm::vec3(1.0f)));
     renderer_->render(v);
-    EXPECT_TRUE(near(pixel(640, 360), {255, 255, 255}, 1));
+    EXPECT_TRUE(near(pixel(640, 360), kGlowPixel, 1));
     v.cameras[0].shake = {100.0f, 0.0f};
     renderer_->render(v);
     EXPECT_TRUE(near(pixel(640, 360), kSkyPixel, 1));
-    EXPECT_TRUE(near(pixel(740, 360), {255, 255, 255}, 1));
+    EXPECT_TRUE(near(pixel(740, 360), kGlowPixel, 1));
     // The window's shake adds to the camera's own.
     renderer_->setScreenShake({0.0f, 50.0f});
     renderer_->render(v);
     renderer_->setScreenShake({0.0f, 0.0f});
     EXPECT_TRUE(near(pixel(740, 360), kSkyPixel, 1));
-    EXPECT_TRUE(near(pixel(740, 410), {255, 255, 255}, 1));
+    EXPECT_TRUE(near(pixel(740, 410), kGlowPixel, 1));
 }
 
 TEST_F(GlRendererTest, DrawsOverlaysWithTheHighestDepthFirst) {
@@ -538,7 +547,7 @@ TEST_F(GlRendererTest, EachLampUpToTheLevelsCapAddsItsLight) {
 // darken the picture as the painted sprite would.
 TEST_F(GlRendererTest, DarkensByTheVignetteSpriteHoweverItIsDrawn) {
     const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.0f};
-    const int greyPixel = 186;  // grey as the display shows it (gamma 2.2)
+    const int greyPixel = shown(glm::vec3(grey)).g;
     struct Case {
         const char* name;
         int level;
@@ -590,6 +599,145 @@ TEST_F(GlRendererTest, AllocatesNothingInASteadyFrame) {
     long before = allocations.load();
     renderer_->render(v);
     EXPECT_EQ(allocations.load() - before, 0);
+}
+
+// Light and darkness -----------------------------------------------------------------------
+
+LightView torch(glm::vec3 at, glm::vec3 direction, float intensity) {
+    LightView l;
+    l.kind = LightKind::Spot;
+    l.position = at;
+    l.direction = direction;
+    l.color = glm::vec3(1.0f, 0.85f, 0.62f) * intensity;
+    l.range = 22.0f;
+    l.spotAngle = 50.0f;
+    l.innerSpotAngle = 22.0f;
+    l.spill = 0.06f;
+    return l;
+}
+
+// A room at night, 3 m high, seen from its door: plaster walls, a floor, a table with a lamp on
+// it, the moon's light through nothing (indoors), a dim ambient.
+RenderView nightRoom() {
+    RenderView v;
+    v.ambient = {0.012f, 0.013f, 0.018f};
+    v.cameras.push_back(cameraAt({0, 1.6f, -3.5f}));
+    v.cameras.back().background = {0.005f, 0.006f, 0.01f, 1};
+    v.meshes.push_back(mesh(MeshKind::Box, {0, -0.25f, 0}, {8, 0.5f, 8}, {0.42f, 0.3f, 0.2f}));
+    v.meshes.push_back(mesh(MeshKind::Box, {0, 1.5f, 4.1f}, {8, 3, 0.2f}, {0.6f, 0.55f, 0.45f}));
+    v.meshes.push_back(mesh(MeshKind::Box, {-4.1f, 1.5f, 0}, {0.2f, 3, 8}, {0.6f, 0.55f, 0.45f}));
+    v.meshes.push_back(mesh(MeshKind::Box, {4.1f, 1.5f, 0}, {0.2f, 3, 8}, {0.6f, 0.55f, 0.45f}));
+    v.meshes.push_back(mesh(MeshKind::Box, {0, 3.15f, 0}, {8, 0.3f, 8}, {0.55f, 0.53f, 0.5f}));
+    v.meshes.push_back(mesh(MeshKind::Box, {1.5f, 0.4f, 2.5f}, {1.2f, 0.8f, 0.8f}, {0.35f, 0.22f, 0.12f}));
+    v.meshes.push_back(mesh(MeshKind::Sphere, {1.5f, 1.05f, 2.5f}, glm::vec3(0.25f), {1, 0.8f, 0.5f}, {3, 2.1f, 1.1f}));
+    v.lights.push_back(pointLight({1.5f, 1.05f, 2.5f}, 6.0f, {1.1f, 0.75f, 0.4f}));
+    return v;
+}
+
+TEST_F(GlRendererTest, ShowsANightRoomDarkButReadableAndNothingAtWhite) {
+    struct Case { const char* name; float brightness; bool torchOn; double maxWhite, minMean, maxMean; };
+    const Case cases[] = {
+        {"default, lamp only", 1.0f, false, 0.01, 0.02, 0.25},
+        {"default, torch on", 1.0f, true, 0.01, 0.03, 0.25},
+        {"highest brightness, torch on", 2.0f, true, 0.03, 0.05, 0.45},
+    };
+    for (const Case& c : cases) {
+        RenderView v = nightRoom();
+        v.brightness = c.brightness;
+        if (c.torchOn) v.lights.push_back(torch({0.2f, 1.4f, -3.4f}, {0, -0.15f, 1}, 9.0f));
+        renderer_->render(v);
+        std::vector<unsigned char> frame = readFrame();
+        PictureLight light = pictureLight(frame.data(), 1280, 720, 1280 * 4);
+        EXPECT_LE(light.whiteShare, c.maxWhite) << c.name;
+        EXPECT_GE(light.meanLuminance, c.minMean) << c.name;
+        EXPECT_LE(light.meanLuminance, c.maxMean) << c.name;
+    }
+}
+
+TEST_F(GlRendererTest, ABrightLightRollsOffTowardsWhiteInsteadOfClipping) {
+    // Glows of 1, 2 and 4 times a lit wall's light: each brighter than the last, none clipped.
+    int last = 0;
+    for (float glow : {1.0f, 2.0f, 4.0f}) {
+        RenderView v;
+        v.cameras.push_back(cameraAt(kEye));
+        v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 6.0f), glm::vec3(4.0f), glm::vec3(0.0f), glm::vec3(glow)));
+        renderer_->render(v);
+        int g = pixel(640, 360).g;
+        EXPECT_GT(g, last + 5) << glow;
+        EXPECT_LT(g, 250) << glow;
+        last = g;
+    }
+}
+
+TEST_F(GlRendererTest, TheTorchCloseToAWallMakesAWarmSoftPoolNotAWhiteDisc) {
+    for (float distance : {0.4f, 1.0f, 2.5f}) {
+        RenderView v;
+        v.ambient = glm::vec3(0.01f);
+        glm::vec3 eye{0, 1.6f, 0};
+        v.cameras.push_back(cameraAt(eye));
+        v.meshes.push_back(mesh(MeshKind::Box, eye + glm::vec3(0, 0, distance + 0.1f), {10, 6, 0.2f}, {0.6f, 0.55f, 0.45f}));
+        v.lights.push_back(torch(eye + glm::vec3(0.2f, -0.2f, 0.1f), {0, 0, 1}, 9.0f));
+        renderer_->render(v);
+        std::vector<unsigned char> frame = readFrame();
+        PictureLight light = pictureLight(frame.data(), 1280, 720, 1280 * 4);
+        EXPECT_EQ(light.whiteShare, 0.0) << distance;
+        // Find the pool's brightest point (below and right of the middle: the torch is held
+        // there); warm, and fading towards the edge of the screen through shades, not a step.
+        int bestX = 0, bestY = 0, best = -1;
+        for (size_t i = 0; i < frame.size(); i += 4 * 3) {
+            if (frame[i + 1] <= best) continue;
+            best = frame[i + 1];
+            bestX = static_cast<int>(i / 4 % 1280);
+            bestY = static_cast<int>(i / 4 / 1280);
+        }
+        glm::ivec3 centre = pixel(bestX, bestY);
+        EXPECT_GT(centre.g, 120) << distance;
+        EXPECT_GT(centre.r, centre.b + 15) << distance << ": warm";
+        int steps = 0, previous = centre.g, biggestStep = 0;
+        for (int x = bestX; x >= 0; x -= 8) {
+            int g = pixel(x, bestY).g;
+            biggestStep = std::max(biggestStep, previous - g);
+            steps += g < previous;
+            previous = g;
+        }
+        EXPECT_LT(biggestStep, 40) << distance << ": a soft edge";
+        EXPECT_LT(previous, centre.g / 2) << distance << ": the pool ends";
+    }
+}
+
+TEST_F(GlRendererTest, LightsEachMeshWithEverySpotThatReachesIt) {
+    // Two lamps with shades, one over each box, and the torch on neither: both boxes lit, the
+    // third box in the dark; with a cap of one spot, a box under both keeps only one.
+    RenderView v;
+    v.ambient = glm::vec3(0.01f);
+    v.cameras.push_back(cameraAt(kEye));
+    v.meshes.push_back(mesh(MeshKind::Box, {-3, 1, 0}, {1.5f, 1.5f, 1.5f}, glm::vec3(0.8f)));
+    v.meshes.push_back(mesh(MeshKind::Box, {3, 1, 0}, {1.5f, 1.5f, 1.5f}, glm::vec3(0.8f)));
+    v.meshes.push_back(mesh(MeshKind::Box, {0, 1, 0}, {1.5f, 1.5f, 1.5f}, glm::vec3(0.8f)));
+    for (float x : {-3.0f, 3.0f}) {
+        LightView shade = torch({x, 1, -3}, {0, 0, 1}, 8.0f);
+        shade.spotAngle = 30.0f;
+        shade.innerSpotAngle = 15.0f;
+        shade.spill = 0.0f;
+        v.lights.push_back(shade);
+    }
+    renderer_->render(v);
+    auto boxAt = [](float x) { return 640 + static_cast<int>(std::lround(x / 10.0f * 0.5f / std::tan(glm::radians(30.0f)) * 720.0f)); };
+    const int poolY = 313;  // where each beam meets its box's face
+    int left = pixel(boxAt(-3), poolY).g, right = pixel(boxAt(3), poolY).g, middle = pixel(640, poolY).g;
+    EXPECT_GT(left, middle + 40);
+    EXPECT_GT(right, middle + 40);
+
+    // Both shades on the middle box: with room for two spots it takes both, with one, one.
+    v.lights[0].position = {-0.3f, 1, -3};
+    v.lights[1].position = {0.3f, 1, -3};
+    v.quality.spotLightsPerMesh = 2;
+    renderer_->render(v);
+    int both = pixel(640, poolY).g;
+    v.quality.spotLightsPerMesh = 1;
+    renderer_->render(v);
+    int one = pixel(640, poolY).g;
+    EXPECT_GT(both, one + 10);
 }
 
 // The same renderer on an OpenGL ES 3.0 context: the shaders' other version line.

@@ -2,10 +2,13 @@
 
 #include "tests/platform/nav_recast/NavTestGeometry.h"
 
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <utility>
@@ -411,6 +414,89 @@ TEST(RecastNav, RefusesBytesThatAreNotAWholeMesh) {
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_FALSE(nav->ready()) << c.what << ": the old mesh is dropped too";
     }
+}
+
+// A saved tile opened up as Detour lays it out, to forge its parts.
+struct Tile {
+    std::vector<std::uint8_t> bytes;
+    dtMeshHeader* header() { return reinterpret_cast<dtMeshHeader*>(bytes.data()); }
+    std::uint8_t* part(int index) {
+        const dtMeshHeader& h = *header();
+        const std::size_t sizes[] = {3 * sizeof(float) * h.vertCount, sizeof(dtPoly) * h.polyCount,
+                                     sizeof(dtLink) * h.maxLinkCount, sizeof(dtPolyDetail) * h.detailMeshCount,
+                                     3 * sizeof(float) * h.detailVertCount, 4u * h.detailTriCount,
+                                     sizeof(dtBVNode) * h.bvNodeCount};
+        std::size_t at = (sizeof(dtMeshHeader) + 3) & ~3u;
+        for (int i = 0; i < index; ++i) at += (sizes[i] + 3) & ~std::size_t(3);
+        return bytes.data() + at;
+    }
+    float* verts() { return reinterpret_cast<float*>(part(0)); }
+    dtPoly* polys() { return reinterpret_cast<dtPoly*>(part(1)); }
+    dtPolyDetail* details() { return reinterpret_cast<dtPolyDetail*>(part(3)); }
+    float* detailVerts() { return reinterpret_cast<float*>(part(4)); }
+    std::uint8_t* detailTris() { return part(5); }
+    dtBVNode* tree() { return reinterpret_cast<dtBVNode*>(part(6)); }
+};
+
+// A bake with a right header and checksum but forged contents: each used to crash inside Detour
+// (a polygon of 200 corners smashed the stack, a NaN or an index out of range read far outside
+// the tile). Each must be refused before Detour sees it.
+TEST(RecastNav, RefusesForgedTilesBeforeDetourReadsThem) {
+    const std::vector<std::uint8_t> good = built(test::village())->save();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Forgery { const char* what; std::function<void(Tile&)> forge; };
+    const Forgery forgeries[] = {
+        {"a polygon of 200 corners", [](Tile& t) { t.polys()[3].vertCount = 200; }},
+        {"a polygon of 7 corners", [](Tile& t) { t.polys()[0].vertCount = DT_VERTS_PER_POLYGON + 1; }},
+        {"a polygon of 2 corners", [](Tile& t) { t.polys()[0].vertCount = 2; }},
+        {"a corner past the vertices", [&](Tile& t) { t.polys()[1].verts[0] = static_cast<unsigned short>(t.header()->vertCount); }},
+        {"a neighbour past the polygons", [](Tile& t) { t.polys()[2].neis[1] = static_cast<unsigned short>(t.header()->polyCount + 1); }},
+        {"an off-mesh polygon among the ground", [](Tile& t) { t.polys()[0].setType(DT_POLYTYPE_OFFMESH_CONNECTION); }},
+        {"a NaN vertex", [&](Tile& t) { t.verts()[4] = nan; }},
+        {"an infinite detail vertex", [](Tile& t) {
+             if (t.header()->detailVertCount > 0) t.detailVerts()[0] = std::numeric_limits<float>::infinity();
+             else t.verts()[0] = std::numeric_limits<float>::infinity();
+         }},
+        {"a detail index past the polygon's vertices", [](Tile& t) {
+             const dtPolyDetail& d = t.details()[0];
+             t.detailTris()[d.triBase * 4 + 1] = static_cast<std::uint8_t>(t.polys()[0].vertCount + d.vertCount);
+         }},
+        {"a detail mesh without an outline", [](Tile& t) {
+             const dtPolyDetail& d = t.details()[0];
+             for (int k = 0; k < d.triCount; ++k) t.detailTris()[(d.triBase + static_cast<unsigned>(k)) * 4 + 3] = 0;
+         }},
+        {"a detail triangle with two corners in one", [](Tile& t) {
+             std::uint8_t* tri = &t.detailTris()[t.details()[1].triBase * 4];
+             tri[2] = tri[0];
+         }},
+        {"a vertex a light-year away", [](Tile& t) { t.verts()[3] = 9.46e15f; }},
+        {"detail triangles past the tile's", [](Tile& t) { t.details()[5].triBase = static_cast<unsigned int>(t.header()->detailTriCount); }},
+        {"detail vertices past the tile's", [](Tile& t) { t.details()[5].vertBase = 0x7fffffffu; t.details()[5].vertCount = 9; }},
+        {"a search-tree leaf past the polygons", [](Tile& t) { t.tree()[t.header()->bvNodeCount - 1].i = t.header()->polyCount; }},
+        {"a search-tree skip past the tree", [](Tile& t) { t.tree()[0].i = -(t.header()->bvNodeCount + 5); }},
+        {"no room for links", [](Tile& t) { t.header()->maxLinkCount = 0; }},
+        {"NaN bounds", [&](Tile& t) { t.header()->bmin[0] = nan; }},
+        {"bounds of no width", [](Tile& t) { t.header()->bmax[2] = t.header()->bmin[2]; }},
+        {"no search-tree scale", [](Tile& t) { t.header()->bvQuantFactor = 0.0f; }},
+        {"off-mesh base past the polygons", [](Tile& t) { t.header()->offMeshBase = t.header()->polyCount + 1; }},
+        {"fewer detail meshes than polygons", [](Tile& t) { t.header()->detailMeshCount = t.header()->polyCount / 2; }},
+        {"a tile away from the origin", [](Tile& t) { t.header()->x = 40000; }},
+    };
+    for (const Forgery& f : forgeries) {
+        Tile tile{good};
+        ASSERT_GT(tile.header()->polyCount, 6);
+        ASSERT_GT(tile.header()->bvNodeCount, 1);
+        f.forge(tile);
+        auto nav = createRecastNav();
+        std::string error;
+        EXPECT_FALSE(nav->load(tile.bytes, {}, error)) << f.what;
+        EXPECT_FALSE(error.empty()) << f.what;
+        EXPECT_FALSE(nav->ready()) << f.what;
+        std::vector<glm::vec3> corners;
+        EXPECT_FALSE(nav->findPath({-58, 0, -58}, {58, 0, 58}, corners)) << f.what;
+    }
+    std::string error;
+    EXPECT_TRUE(createRecastNav()->load(good, {}, error)) << "the unforged tile: " << error;
 }
 
 } // namespace

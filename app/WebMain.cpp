@@ -1,0 +1,120 @@
+// gorrak in a browser: the page's canvas, touch and sound through SDL, the save folder on
+// IndexedDB (platform/web), and one frame per animation frame of the page: the main loop
+// returns to the browser after each frame instead of looping.
+
+#include "app/Launch.h"
+#include "app/Window.h"
+#include "engine/Audio.h"
+#include "engine/Math.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/store_sqlite/SqliteStoreBackend.h"
+#include "platform/web/WebPage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <random>
+#include <string>
+
+namespace gk {
+
+namespace {
+
+// The page's canvas never has more pixels than a 1280 x 720 window: the quality levels' scene
+// sizes are fractions of that.
+constexpr int kPixelBudget = 1280 * 720;
+// A frame that comes sooner than this before the target frame rate's next is left out (a 120 Hz
+// screen gets 60 frames a second), with some slack for the animation frames' jitter.
+constexpr double kEarlySlack = 0.002;
+
+struct Game {
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<GlRenderer> renderer;
+    double lastFrame = 0.0;
+    bool shown = false;
+};
+
+void frame(void* arg) {
+    Game& game = *static_cast<Game*>(arg);
+    Engine& engine = *game.engine;
+    double now = emscripten_get_now() / 1000.0;
+    int target = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+    if (game.lastFrame > 0.0 && now - game.lastFrame < 1.0 / target - kEarlySlack) return;
+    double dt = game.lastFrame > 0.0 ? now - game.lastFrame : 1.0 / target;
+    game.lastFrame = now;
+    PumpResult events = game.window->pumpEvents(engine.input());
+    followFocus(engine, events.background, events.foreground);
+    engine.frame(static_cast<float>(dt));
+    game.renderer->setScreenShake(events.shake);
+    game.renderer->render(engine.view());
+    game.window->swap();
+    if (!game.shown) {
+        game.shown = true;
+        web::firstFrameShown();
+    }
+}
+
+int start(Game& game) {
+    std::string error;
+    std::string dataDir = "/data";
+    web::setPixelBudget(kPixelBudget);
+    WindowDef def;
+    def.title = "Gorrak";
+    def.preferGles = true;
+    def.events.acceleration = [](glm::vec3& g) { return web::deviceGravity(g); };
+    def.events.vibrate = [](float seconds) { return web::vibrate(seconds); };
+    game.window = SdlWindow::open(def, error);
+    if (!game.window) {
+        web::showFatal("This browser cannot show the game: it has no WebGL 2 (" + error + ")");
+        return 1;
+    }
+    std::string audioWarning;
+    std::unique_ptr<AudioBackend> audio = openSdlAudio(audioWarning);
+    auto store = std::make_unique<WebStoreBackend>(openSqliteStore(web::kSaveFolder), web::indexedDbStorage());
+    game.engine = createEngine(dataDir, web::kSaveFolder, false, std::move(audio), error,
+                               stderrEcho(LogLevel::Warning), std::move(store));
+    if (!game.engine) {
+        web::showFatal("The game's data is damaged: " + error);
+        return 2;
+    }
+    Engine& engine = *game.engine;
+    if (!audioWarning.empty()) engine.log().warning("audio: " + audioWarning + "; the game runs silent");
+    engine.setSystem(std::make_unique<web::WebSystem>(engine.log()));
+    GlRendererDef rdef;
+    rdef.textureFolder = dataDir + "/textures";
+    Log* log = &engine.log();
+    rdef.log = [log](const std::string& warning) { log->warning("renderer: " + warning); };
+    game.renderer = GlRenderer::create(rdef, error);
+    if (!game.renderer) {
+        web::showFatal("This browser cannot show the game: " + error);
+        return 1;
+    }
+    Random::seed(std::random_device{}());
+    engine.wantView = true;
+    engine.setRenderer(game.renderer.get());
+    engine.input().setScreenSize(glm::vec2(game.window->pixelSize()));
+    if (!engine.openScene(0, error)) {
+        web::showFatal("The game's data is damaged: " + error);
+        return 3;
+    }
+    // A hidden page gets no animation frames: the pause and the store's flush happen at once.
+    web::PageHooks hooks;
+    hooks.hidden = [&engine](bool hidden) { followFocus(engine, hidden, !hidden); };
+    web::attach(std::move(hooks));
+    return 0;
+}
+
+} // namespace
+
+} // namespace gk
+
+int main() {
+    // The game lives as long as the page: nothing after main returns owns it.
+    static gk::Game game;
+    if (int code = gk::start(game); code != 0) return code;
+    emscripten_set_main_loop_arg(gk::frame, &game, 0, false);
+    return 0;
+}
