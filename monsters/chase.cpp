@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 
 #include <cmath>
 
@@ -32,11 +33,13 @@ void chase::update() {
         return;
     }
     toPlayer.y = 0.0f;
+    const float seconds = time().unscaledDeltaTime;
     // Straight above or below there is no way to face: the monster keeps its facing.
-    if (glm::length(toPlayer) > 0.0f) self.setRotation(slerp(self.rotation(), lookRotation(toPlayer, kUp), kTurnFactor));
+    if (glm::length(toPlayer) > 0.0f)
+        self.setRotation(slerp(self.rotation(), lookRotation(toPlayer, kUp), tunedShare(kTurnFactor, seconds)));
     anim->setBool("isIdle", false);
     if (glm::length(toPlayer) > kStopDistance) {
-        self.setPosition(self.position() + self.forward() * kStep);
+        self.setPosition(self.position() + self.forward() * (kStep * tunedFrames(seconds)));
         anim->setBool("isWalking", true);
         anim->setBool("isAttacking", false);
         return;
