@@ -69,12 +69,16 @@ vec3 AIExample::RandomWanderPoint() {
     return vec3(onMesh.x, own.y, onMesh.z);
 }
 
+bool AIExample::inSightCone(const vec3& point) const {
+    vec3 local = transform().inverseTransformPoint(point);
+    double angle = degreesBetween(kForward, local);
+    float distance = glm::distance(transform().position(), point);
+    return angle < fov * 0.5 && distance < viewDistance;
+}
+
 void AIExample::SearchForPlayer() {
     vec3 player = fpsc->transform().position();
-    vec3 local = transform().inverseTransformPoint(player);
-    double angle = degreesBetween(kForward, local);
-    float distance = glm::distance(transform().position(), player);
-    if (!(angle < fov * 0.5 && distance < viewDistance)) return;
+    if (!inSightCone(player)) return;
     Hit hit;
     if (!engine().physics().linecast(transform().position(), player, hit)) return;
     if (hit.collider->object().tag == "Player") isAware = true;

@@ -50,6 +50,8 @@ public:
     void update() override;
 
     void OnAware();
+    // Whether `point` lies inside its field of view and sight range (walls not looked at).
+    bool inSightCone(const vec3& point) const;
     vec3 RandomWanderPoint();
     void SearchForPlayer();
     void Wander();

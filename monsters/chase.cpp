@@ -21,12 +21,15 @@ double degreesBetween(const vec3& a, const vec3& b) {
 
 void chase::start() { anim = object().getRef<AnimationController>(); }
 
+bool chase::sees(const Transform& self, const vec3& point) {
+    vec3 to = point - self.position();
+    return degreesBetween(to, self.forward()) < kSightAngle && glm::length(to) < kSightDistance;
+}
+
 void chase::update() {
     Transform& self = transform();
     vec3 toPlayer = player->transform().position() - self.position();
-    double angle = degreesBetween(toPlayer, self.forward());
-    float distance = glm::length(toPlayer);
-    if (!(angle < kSightAngle && distance < kSightDistance)) {
+    if (!sees(self, player->transform().position())) {
         anim->setBool("isIdle", true);
         anim->setBool("isWalking", false);
         anim->setBool("isAttacking", false);

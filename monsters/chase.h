@@ -30,6 +30,9 @@ public:
     void start() override;
     void update() override;
 
+    // Whether a monster standing as `self` sees `point` (in front and near, as the chase tests).
+    static bool sees(const Transform& self, const vec3& point);
+
     static void describe(Fields<chase>& f);
 };
 
