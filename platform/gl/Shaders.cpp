@@ -136,8 +136,10 @@ void main() {
         float d2 = dot(s, s);
         vec3 toSpot = s * inversesqrt(max(d2, 1e-8));
         float along = dot(-toSpot, uSpotDirectionCos[i].xyz);
+        // Ramps rather than smoothsteps, their slopes worked out beforehand (SpotLight::shape).
         vec4 shape = uSpotShape[i];
-        float cone = max(smoothstep(uSpotDirectionCos[i].w, shape.x, along), shape.z * smoothstep(shape.y, uSpotDirectionCos[i].w, along));
+        float cone = clamp((along - uSpotDirectionCos[i].w) * shape.x, 0.0, 1.0);
+        cone = max(cone * cone, shape.z * clamp((along - shape.w) * shape.y, 0.0, 1.0));
         float r = d2 / max(uSpotPositionRange[i].w * uSpotPositionRange[i].w, 1e-6);
         float window = clamp(1.0 - r * r, 0.0, 1.0);
         light += shine(n, toSpot, toEye, uSpotColor[i]) * cone * window * window / (3.0 + d2);
