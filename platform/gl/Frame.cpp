@@ -170,7 +170,7 @@ float spotFalloff(glm::vec4 positionRange, glm::vec4 directionCos, glm::vec4 sha
     cone = std::max(cone * cone, shape.z * std::clamp((along - shape.w) * shape.y, 0.0f, 1.0f));
     float r = d2 / std::max(positionRange.w * positionRange.w, 1e-6f);
     float window = std::clamp(1.0f - r * r, 0.0f, 1.0f);
-    return cone * window * window / (3.0f + d2);
+    return cone * window * window / (5.0f + d2);
 }
 
 } // namespace

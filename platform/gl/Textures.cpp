@@ -149,8 +149,8 @@ Pixels asphalt() {
     return paint(kSurfaceSize, [](float u, float v) {
         float patch = fbm(u, v, 28, 3, 4);
         float grain = latticeNoise(u * 128.0f, v * 128.0f, 128, 128, 29);
-        float c = 0.17f + 0.07f * patch;
-        if (grain > 0.8f) c += (grain - 0.8f) * 1.2f;
+        float c = 0.36f + 0.1f * patch;
+        if (grain > 0.8f) c += (grain - 0.8f) * 1.5f;
         return opaque(glm::vec3(c, c, c * 1.03f));
     });
 }
