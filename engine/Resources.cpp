@@ -19,7 +19,7 @@ SceneObject* placeResource(Scene& scene, const std::string& name) {
     SceneObject* root = data ? SceneLoader::place(*data, scene, "resource:" + name, error) : nullptr;
     if (!root) {
         engine.log().error("resource " + name + " not placed: " + error);
-        engine.showNotice("Part of the scene cannot be loaded: " + error, 12.0f);
+        engine.showNotice("Part of the scene cannot be loaded: " + SceneLoader::brief(error), 12.0f);
     }
     return root;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gk {
 
@@ -67,9 +68,15 @@ void addGraphic(RenderView& view, Graphic& g) {
 std::optional<Rect> Engine::noticeRect() {
     if (noticeText_.empty() || time_.unscaledTime >= noticeUntil_) return std::nullopt;
     static constexpr float kBands[] = {0.08f, 0.2f, 0.32f, 0.5f, 0.62f, 0.74f, 0.86f};  // of the height
-    static constexpr float kHeight = 56.0f;                                             // pixels
+    static constexpr float kLineHeight = 28.0f;  // pixels, of the notice's 24-pixel text
+    static constexpr float kCharWidth = 13.5f;   // pixels, a generous average of DejaVu Sans at 24
     vec2 screen = input_.screenSize();
-    auto band = [&](float at) { return Rect{vec2(screen.x * 0.2f, screen.y * at), vec2(screen.x * 0.6f, kHeight)}; };
+    // Two lines at least, more when the text wraps to more, so a long notice stays in its box.
+    const float width = screen.x * 0.6f;
+    const float perLine = std::max(1.0f, std::floor(width / kCharWidth));
+    const float lines = std::clamp(std::ceil(static_cast<float>(noticeText_.size()) / perLine), 2.0f, 5.0f);
+    const float height = lines * kLineHeight;
+    auto band = [&](float at) { return Rect{vec2(screen.x * 0.2f, screen.y * at), vec2(width, height)}; };
     auto covers = [](const Rect& a, const Rect& b) {
         return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
     };

@@ -149,6 +149,51 @@ void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm
     }
 }
 
+namespace {
+
+// The lamps' falloff of the mesh shader (falloff()).
+float pointFalloff(float distance, float range) {
+    float x = std::clamp(distance / std::max(range, 0.001f), 0.0f, 1.0f);
+    float fade = 1.0f - x * x;
+    return fade * fade / (1.0f + 9.0f * x * x);
+}
+
+float smooth(float edge0, float edge1, float x) {
+    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// The spots' cone and falloff of the mesh shader.
+float spotFalloff(glm::vec4 positionRange, glm::vec4 directionCos, glm::vec4 shape, glm::vec3 point) {
+    glm::vec3 s = glm::vec3(positionRange) - point;
+    float d2 = glm::dot(s, s);
+    glm::vec3 toSpot = s / std::sqrt(std::max(d2, 1e-8f));
+    float along = glm::dot(-toSpot, glm::vec3(directionCos));
+    float cone = std::max(smooth(directionCos.w, shape.x, along), shape.z * smooth(shape.y, directionCos.w, along));
+    float r = d2 / std::max(positionRange.w * positionRange.w, 1e-6f);
+    float window = std::clamp(1.0f - r * r, 0.0f, 1.0f);
+    return cone * window * window / (3.0f + d2);
+}
+
+} // namespace
+
+glm::vec3 lightAt(const DrawLights& lights, glm::vec3 point, glm::vec3 ambient, glm::vec3 sunColor) {
+    glm::vec3 light = ambient + 0.5f * sunColor;
+    for (int i = 0; i < lights.count; ++i) {
+        const glm::vec4& l = lights.positionRange[static_cast<size_t>(i)];
+        light += lights.color[static_cast<size_t>(i)] * pointFalloff(glm::length(glm::vec3(l) - point), l.w);
+    }
+    for (int i = 0; i < lights.spotCount; ++i) {
+        auto k = static_cast<size_t>(i);
+        light += lights.spotColor[k] * spotFalloff(lights.spotPositionRange[k], lights.spotDirectionCos[k], lights.spotShape[k], point);
+    }
+    return light;
+}
+
+bool drawnAsSprite(const MeshDraw& draw) {
+    return draw.material.additive || (draw.mesh == MeshKind::Quad && seeThrough(draw.material));
+}
+
 bool spotReaches(const SpotLight& spot, glm::vec3 centre, float radius) {
     if (spot.color == glm::vec3(0.0f)) return false;
     glm::vec3 toCentre = centre - glm::vec3(spot.positionRange);

@@ -73,6 +73,14 @@ struct DrawLights {
 void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm::vec3 eye, int pointCap, int spotCap,
                   DrawLights& out);
 
+// The light arriving at `point` from the chosen lamps and spots, the ambient and half the moon
+// (a sprite faces every way at once), worked out as the mesh shader does for a lit surface
+// facing each light: what a glowing or see-through sprite is lit with.
+glm::vec3 lightAt(const DrawLights& lights, glm::vec3 point, glm::vec3 ambient, glm::vec3 sunColor);
+
+// Whether a draw is a sprite (SpriteProgram): a see-through quad, or anything that adds its light.
+bool drawnAsSprite(const MeshDraw& draw);
+
 // Whether a sphere lies (partly) inside the spot's cone (its spill's, when it spills) and range.
 bool spotReaches(const SpotLight& spot, glm::vec3 centre, float radius);
 

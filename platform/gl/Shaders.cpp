@@ -161,6 +161,56 @@ void main() {
 }
 )";
 
+// The light of a sprite is the same over it, so it is tone mapped at its corners and only
+// tinted by the texture per pixel: exact for the white puff, and no curve or gamma per pixel of
+// a cloud that covers the screen several times over.
+const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aEmissionWorldUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uLight;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform float uExposure;
+out vec2 vUv;
+out vec4 vShown;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    float distanceToEye = length(uCameraPosition - world.xyz);
+    float fog = 1.0;
+    if (uFogMode == 1) fog = clamp((uFogParams.z - distanceToEye) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+    else if (uFogMode == 2) fog = exp(-uFogParams.x * distanceToEye);
+    vec3 color = mix(uFogColor, aColor.rgb * uLight + aEmissionWorldUv.xyz, fog);
+    vShown = vec4(toneMap(color, uExposure), aColor.a);
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// PUFF: the soft round cloud of fire and smoke worked out here rather than read from the "puff"
+// texture, which on a software rasteriser cost half of an explosion's sprites: opaque in the
+// middle, fading to nothing at the rim (a sine of swirl in it cost a third again).
+const char* kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vShown;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+void main() {
+#ifdef PUFF
+    vec2 d = vUv * 2.0 - 1.0;
+    float body = clamp(1.0 - dot(d, d), 0.0, 1.0);
+    oColor = vec4(vShown.rgb, vShown.a * body * body);
+#else
+    oColor = vShown * texture(uTexture, vUv);
+#endif
+}
+)";
+
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform vec2 uScreen;
@@ -269,6 +319,23 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
     p.spotDirectionCos = at("uSpotDirectionCos");
     p.spotColor = at("uSpotColor");
     p.spotShape = at("uSpotShape");
+    p.fogMode = at("uFogMode");
+    p.fogColor = at("uFogColor");
+    p.fogParams = at("uFogParams");
+    p.exposure = at("uExposure");
+    return true;
+}
+
+bool buildSpriteProgram(bool es, bool puff, SpriteProgram& p, std::string& error) {
+    std::string vertex = std::string(kToneMapGlsl) + kSpriteVertex;
+    p.id = linkProgram(vertex.c_str(), kSpriteFragment, es, puff ? "#define PUFF\n" : "", error);
+    if (!p.id) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = at("uModel");
+    p.viewProjection = at("uViewProjection");
+    p.cameraPosition = at("uCameraPosition");
+    p.texture = at("uTexture");
+    p.light = at("uLight");
     p.fogMode = at("uFogMode");
     p.fogColor = at("uFogColor");
     p.fogParams = at("uFogParams");

@@ -162,7 +162,7 @@ TEST_F(ForeignData, EachForeignFileIsOneClearErrorOrARebuild) {
         {"a second object named \"lights\"",
          [](const fs::path& data) { addToVillage(data, R"({"id": "decoy", "name": "lights"})"); },
          "start SampleScene\nframes 3\n", 0,
-         "two objects are named \"lights\", which LigherComtroller finds by name: \"decoy\" and \"lights\""},
+         "two objects are named \"lights\" (LigherComtroller finds it by name): \"decoy\" and \"lights\""},
         {"a missing prefab in the village, reached from the menu",
          [](const fs::path& data) { fs::remove(data / "prefabs" / "Fence.json"); },
          "start Menu\nframes 3\npress play\nframes 30\nexpect scene Menu\npress play\nframes 3\nexpect scene Menu\n", 0,
