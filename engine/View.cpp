@@ -59,6 +59,8 @@ void addGraphic(RenderView& view, Graphic& g) {
         d.fontSize = text->fontSize * (c ? c->scaleFactor(vec2(view.screen)) : 1.0f);
         d.align = text->alignment;
         d.handwriting = text->font == "handwriting";
+        d.backing = text->backing;
+        d.backingPad = vec2(Text::kBackingPadX, Text::kBackingPadY) * d.fontSize;
     }
     view.ui.push_back(std::move(d));
 }
@@ -81,10 +83,13 @@ std::optional<Rect> Engine::noticeRect() {
         return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
     };
     std::vector<ShownControl> controls = shownControls(*this);
+    std::vector<ShownMark> marks = shownMarks(*this);
     for (float at : kBands) {
         Rect r = band(at);
         auto coversOne = [&](const ShownControl& c) { return !c.area && covers(r, c.rect); };
-        if (std::none_of(controls.begin(), controls.end(), coversOne)) return r;
+        auto coversMark = [&](const ShownMark& m) { return covers(r, m.rect); };
+        if (std::none_of(controls.begin(), controls.end(), coversOne) && std::none_of(marks.begin(), marks.end(), coversMark))
+            return r;
     }
     return band(kBands[0]);
 }

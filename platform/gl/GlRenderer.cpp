@@ -637,6 +637,10 @@ struct GlRenderer::Impl {
         const TextCache::Entry* entry = texts.get(d.text, size, static_cast<int>(d.rect.z), column, frame, d.handwriting);
         if (!entry) return;
         glm::vec4 at = placeText(d.rect, d.align, {entry->width, entry->height});
+        if (d.backing.a > 0.0f) {
+            glm::vec4 box(at.x - d.backingPad.x, at.y - d.backingPad.y, at.z + 2.0f * d.backingPad.x, at.w + 2.0f * d.backingPad.y);
+            drawSprite(box, pivotPoint(d), d.rotation, d.backing, "");
+        }
         drawQuad(at, pivotPoint(d), d.rotation, d.color, entry->texture);
     }
 
