@@ -129,18 +129,20 @@ void main() {
 #if SPOT_LIGHTS > 0
     // The torch and shaded lamps: full inside the inner cone, soft to nothing at the outer one,
     // the spill's share round it; falling off with the square of the distance (held finite within
-    // 1.7 m of the bulb, so a torch held to a wall makes a bright pool, not a blinding one) and
+    // 2.2 m of the bulb, so a torch held to a wall makes a bright pool, not a blinding one) and
     // faded out smoothly at the range.
     for (int i = 0; i < SPOT_LIGHTS; ++i) {
         vec3 s = uSpotPositionRange[i].xyz - vWorld;
         float d2 = dot(s, s);
         vec3 toSpot = s * inversesqrt(max(d2, 1e-8));
         float along = dot(-toSpot, uSpotDirectionCos[i].xyz);
+        // Ramps rather than smoothsteps, their slopes worked out beforehand (SpotLight::shape).
         vec4 shape = uSpotShape[i];
-        float cone = max(smoothstep(uSpotDirectionCos[i].w, shape.x, along), shape.z * smoothstep(shape.y, uSpotDirectionCos[i].w, along));
+        float cone = clamp((along - uSpotDirectionCos[i].w) * shape.x, 0.0, 1.0);
+        cone = max(cone * cone, shape.z * clamp((along - shape.w) * shape.y, 0.0, 1.0));
         float r = d2 / max(uSpotPositionRange[i].w * uSpotPositionRange[i].w, 1e-6);
         float window = clamp(1.0 - r * r, 0.0, 1.0);
-        light += shine(n, toSpot, toEye, uSpotColor[i]) * cone * window * window / (3.0 + d2);
+        light += shine(n, toSpot, toEye, uSpotColor[i]) * cone * window * window / (5.0 + d2);
     }
 #endif
 
