@@ -85,7 +85,7 @@ void AdsDemoScript::Respawntest() {
 
 namespace {
 
-constexpr float kClearOfMonsters = 3.0f;  // metres a revived player stands at least from any monster
+constexpr float kClearOfMonsters = 8.0f;  // metres a revived player stands at least from any monster
 
 } // namespace
 

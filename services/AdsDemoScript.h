@@ -35,7 +35,7 @@ public:
     Ref<SceneObject> Playerrr{"Playerrr"};        // moved to the spawn point (position only)
     // Further revival spots. The revival takes, of these and SpawnPoint, the one nearest to where
     // the player was caught that no monster sees at that moment (outside every Gorrak's and dead
-    // one's sight cone, outside the gravedigger's reach, and 3 m clear of every monster); with
+    // one's sight cone, outside the gravedigger's reach, and 8 m clear of every monster); with
     // none such, SpawnPoint. Empty: SpawnPoint alone, as it is.
     std::vector<Ref<SceneObject>> SpawnPoints;
     std::vector<Ref<SceneObject>> otherAttacks;   // other captures' close-ups (the dead's), hidden as GorrakAttck

@@ -54,12 +54,15 @@ held=""
 scene() { tail -n 1 "$work/out.txt" 2> /dev/null | awk '$1 == "trace:" { print $3 }'; }
 
 # One random action, as a hand on the screen and the keyboard, of a player who keeps playing:
-# the menu's PLAY and nothing else there (Escape and EXIT leave the game), and no click on the
-# die panel's QUIT (100 px right of the middle, 226 below, on a 720-pixel-high screen).
+# straight on to the intro's door, the menu's PLAY and nothing else there (Escape and EXIT leave
+# the game), and in the village anything but a click on the die panel's QUIT (100 px right of
+# the middle, 226 below, on a 720-pixel-high screen).
 act() {
   local x=$((RANDOM % width)) y=$((RANDOM % height)) s100=$((height * 100 / 720))
   case "$(scene)" in
     Menu) xdotool mousemove --window "$window" $((width / 2)) $((height / 2 - 70 * height / 720)) click 1; sleep 0.5; return ;;
+    # The intro's door is straight ahead: walk to it, as a first-time player does.
+    Intro) [ "$held" = w ] || { [ -n "$held" ] && xdotool keyup "$held"; held=w; xdotool keydown w; }; return ;;
   esac
   if [ "$x" -gt $((width / 2 - s100 / 2)) ] && [ "$x" -lt $((width / 2 + 3 * s100)) ] &&
      [ "$y" -gt $((height / 2 + 3 * s100 / 2)) ] && [ "$y" -lt $((height / 2 + 3 * s100)) ]; then
@@ -88,7 +91,7 @@ act() {
   esac
 }
 
-printf 'minute  rss MiB  descriptors\n'
+printf 'minute  rss MiB  descriptors  scene\n'
 samples_rss=() samples_fds=()
 start=$(date +%s)
 for minute in $(seq 0 "$minutes"); do
@@ -100,7 +103,7 @@ for minute in $(seq 0 "$minutes"); do
   kill -0 "$game" 2> /dev/null || break
   r=$(rss) f=$(fds)
   samples_rss+=("$r") samples_fds+=("$f")
-  printf '%6d  %7d  %11d\n' "$minute" "$r" "$f"
+  printf '%6d  %7d  %11d  %s\n' "$minute" "$r" "$f" "$(scene)"
   [ -n "$shots" ] && ${SHOT_COMMAND:-import -window root} "$shots/minute-$(printf %02d "$minute").png" 2> /dev/null || true
 done
 
@@ -117,6 +120,7 @@ middle_max=0 last_max=0
 for ((i = third; i < 2 * third; ++i)); do [ "${samples_rss[$i]}" -gt "$middle_max" ] && middle_max=${samples_rss[$i]}; done
 for ((i = 2 * third; i < n; ++i)); do [ "${samples_rss[$i]}" -gt "$last_max" ] && last_max=${samples_rss[$i]}; done
 fd_start=${samples_fds[1]} fd_end=${samples_fds[$((n - 1))]}
+echo "window_soak: scenes in turn: $(awk '$1 == "trace:" { print $3 }' "$work/out.txt" | uniq | awk '{ n[$1]++ } END { for (s in n) printf "%s %d  ", s, n[s] }')"
 echo "window_soak: rss highest $middle_max MiB in the middle third, $last_max MiB in the last; descriptors $fd_start at minute 1, $fd_end at the end"
 grep -c . "$work/err.txt" > /dev/null && echo "window_soak: the game's stderr (last lines):" && tail -5 "$work/err.txt"
 if [ "$last_max" -gt $((middle_max + 24)) ] || [ "$fd_end" -gt $((fd_start + 4)) ]; then
