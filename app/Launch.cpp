@@ -38,10 +38,20 @@ std::string defaultDataDir() {
     return (exe.parent_path().parent_path() / "share" / "gorrak").string();
 }
 
-std::string defaultSaveDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/gorrak";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/gorrak";
-    return "gorrak-save";
+std::string defaultSaveDir(std::string* note) {
+    auto absolute = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && value[0] == '/' ? std::string(value) : std::string();
+    };
+    auto tell = [note](const std::string& text) {
+        if (note) *note = text;
+    };
+    if (std::string xdg = absolute("XDG_DATA_HOME"); !xdg.empty()) return xdg + "/gorrak";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) tell("XDG_DATA_HOME is not an absolute path; ignored");
+    if (std::string home = absolute("HOME"); !home.empty()) return home + "/.local/share/gorrak";
+    tell("there is no home folder to keep it in (HOME is not set to a folder)");
+    return {};
 }
 
 LogEcho stderrEcho(LogLevel level) {

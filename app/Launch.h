@@ -12,8 +12,10 @@ namespace gk {
 
 // The folder of scenes beside the executable (the build's or the installed one).
 std::string defaultDataDir();
-// $XDG_DATA_HOME/gorrak, or ~/.local/share/gorrak.
-std::string defaultSaveDir();
+// $XDG_DATA_HOME/gorrak, or $HOME/.local/share/gorrak; each only when it is an absolute path (a
+// relative one would put the save wherever the game was started from). "" when there is no home,
+// and `note`, when given, says why in a player's words; it also tells of an XDG_DATA_HOME ignored.
+std::string defaultSaveDir(std::string* note = nullptr);
 
 // Where log lines go as they are written, from the engine's first line on.
 struct LogEcho {

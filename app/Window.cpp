@@ -188,13 +188,16 @@ int runWindow(const Options& o, const std::string& dataDir) {
     if (noSoundCard()) audioWarning = "no sound card found";
     else audio = openSdlAudio(audioWarning);
     // A scenario keeps nothing unless told where; play keeps the player's save.
-    std::string saveDir = !o.saveDir.empty() ? o.saveDir : o.script.empty() ? defaultSaveDir() : "";
+    std::string noSave;
+    std::string saveDir = !o.saveDir.empty() ? o.saveDir : o.script.empty() ? defaultSaveDir(&noSave) : "";
     // In a window, warnings and errors go to stderr as they happen (everything with --verbose),
     // the store's findings at start included.
     auto engine = createEngine(dataDir, saveDir, false, std::move(audio), error,
                                stderrEcho(o.verbose ? LogLevel::Info : LogLevel::Warning));
     if (!engine) return fail(error, 2);
     if (!audioWarning.empty()) engine->log().warning("audio: " + audioWarning + "; the game runs silent");
+    if (!noSave.empty() && saveDir.empty()) engine->reportUnsaved(noSave);
+    else if (!noSave.empty()) engine->log().warning("save folder: " + noSave);
     GlRendererDef rdef;
     rdef.textureFolder = dataDir + "/textures";
     Log* log = &engine->log();

@@ -7,6 +7,8 @@
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 
+#include <bit>
+#include <climits>
 #include <string>
 
 namespace gk {
@@ -19,7 +21,13 @@ void playState(SceneObject& object, const std::string& state) {
 
 } // namespace
 
-void GarageTrigger::start() { wheelscount = static_cast<int>(store().getInt("wheels_count")); }
+int GarageTrigger::savedCount(const SettingsStore& store) {
+    long long count = store.getInt("wheels_count");
+    if (count >= 0 && count <= INT_MAX) return static_cast<int>(count);
+    return std::popcount(static_cast<unsigned long long>(store.getInt("wheels_taken")));
+}
+
+void GarageTrigger::start() { wheelscount = savedCount(store()); }
 
 void GarageTrigger::update() {
     if (wheelscount >= 1) wheelsIndicator->setActive(true);
@@ -92,7 +100,7 @@ void GarageTrigger::addWheel3() { addWheel(takeableWheel3, takeableWheel3Butt); 
 void GarageTrigger::addWheel4() { addWheel(takeableWheel4, takeableWheel4Butt); }
 
 void GarageTrigger::addWheel(Ref<SceneObject>& lying, Ref<SceneObject>& button) {
-    ++wheelscount;
+    if (wheelscount < INT_MAX) ++wheelscount;
     lying->setActive(false);
     button->setActive(false);
     store().setInt("wheels_count", wheelscount);

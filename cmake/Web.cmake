@@ -56,12 +56,6 @@ set(GORRAK_PROGRAM ${CMAKE_BINARY_DIR}/gorrak-node)
 file(GENERATE OUTPUT ${GORRAK_PROGRAM}
   CONTENT "#!/bin/sh\nGORRAK_DATA_DIR=$<TARGET_FILE_DIR:gorrak>/data exec ${CMAKE_CROSSCOMPILING_EMULATOR_STR} \"$<TARGET_FILE:gorrak>\" \"$@\"\n"
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# ... and the build's other tools through one that starts any of them under node.
-set(GORRAK_TOOL_RUNNER ${CMAKE_BINARY_DIR}/node-run)
-file(GENERATE OUTPUT ${GORRAK_TOOL_RUNNER}
-  CONTENT "#!/bin/sh\nexec ${CMAKE_CROSSCOMPILING_EMULATOR_STR} \"$@\"\n"
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
 # What the suites under node leave out, each with its reason (ctest reads the list from
 # CTestCustom.cmake; tools/web.sh --test prints it).
 set(GORRAK_WEB_SKIPS

@@ -73,6 +73,10 @@ void Engine::tellStoreNews(const StoreNews& news) {
         log_.error("settings store: " + news.log);
         showNotice("Damaged save set aside; starting a new game", kStoreNoticeSeconds);
         return;
+    case StoreNews::Switched:
+        log_.error("settings store: " + news.log);
+        showNotice(news.reason, kStoreNoticeSeconds);
+        return;
     }
 }
 

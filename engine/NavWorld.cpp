@@ -198,6 +198,12 @@ bool NavWorld::saveBake(const std::filesystem::path& file, std::uint64_t hash, c
     h.payloadSize = payload.size();
     h.payloadHash = fnv(payload.data(), payload.size());
     std::error_code ec;
+    // The bakes' folder itself a link: writes and the clean-up below would land in whatever it names.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(cacheFolder_, ec))) {
+        if (!cacheWarned_) engine_.log().warning("navigation: " + cacheFolder_.string() + " is a symbolic link; not keeping baked meshes in it");
+        cacheWarned_ = true;
+        return false;
+    }
     std::filesystem::create_directories(cacheFolder_, ec);
     // Written aside and renamed into place, so a crash never leaves half a bake under the name.
     // Named per writer: two games starting at once must not write into the same temporary file.
@@ -219,7 +225,8 @@ bool NavWorld::saveBake(const std::filesystem::path& file, std::uint64_t hash, c
     // Keep the newest few bakes of the scene; older geometry is unlikely to come back.
     std::vector<std::filesystem::path> bakes;
     for (const auto& entry : std::filesystem::directory_iterator(cacheFolder_, ec))
-        if (bakeOf(entry.path(), scene) && entry.path() != file) bakes.push_back(entry.path());
+        if (bakeOf(entry.path(), scene) && entry.path() != file && entry.symlink_status(ec).type() == std::filesystem::file_type::regular)
+            bakes.push_back(entry.path());
     std::sort(bakes.begin(), bakes.end(), [](const auto& a, const auto& b) {
         std::error_code e;
         return std::filesystem::last_write_time(a, e) > std::filesystem::last_write_time(b, e);

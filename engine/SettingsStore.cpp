@@ -64,15 +64,19 @@ void SettingsStore::eraseAll() {
     changed_.clear();
     for (const auto& entry : values_) changed_.insert(entry.first);
     eraseDue_ = true;
-    if (needsReopen_) return;
+    if (needsReopen_ || forGood_) return;
     persist();
 }
 
 void SettingsStore::flush(bool retryNow) {
     if (unsaved_.empty()) {
+        StoreReport report;
+        // Quit and the background are when another program is likeliest to take the file.
+        if (retryNow && !backend_->verify(report) && !switched(report)) return failed(report);
         if (dirty()) persist();
         return;
     }
+    if (forGood_) return;
     double now = clock_();
     if (!retryNow && now < nextRetry_) return;
     nextRetry_ = now + kRetrySeconds;
@@ -84,16 +88,16 @@ void SettingsStore::flush(bool retryNow) {
 void SettingsStore::persist() {
     StoreReport report;
     if (eraseDue_) {
-        if (!backend_->eraseAll(report)) return failed(report);
+        if (!backend_->eraseAll(report) && !switched(report)) return failed(report);
         eraseDue_ = false;
     }
-    if (!changed_.empty()) {
-        StoreBatch batch;
-        batch.reserve(changed_.size());
-        for (const auto& key : changed_) batch.emplace_back(key, values_.at(key));
-        if (!backend_->write(batch, report)) return failed(report);
-        changed_.clear();
+    // A switch to a fresh file calls for everything once more, in the same flush.
+    for (int attempt = 0; attempt < 2 && !changed_.empty(); ++attempt) {
+        report = {};
+        if (writeChanged(report)) break;
+        if (!switched(report)) return failed(report);
     }
+    if (!changed_.empty()) return failed(report);
     if (unsaved_.empty()) return;
     unsaved_.clear();
     tell(StoreNews::SavingAgain, {});
@@ -125,9 +129,32 @@ void SettingsStore::adopt(const StoreMap& stored) {
 void SettingsStore::failed(const StoreReport& report) {
     nextRetry_ = clock_() + kRetrySeconds;
     if (report.lost) needsReopen_ = true;
+    if (report.forGood) forGood_ = true;
     if (!unsaved_.empty()) return;
     unsaved_ = report.unsaved.empty() ? std::string("the save could not be written") : report.unsaved;
     tell(StoreNews::Unsaved, report.log, unsaved_);
+}
+
+bool SettingsStore::writeChanged(StoreReport& report) {
+    StoreBatch batch;
+    batch.reserve(changed_.size());
+    for (const auto& key : changed_) batch.emplace_back(key, values_.at(key));
+    if (!backend_->write(batch, report)) return false;
+    changed_.clear();
+    return true;
+}
+
+// The backend let go of a file another program took over and starts a fresh one: the player is
+// told where the game's progress goes, and all of it is written there. False when there was no
+// switch, or when the fresh file cannot be written either (then it is the usual failure).
+bool SettingsStore::switched(const StoreReport& report) {
+    if (!report.switched) return false;
+    tell(StoreNews::Switched, report.log, report.notice);
+    if (report.lost) needsReopen_ = true;
+    // The fresh file starts empty: a waiting erase is done, and everything held is new to it.
+    eraseDue_ = false;
+    for (const auto& [key, value] : values_) changed_.insert(key);
+    return report.unsaved.empty();
 }
 
 void SettingsStore::tell(StoreNews::Kind kind, const std::string& log, const std::string& reason) const {

@@ -6,7 +6,8 @@
 // When the backend cannot take writes (a full disk, a read-only or foreign file, a locked file),
 // the store plays on in memory: changes and a pending erase wait, the backend is tried again every
 // `kRetrySeconds` (at once on `flush(true)`), and everything held is written once it works. The
-// owner hears of it once when saving stops and once when it resumes.
+// owner hears of it once when saving stops and once when it resumes. A backend that says trying
+// again cannot help (another copy of the game holds the save) is not tried again in this run.
 
 #include "engine/StoreBackend.h"
 
@@ -24,6 +25,8 @@ struct StoreNews {
         Unsaved,      // saving has stopped; `reason` says why in a player's words
         SavingAgain,  // saving works again and everything held has been written
         SetAside,     // a damaged save was moved aside; the game starts from an empty store
+        Switched,     // another program replaced or deleted the save; saving goes on in a fresh
+                      // file that got everything; `reason` is the sentence the player is told
     };
     Kind kind;
     std::string log;     // the whole story, for the log ("" for SavingAgain)
@@ -75,6 +78,8 @@ private:
     bool reconnect();
     void adopt(const StoreMap& stored);
     void failed(const StoreReport& report);
+    bool switched(const StoreReport& report);
+    bool writeChanged(StoreReport& report);
     void tell(StoreNews::Kind kind, const std::string& log, const std::string& reason = {}) const;
 
     std::unique_ptr<StoreBackend> backend_;
@@ -84,6 +89,7 @@ private:
     std::set<std::string> changed_;
     bool eraseDue_ = false;     // an erase all has not reached storage yet
     bool needsReopen_ = false;  // the backend lost its storage; `reopen` before writing
+    bool forGood_ = false;      // saving stays stopped for the rest of the run
     std::string unsaved_;       // why saving is stopped; "" while it works
     double nextRetry_ = 0.0;    // clock time of the next try while stopped
 };

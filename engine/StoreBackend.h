@@ -36,6 +36,13 @@ struct StoreReport {
     bool setAside = false;  // a damaged file was moved aside; its values are not in the result
     bool lost = false;      // the backend let go of its storage (it went bad under the game):
                             // `reopen` before writing again
+    bool forGood = false;   // with `unsaved`: trying again in this run cannot help (another copy of
+                            // the game holds the save, a newer version of the game wrote it); the
+                            // storage is left alone until the game ends
+    bool switched = false;  // another program replaced or deleted the file under the game: the
+                            // backend let go of it untouched and now writes into a fresh one, which
+                            // must be given everything the game holds; `notice` says where
+    std::string notice;     // with `switched`: what the player is told, a whole sentence
 };
 
 class StoreBackend {
@@ -59,6 +66,13 @@ public:
 
     // Removes every key in one transaction.
     virtual bool eraseAll(StoreReport& report) = 0;
+
+    // Whether storage is still what the backend last wrote, when nothing is to be written (quit,
+    // going to the background). False with `report.switched` when another program took it over.
+    virtual bool verify(StoreReport& report) {
+        (void)report;
+        return true;
+    }
 };
 
 // A backend that keeps nothing: for tests and for runs without a save folder.

@@ -1,6 +1,7 @@
 #include "progress/GoalHint.h"
 
 #include "areas/CarTrigger.h"
+#include "areas/GarageTrigger.h"
 #include "areas/HouseInEight.h"
 #include "areas/HouseIntwo.h"
 #include "engine/Registry.h"
@@ -47,7 +48,7 @@ struct Goal {
 const std::array<Goal, 15> kRoute{{
     {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return DoorScript::doorKey; }},
     {"The safe's code is written on a note: the study of house three", noteRead},
-    {"Type the code from the note at the safe: the study of house four", codeTyped},
+    {"Type the code at the safe: the study of house four", codeTyped},
     {"Find pliers: the workshop of house seven, behind its back-room door", hasPliers},
     {"Find a lighter: the workbench of house seven", [](const SettingsStore&) { return LighterTrigger::ligher; }},
     {"Find the red key: the bedroom of house two", hasRedKey},
@@ -65,14 +66,13 @@ const std::array<Goal, 15> kRoute{{
 std::string wheelsHint(const SettingsStore& s) {
     static const std::array<const char*, 4> kMissing{
         "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street", "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
-    long long taken = s.getInt("wheels_count");
-    if (taken < 0) taken = 0;
+    long long taken = GarageTrigger::savedCount(s);
     if (taken > 3) taken = 3;  // the car counts itself repaired past three; the flag may lag a frame
     return kMissing[static_cast<size_t>(taken)];
 }
 
 // A note read in an earlier load holds a code that is gone.
-const char* const kNoteAgain = "The lock was reset: read the note again, the study of house three";
+const char* const kNoteAgain = "Lock reset: read the note again in house three";
 
 } // namespace
 

@@ -20,8 +20,11 @@ public:
     std::string path() const { return saveDir_.empty() ? std::string() : saveDir_ + "/analytics.jsonl"; }
 
 private:
+    int openLog();
+
     std::string saveDir_;
     Log& log_;
+    bool warned_ = false;  // the file could not be written, and the log has been told
 };
 
 } // namespace gk

@@ -5,7 +5,12 @@
 #include <cstring>
 #include <ctime>
 
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,7 +70,141 @@ bool hasCompanion(const std::string& path) {
     return false;
 }
 
+// SQLite's unix VFS takes names of at most 512 bytes, the journals' suffixes included.
+constexpr size_t kSqliteLongestName = 512 - 32;
+
+// Whether `alias` names the very folder `fd` has open (there is a /proc to name it through).
+bool namesFolder(const std::string& alias, int fd) {
+    struct stat viaName, viaFd;
+    if (::stat(alias.c_str(), &viaName) != 0 || ::fstat(fd, &viaFd) != 0) return false;
+    return viaName.st_dev == viaFd.st_dev && viaName.st_ino == viaFd.st_ino;
+}
+
+// Journals are written through a memory map too, so their times say nothing: the inode does.
+bool sameInode(const FileId& a, const FileId& b) {
+    return a.present && b.present && a.device == b.device && a.inode == b.inode;
+}
+
 } // namespace
+
+FileId identify(const std::string& path) {
+    struct stat st;
+    FileId id;
+    if (::lstat(path.c_str(), &st) != 0) return id;
+    id.present = true;
+    id.regular = S_ISREG(st.st_mode);
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return id;
+}
+
+namespace {
+
+// The folders this process holds the lock of. The lock is the process's: stores of one folder in
+// one process (a test reading back what another wrote) share it, and the lock outlives the store
+// that took it for as long as another of them is open.
+struct HeldFolder {
+    int fd = -1;     // a duplicate of the descriptor the lock was taken on, which keeps it
+    int users = 0;   // open stores of the folder in this process
+};
+std::mutex heldGuard;
+std::map<std::pair<unsigned long long, unsigned long long>, HeldFolder> held;
+
+std::pair<unsigned long long, unsigned long long> folderKey(int fd) {
+    struct stat st{};
+    ::fstat(fd, &st);
+    return {st.st_dev, st.st_ino};
+}
+
+} // namespace
+
+Folder::~Folder() { close(); }
+
+void Folder::close() {
+    if (fd_ < 0) return;
+    if (locked_) release();
+    ::close(fd_);
+    fd_ = -1;
+    prefix_.clear();
+}
+
+void Folder::release() {
+    locked_ = false;
+    std::lock_guard<std::mutex> lock(heldGuard);
+    auto it = held.find(folderKey(fd_));
+    if (it == held.end() || --it->second.users > 0) return;
+    ::close(it->second.fd);
+    held.erase(it);
+}
+
+bool Folder::open(const std::string& dir, std::string& error) {
+    close();
+    // Close-on-exec: a program the game starts (a browser for a store page) must not inherit
+    // the lock and hold the save after the game has ended.
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = systemError("could not open save folder", dir);
+        return false;
+    }
+    std::string alias = "/proc/self/fd/" + std::to_string(fd);
+    if (namesFolder(alias, fd)) {
+        fd_ = fd;
+        prefix_ = alias + "/";
+        return true;
+    }
+    // No /proc: the folder's own path, its links resolved, which SQLite takes only when short.
+    char* real = ::realpath(dir.c_str(), nullptr);
+    std::string resolved = real ? real : "";
+    std::free(real);
+    if (resolved.empty() || resolved.size() > kSqliteLongestName) {
+        errno = resolved.empty() ? errno : ENAMETOOLONG;
+        error = resolved.empty() ? systemError("could not resolve save folder", dir)
+                                 : "the path of save folder " + dir + " is too long for the store";
+        int err = errno;
+        ::close(fd);
+        errno = err;
+        return false;
+    }
+    fd_ = fd;
+    prefix_ = resolved + "/";
+    return true;
+}
+
+Folder::Lock Folder::lock() {
+    if (locked_) return Lock::Taken;
+    std::lock_guard<std::mutex> guard(heldGuard);
+    auto key = folderKey(fd_);
+    if (auto it = held.find(key); it != held.end()) {
+        ++it->second.users;
+        locked_ = true;
+        return Lock::Taken;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::Unsupported;
+    held[key] = HeldFolder{::fcntl(fd_, F_DUPFD_CLOEXEC, 0), 1};
+    locked_ = true;
+    return Lock::Taken;
+}
+
+std::string numberedFreeName(const std::string& prefix) {
+    for (int n = 1;; ++n) {
+        std::string candidate = prefix + std::to_string(n);
+        if (nameFree(candidate)) return candidate;
+    }
+}
+
+std::string moveOwnCompanions(const std::string& path, const FileId (&ours)[2], std::string& error) {
+    std::string base;
+    for (size_t i = 0; i < 2; ++i) {
+        std::string from = path + kCompanions[i];
+        if (!sameInode(identify(from), ours[i])) continue;
+        if (base.empty()) base = freeName(path + ".stray-" + utcStamp());
+        if (renameNoReplace(from, base + kCompanions[i])) continue;
+        error = systemError("could not move", from);
+    }
+    return base;
+}
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -84,6 +223,8 @@ std::string reasonFor(int err, const std::string& fallback) {
     case EROFS: return "the disk is read-only";
     case EACCES:
     case EPERM: return "no permission to write the save folder";
+    case ENAMETOOLONG: return "the save folder's path is too long";
+    case ELOOP: return "the save folder's path has a loop of links";
     default: return fallback;
     }
 }

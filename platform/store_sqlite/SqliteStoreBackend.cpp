@@ -1,6 +1,7 @@
 #include "platform/store_sqlite/SqliteStoreBackend.h"
 
 #include "platform/store_sqlite/SqliteFiles.h"
+#include "platform/store_sqlite/SqliteFolderVfs.h"
 
 #include <sqlite3.h>
 
@@ -16,7 +17,8 @@ namespace {
 
 // Marks the file as ours, so a database of some other program is never read as settings.
 constexpr int kApplicationId = 0x476B5331;
-// Bumped whenever the table changes; a file of another version is set aside, not guessed at.
+// Bumped whenever the table changes. A file of a later version belongs to a newer game, which the
+// player may go back to: it is read where its table is the one known here and never written.
 constexpr int kSchemaVersion = 1;
 
 constexpr const char* kKindText = "text";
@@ -47,6 +49,7 @@ enum class Outcome {
     Ok,
     Damaged,  // the file is not a settings file of ours: move it aside
     Failed,   // the file could not be used now: leave it exactly as it is
+    Newer,    // a settings file of a later version: leave it exactly as it is for good
 };
 
 struct Result {
@@ -108,6 +111,11 @@ Result fault(sqlite3* db, int code) {
 }
 
 Result damaged(std::string what) { return {Outcome::Damaged, std::move(what)}; }
+
+void addNote(std::string& notes, const std::string& note) {
+    if (note.empty()) return;
+    notes += (notes.empty() ? "" : "; ") + note;
+}
 
 // Finalizes on scope exit, for statements used once.
 struct OneShot {
@@ -207,6 +215,11 @@ Result checkSchema(sqlite3* db, bool& fresh) {
     fresh = objects == 0 && appId == 0 && version == 0;
     if (fresh) return ok();
     if (appId != kApplicationId) return damaged("not a settings file of this game");
+    if (version > kSchemaVersion)
+        return {Outcome::Newer,
+                "settings schema version " + std::to_string(version) + " of a newer game; this build reads " +
+                    std::to_string(kSchemaVersion),
+                "the save needs a newer version of the game"};
     if (version != kSchemaVersion)
         return damaged("settings schema version " + std::to_string(version) + ", this build reads " +
                        std::to_string(kSchemaVersion));
@@ -337,7 +350,9 @@ int bindValue(sqlite3_stmt* upsert, const std::string& key, const StoredValue& v
     return sqlite3_bind_text64(upsert, 3, value.text.data(), value.text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-// Reads one row into `out`; returns what is wrong with the row, or "" when it is sound.
+// Reads one row into `out`; returns what is wrong with the row, or "" when it is sound. A row that
+// is wrong is left out, so its key reads as never written, and stays in the file until the game
+// writes that key.
 std::string readRow(sqlite3_stmt* row, StoreMap& out) {
     if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return "a row has a key that is not text";
     std::string key = columnText(row, 0);
@@ -356,37 +371,41 @@ std::string readRow(sqlite3_stmt* row, StoreMap& out) {
     return "key '" + printable(key) + "' of kind " + kind + " holds a value of another type";
 }
 
-void addNote(std::string& notes, const std::string& note) {
-    if (note.empty()) return;
-    notes += (notes.empty() ? "" : "; ") + note;
-}
-
-Result readRows(sqlite3* db, sqlite3_stmt* select, StoreMap& out) {
+// Reads every row; `skipped` tells of the rows that could not be read.
+Result readRows(sqlite3* db, sqlite3_stmt* select, StoreMap& out, std::string& skipped) {
     ResetOnExit reset{select};
     int rc;
+    int wrongRows = 0;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         std::string wrong = readRow(select, out);
-        if (!wrong.empty()) return damaged(wrong);
+        if (wrong.empty()) continue;
+        // A file full of them would fill the log; the count says how many there were.
+        if (++wrongRows <= 5) addNote(skipped, wrong);
     }
+    if (wrongRows > 5) addNote(skipped, std::to_string(wrongRows - 5) + " more such rows");
+    if (wrongRows > 0) skipped += "; read as never written";
     return rc == SQLITE_DONE ? ok() : fault(db, rc);
 }
 
 // Reads a settings file through a connection opened only for reading.
-Result readSettings(sqlite3* db, StoreMap& out) {
+Result readSettings(sqlite3* db, StoreMap& out, std::string& skipped) {
     bool fresh = false;
     Result r = checkSchema(db, fresh);
+    // A newer game's file is read only where its table is the one known here.
+    if (r.outcome == Outcome::Newer) r = checkColumns(db);
     if (r.outcome != Outcome::Ok || fresh) return r;
     OneShot select;
     int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings", -1, &select.stmt, nullptr);
     if (rc != SQLITE_OK) return fault(db, rc);
-    return readRows(db, select.stmt, out);
+    return readRows(db, select.stmt, out, skipped);
 }
 
 // Reads the settings through a connection of its own that only reads.
-Result readOnly(const std::string& name, const SqliteStoreOptions& options, int flags, StoreMap& out) {
+Result readOnly(const std::string& name, const SqliteStoreOptions& options, int flags, StoreMap& out,
+               std::string& skipped) {
     sqlite3* handle = nullptr;
     Result r = openHandle(name, options, flags, handle);
-    if (r.outcome == Outcome::Ok) r = readSettings(handle, out);
+    if (r.outcome == Outcome::Ok) r = readSettings(handle, out, skipped);
     sqlite3_close(handle);
     return r;
 }
@@ -409,12 +428,29 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string nameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string withSlash(const std::string& folder) { return folder.ends_with('/') ? folder : folder + "/"; }
+
 } // namespace
 
 SqliteStoreBackend::SqliteStoreBackend(std::string path, SqliteStoreOptions options)
-    : path_(std::move(path)), options_(std::move(options)) {}
+    : path_(std::move(path)), options_(std::move(options)) {
+    // Over the VFS asked for, so a test's faulty VFS still sits under the names of the folder.
+    if (std::string vfs = folderVfs(options_.vfs); !vfs.empty()) options_.vfs = vfs;
+}
 
-SqliteStoreBackend::~SqliteStoreBackend() = default;
+SqliteStoreBackend::~SqliteStoreBackend() {
+    if (!db_ || stillOurs()) return;
+    // Closing would fold this game's journal into a file another program put in its place.
+    db_->keepJournal = true;
+    db_.reset();
+    std::string story;
+    forgetJournals(story);
+}
 
 bool SqliteStoreBackend::isOpen() const { return db_ != nullptr; }
 
@@ -436,7 +472,9 @@ bool SqliteStoreBackend::reopen(StoreMap& stored, StoreReport& report) {
 }
 
 bool SqliteStoreBackend::readAll(StoreMap& out, StoreReport& report) {
-    Result r = readRows(db_->handle, db_->selectAll, out);
+    std::string skipped;
+    Result r = readRows(db_->handle, db_->selectAll, out, skipped);
+    if (!skipped.empty()) addNote(report.log, "settings store " + path_ + ": " + skipped);
     if (r.outcome == Outcome::Ok) return true;
     out.clear();
     if (r.outcome == Outcome::Damaged) {
@@ -453,17 +491,22 @@ bool SqliteStoreBackend::readAll(StoreMap& out, StoreReport& report) {
 // Reads the rows of a file that cannot be opened for writing, touching nothing. What cannot be
 // read this way is only told: the file is dealt with when it can be opened properly.
 void SqliteStoreBackend::readWhatCan(StoreMap& out, StoreReport& report) {
-    if (!files::exists(path_) || !linkAmongFiles().empty()) return;
-    Result r = readOnly(path_, options_, SQLITE_OPEN_READONLY, out);
+    std::string reason;
+    if (!folder_.isOpen() || !files::exists(file_) || !foreignAmongFiles(reason).empty()) return;
+    std::string skipped;
+    Result r = readOnly(file_, options_, SQLITE_OPEN_READONLY, out, skipped);
     // A WAL database needs its -shm to be read, which a full disk or a foreign -shm denies. The
     // file alone holds everything up to the last clean exit; what a journal holds beyond it is
     // not lost, only not seen until the file can be opened properly.
     if (r.outcome == Outcome::Failed) {
         out.clear();
-        r = readOnly("file:" + uriPath(path_) + "?immutable=1", options_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, out);
+        skipped.clear();
+        r = readOnly("file:" + uriPath(file_) + "?immutable=1", options_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, out,
+                     skipped);
     }
     if (r.outcome == Outcome::Ok) {
         report.log += "; read " + std::to_string(out.size()) + " settings from it for this run";
+        if (!skipped.empty()) report.log += " (" + skipped + ")";
         return;
     }
     out.clear();
@@ -473,20 +516,20 @@ void SqliteStoreBackend::readWhatCan(StoreMap& out, StoreReport& report) {
 // Opens the file, moving it aside when damaged and `mayMoveAside`. False leaves the backend closed
 // with `report.unsaved` set; a note on a good open (stray journals, modes) goes to `report.log`.
 bool SqliteStoreBackend::open(StoreReport& report, bool mayMoveAside) {
-    std::string folderError;
-    if (!files::makeFolders(folderOf(path_), folderError)) {
-        int err = errno;
-        unavailable(folderError, files::reasonFor(err, "the save folder cannot be made"), report);
+    if (heldElsewhere_) {
+        unavailable("another copy of the game holds the save folder", "the game is already running on this save", report);
+        report.forGood = true;
         return false;
     }
-    if (!refuseLinks(report)) return false;
+    if (!folder_.isOpen() && !openFolder(report)) return false;
+    if (!refuseForeignFiles(report)) return false;
     std::string note;
-    if (!files::exists(path_) && !createFile(note, report)) return false;
+    if (!files::exists(file_) && !createFile(note, report)) return false;
     // Set before opening too: SQLite would quietly open a write-protected file read-only.
     std::string modeError;
-    if (!files::makePrivate(path_, modeError)) addNote(note, modeError);
+    if (!files::makePrivate(file_, modeError)) addNote(note, shown(modeError));
     auto db = std::make_unique<Db>();
-    Result r = db->open(path_, options_);
+    Result r = db->open(file_, options_);
     if (r.outcome == Outcome::Ok) {
         adopt(std::move(db), note, report);
         return true;
@@ -498,32 +541,69 @@ bool SqliteStoreBackend::open(StoreReport& report, bool mayMoveAside) {
     }
     if (r.outcome == Outcome::Damaged) r.reason = "the save file is damaged";
     unavailable("could not open (" + r.what + ")", r.reason, report);
+    if (r.outcome == Outcome::Newer) report.forGood = true;
+    return false;
+}
+
+// The folder is made, opened and locked once; the file's name then goes through the open folder.
+bool SqliteStoreBackend::openFolder(StoreReport& report) {
+    std::string dir = folderOf(path_);
+    std::string error;
+    if (!files::makeFolders(dir, error) || !folder_.open(dir, error)) {
+        int err = errno;
+        unavailable(error, files::reasonFor(err, "the save folder cannot be made"), report);
+        return false;
+    }
+    file_ = folder_.file(nameOf(path_));
+    switch (folder_.lock()) {
+    case files::Folder::Lock::Taken: return true;
+    case files::Folder::Lock::Unsupported:
+        addNote(report.log, "settings store " + path_ +
+                                ": the save folder cannot be locked here; a second copy of the game on it would go unnoticed");
+        return true;
+    case files::Folder::Lock::HeldElsewhere: break;
+    }
+    // The other copy writes what it plays; this one plays what the file holds now and writes
+    // nothing, or each would undo the other's progress.
+    heldElsewhere_ = true;
+    unavailable("another copy of the game holds the lock of the save folder " + dir + "; not writing in this run",
+                "the game is already running on this save", report);
+    report.forGood = true;
     return false;
 }
 
 // A link in place of the file or a journal would send the game's writes, and its chmod, to
-// whatever the link names.
-bool SqliteStoreBackend::refuseLinks(StoreReport& report) {
-    std::string link = linkAmongFiles();
-    if (link.empty()) return true;
-    unavailable(link + " is a symbolic link; not following it", "the save file is a link to another file", report);
+// whatever the link names; a FIFO or a device would hang the game or feed it anything.
+bool SqliteStoreBackend::refuseForeignFiles(StoreReport& report) {
+    std::string reason;
+    std::string what = foreignAmongFiles(reason);
+    if (what.empty()) return true;
+    unavailable(what, reason, report);
     return false;
 }
 
-std::string SqliteStoreBackend::linkAmongFiles() const {
-    for (const char* suffix : {"", "-wal", "-shm"})
-        if (files::isLink(path_ + suffix)) return path_ + suffix;
+std::string SqliteStoreBackend::foreignAmongFiles(std::string& reason) const {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        files::FileId id = files::identify(file_ + suffix);
+        if (!id.present || id.regular) continue;
+        if (files::isLink(file_ + suffix)) {
+            reason = "the save file is a link to another file";
+            return path_ + suffix + " is a symbolic link; not following it";
+        }
+        reason = "the save file is not a regular file";
+        return path_ + suffix + " is not a regular file (a folder, a FIFO or a device); not opening it";
+    }
     return {};
 }
 
 // A new file, after moving aside journals that lost their file: SQLite would replay them into it.
 bool SqliteStoreBackend::createFile(std::string& note, StoreReport& report) {
-    std::string stray = files::moveOrphanCompanions(path_, note);
-    if (!stray.empty()) note = "journal files without their settings file were moved to " + stray + "-*";
+    std::string stray = files::moveOrphanCompanions(file_, note);
+    if (!stray.empty()) note = "journal files without their settings file were moved to " + shown(stray) + "-*";
     std::string error;
-    if (files::createPrivateFile(path_, error)) return true;
+    if (files::createPrivateFile(file_, error)) return true;
     int err = errno;
-    unavailable(error, files::reasonFor(err, "the save file cannot be made"), report);
+    unavailable(shown(error), files::reasonFor(err, "the save file cannot be made"), report);
     return false;
 }
 
@@ -532,13 +612,66 @@ void SqliteStoreBackend::adopt(std::unique_ptr<Db> db, std::string& note, StoreR
     db_ = std::move(db);
     // Opening in WAL mode may have created the -wal and -shm files.
     std::string modeError;
-    if (!files::makePrivate(path_, modeError)) addNote(note, modeError);
+    if (!files::makePrivate(file_, modeError)) addNote(note, shown(modeError));
+    remember();
     if (!note.empty()) addNote(report.log, "settings store " + path_ + ": " + note);
+}
+
+// What the store itself last left; anything else under the name is another program's doing.
+void SqliteStoreBackend::remember() {
+    const char* suffixes[] = {"", "-wal", "-shm"};
+    for (size_t i = 0; i < 3; ++i) known_[i] = files::identify(file_ + suffixes[i]);
+}
+
+// The same file (not another renamed over it), not written by anyone else (not copied over).
+bool SqliteStoreBackend::stillOurs() const { return files::identify(file_) == known_[0]; }
+
+// Another program replaced or deleted the file. Nothing more goes into the old one, and nothing
+// of this game's is left where it would be read into the new one; the game's progress goes to a
+// fresh file, which the store then gives everything: `settings.db` again when the file is gone,
+// `settings.db.unsaved-N` beside the other program's file when there is one. Always false.
+bool SqliteStoreBackend::letGo(StoreReport& report) {
+    bool deleted = !files::identify(file_).present;
+    db_->keepJournal = true;
+    db_.reset();
+    std::string story = "settings store " + path_ + (deleted ? " was deleted" : " was replaced") +
+                        " by another program; it is left as it is";
+    forgetJournals(story);
+    std::string name = deleted ? nameOf(path_) : nameOf(files::numberedFreeName(file_ + ".unsaved-"));
+    path_ = withSlash(folderOf(path_)) + name;
+    file_ = folder_.file(name);
+    report.switched = true;
+    report.notice = deleted ? "Another program deleted the save; the game saved its progress anew"
+                            : "Another program replaced the save; this game's progress is kept in " + name;
+    addNote(report.log, story + "; this game's progress goes to " + path_);
+    if (!open(report, false)) report.lost = true;
+    return false;
+}
+
+// The journals of the file let go of are the game's own; beside another program's file SQLite
+// would replay them into it, so they go out of its way.
+void SqliteStoreBackend::forgetJournals(std::string& story) {
+    std::string moveError;
+    const files::FileId journals[2] = {known_[1], known_[2]};
+    std::string stray = files::moveOwnCompanions(file_, journals, moveError);
+    if (!stray.empty()) addNote(story, "its journal from this game went to " + shown(stray) + "-*");
+    if (!moveError.empty()) addNote(story, shown(moveError));
+}
+
+// A name through the open folder as the player knows the folder.
+std::string SqliteStoreBackend::shown(const std::string& name) const {
+    std::string through = folder_.file("");
+    std::string known = withSlash(folderOf(path_));
+    if (through.empty() || through == known) return name;
+    std::string out = name;
+    for (size_t at = out.find(through); at != std::string::npos; at = out.find(through, at + known.size()))
+        out.replace(at, through.size(), known);
+    return out;
 }
 
 // The file cannot be used now and is left exactly as it is.
 void SqliteStoreBackend::unavailable(const std::string& what, const std::string& reason, StoreReport& report) {
-    addNote(report.log, "settings store " + path_ + ": " + what +
+    addNote(report.log, "settings store " + path_ + ": " + shown(what) +
                             "; the file is left as it is and progress is kept in memory until it can be written");
     if (report.unsaved.empty()) report.unsaved = reason;
 }
@@ -548,18 +681,18 @@ void SqliteStoreBackend::setAside(const std::string& fault, StoreReport& report)
     if (db_) db_->keepJournal = true;
     db_.reset();
     std::string moveError;
-    std::string movedTo = files::moveAside(path_, moveError);
+    std::string movedTo = files::moveAside(file_, moveError);
     std::string story = "settings store " + path_ + " was damaged (" + fault + ")";
     if (movedTo.empty()) {
-        addNote(report.log, story + "; " + moveError + "; it is left as it is");
+        addNote(report.log, story + "; " + shown(moveError) + "; it is left as it is");
         report.unsaved = "the save file is damaged and cannot be moved aside";
         return;
     }
     report.setAside = true;
-    story += "; moved it to " + movedTo;
+    story += "; moved it to " + shown(movedTo);
     if (!moveError.empty()) {
         // A journal left behind would be replayed into a fresh file: leave it all alone.
-        addNote(report.log, story + "; " + moveError);
+        addNote(report.log, story + "; " + shown(moveError));
         report.unsaved = "the damaged save's journal cannot be moved aside";
         return;
     }
@@ -571,10 +704,11 @@ void SqliteStoreBackend::setAside(const std::string& fault, StoreReport& report)
 bool SqliteStoreBackend::failWrite(const std::string& what, const std::string& during, StoreReport& report) {
     int code = db_->code;
     if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW) code = SQLITE_ERROR;
-    std::string cause = sqlite3_errmsg(db_->handle);
+    std::string cause = shown(sqlite3_errmsg(db_->handle));
     if (db_->systemErrno) cause += std::string(": ") + std::strerror(db_->systemErrno);
     report.unsaved = playerReason(code, db_->systemErrno);
     db_->rollbackIfOpen();
+    remember();
     addNote(report.log, "settings store " + path_ + ": " + what + " (" + during + ": " + cause + ")");
     // A file that went bad under the running game: let go of it, so the next try sets it aside and
     // writes everything the game holds into a fresh one.
@@ -594,6 +728,7 @@ bool SqliteStoreBackend::write(const StoreBatch& changed, StoreReport& report) {
         report.unsaved = "the save file is not open";
         return false;
     }
+    if (!stillOurs()) return letGo(report);
     if (!db_->run(db_->begin)) return failWrite(what, "begin", report);
     for (const auto& [key, value] : changed) {
         if ((db_->code = bindValue(db_->upsert, key, value)) != SQLITE_OK)
@@ -603,7 +738,9 @@ bool SqliteStoreBackend::write(const StoreBatch& changed, StoreReport& report) {
     if (!db_->run(db_->commit)) return failWrite(what, "commit", report);
     // The first commit may have created the journal files.
     std::string modeError;
-    if (!db_->madePrivate) db_->madePrivate = files::makePrivate(path_, modeError);
+    if (!db_->madePrivate) db_->madePrivate = files::makePrivate(file_, modeError);
+    // A commit may have folded the journal into the file.
+    remember();
     return true;
 }
 
@@ -614,10 +751,17 @@ bool SqliteStoreBackend::eraseAll(StoreReport& report) {
         report.unsaved = "the save file is not open";
         return false;
     }
+    if (!stillOurs()) return letGo(report);
     if (!db_->run(db_->begin)) return failWrite(what, "begin", report);
     if (!db_->run(db_->clear)) return failWrite(what, "delete", report);
     if (!db_->run(db_->commit)) return failWrite(what, "commit", report);
+    remember();
     return true;
+}
+
+bool SqliteStoreBackend::verify(StoreReport& report) {
+    if (!db_ || stillOurs()) return true;
+    return letGo(report);
 }
 
 std::unique_ptr<SqliteStoreBackend> openSqliteStore(const std::string& saveDir, SqliteStoreOptions options) {

@@ -5,11 +5,19 @@
 //
 // Only a file that SQLite reports as corrupt or not a database, or that is not a settings file of
 // this game, is damage and is moved aside. Any other failure (a full disk, a read-only or foreign
-// file, no permission, a lock, an I/O error, a symbolic link in place of the file) leaves the file
-// exactly as it is: what can be read is read, `unsaved` says why nothing can be written, and
-// `reopen` tries again.
+// file, no permission, a lock, an I/O error, a symbolic link or anything but a regular file in
+// place of the file) leaves the file exactly as it is: what can be read is read, `unsaved` says
+// why nothing can be written, and `reopen` tries again. Two are for good, and the file is only
+// read: another copy of the game holds the save folder's lock, or a newer version of the game
+// wrote the file.
+//
+// The save folder is held open and locked while the store lives (links in its path are followed
+// then, once). Before each write the file is checked to be the one the store last wrote: a file
+// another program renamed or copied over it is left untouched, as is what the program left, and
+// the game's progress goes to `settings.db.unsaved-N` beside it; a deleted file is made anew.
 
 #include "engine/StoreBackend.h"
+#include "platform/store_sqlite/SqliteFiles.h"
 
 #include <memory>
 #include <string>
@@ -37,16 +45,25 @@ public:
     bool reopen(StoreMap& stored, StoreReport& report) override;
     bool write(const StoreBatch& changed, StoreReport& report) override;
     bool eraseAll(StoreReport& report) override;
+    bool verify(StoreReport& report) override;
 
     // True once the file is open and checked; false before `loadAll` and when it could not be.
     bool isOpen() const;
+    // The file written now: `settings.db`, or `settings.db.unsaved-N` after another program
+    // replaced it.
     const std::string& path() const { return path_; }
 
 private:
     struct Db;
     bool open(StoreReport& report, bool mayMoveAside);
-    bool refuseLinks(StoreReport& report);
-    std::string linkAmongFiles() const;
+    bool openFolder(StoreReport& report);
+    bool refuseForeignFiles(StoreReport& report);
+    std::string foreignAmongFiles(std::string& reason) const;
+    void remember();
+    bool stillOurs() const;
+    bool letGo(StoreReport& report);
+    void forgetJournals(std::string& story);
+    std::string shown(const std::string& name) const;
     bool createFile(std::string& note, StoreReport& report);
     void adopt(std::unique_ptr<Db> db, std::string& note, StoreReport& report);
     bool readAll(StoreMap& out, StoreReport& report);
@@ -55,8 +72,12 @@ private:
     void unavailable(const std::string& what, const std::string& reason, StoreReport& report);
     bool failWrite(const std::string& what, const std::string& during, StoreReport& report);
 
-    std::string path_;
-    SqliteStoreOptions options_;
+    std::string path_;              // the file as the player knows it, for every message
+    SqliteStoreOptions options_;    // with the VFS that takes names through the open folder
+    sqlite_files::Folder folder_;   // open (and locked) from the first open on; outlives db_
+    std::string file_;              // the file as the store reaches it, through folder_
+    bool heldElsewhere_ = false;    // another copy of the game holds the folder: only read
+    sqlite_files::FileId known_[3]; // the file, its -wal and -shm as the store last left them
     std::unique_ptr<Db> db_;
 };
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -168,6 +169,38 @@ TEST(GarageTrigger, ReadsTheStoredCountAtSceneStart) {
     EXPECT_EQ(g.text("count"), "7/4");
     EXPECT_TRUE(gk::CarTrigger::remonted);
 }
+
+// A count no game wrote (a save edited by hand, another program's): what the wheels taken say.
+struct StoredWheels {
+    long long count;   // "wheels_count"
+    long long taken;   // "wheels_taken", a bit a wheel taken
+    const char* shown; // the counter
+    bool repaired;
+};
+
+class GarageStoredCount : public testing::TestWithParam<StoredWheels> {};
+
+TEST_P(GarageStoredCount, IsReadInRange) {
+    const StoredWheels& c = GetParam();
+    gk::test::TestWorld world;
+    world.write("Garage.json", std::string(R"({"objects": )") + kGarage + "}");
+    world.build({"Garage.json"});
+    world.start(nullptr, gk::createBulletPhysics());
+    world.engine().store().setInt("wheels_count", c.count);
+    world.engine().store().setInt("wheels_taken", c.taken);
+    world.engine().loadScene("Garage");
+    world.frames(2);
+    EXPECT_EQ(world.component<gk::Text>("count").text, c.shown);
+    EXPECT_EQ(gk::CarTrigger::remonted, c.repaired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, GarageStoredCount,
+                         testing::Values(StoredWheels{-1, 0b1111, "4/4", true}, StoredWheels{-1, 0, "0/4", false},
+                                         StoredWheels{1LL << 31, 0b1011, "3/4", false},
+                                         StoredWheels{(1LL << 32) + 4, 0b0011, "2/4", false},
+                                         StoredWheels{LLONG_MIN, 0b1111, "4/4", true},
+                                         StoredWheels{INT_MAX, 0, "2147483647/4", true},
+                                         StoredWheels{2, 0b1111, "2/4", false}));
 
 TEST(GarageTrigger, RateOpensTheStorePageAndHidesThePrompt) {
     Garage g;

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -173,6 +174,29 @@ TEST_F(NavBake, BuildsAtEachLoadWhenTheCacheCannotBeWritten) {
         EXPECT_TRUE(run.engine().log().contains("cannot keep baked meshes"));
         EXPECT_GT(run.wayAcross(), 30.0f);
     }
+}
+
+// The save folder's navigation/ a link (to another program's folder): nothing written there, and
+// none of its files taken for an old bake to clean up.
+TEST_F(NavBake, KeepsNoBakesInAFolderThatIsALink) {
+    const std::filesystem::path elsewhere = world.dir() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::vector<std::filesystem::path> theirs;
+    for (const char* hash : {"0000000000000001", "0000000000000002", "0000000000000003", "0000000000000004"}) {
+        theirs.push_back(elsewhere / ("Test-" + std::string(hash) + ".nav"));
+        std::ofstream(theirs.back()) << "not the game's";
+    }
+    std::filesystem::create_directory_symlink(elsewhere, cache);
+    for (int i = 0; i < 2; ++i) {
+        GameRun run(world, cache);
+        EXPECT_EQ(run.source(), NavWorld::Source::Built);
+        EXPECT_TRUE(run.engine().log().contains("is a symbolic link"));
+        EXPECT_GT(run.wayAcross(), 30.0f);
+    }
+    std::sort(theirs.begin(), theirs.end());
+    std::vector<std::filesystem::path> after = bakes(elsewhere);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, theirs);
 }
 
 TEST_F(NavBake, ReadsTheShippedBakeFirstAndNeverWritesIt) {
