@@ -26,6 +26,7 @@ export NODE_PATH=/usr/share/nodejs   # emcc's own JS tools (acorn) live there on
 
 tools/setup.sh --web
 tools/web-deps.sh "$JOBS"
+tools/web-node-packages.sh
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
