@@ -58,6 +58,22 @@ void traceLine(Engine& engine) {
         line << " player " << p.x << " " << p.y << " " << p.z << " yaw " << player->transform().eulerAngles().y;
     }
     emscripten_log(EM_LOG_CONSOLE, "%s", line.str().c_str());
+    // The texts on screen with their centres (canvas pixels, y up): a test finds a button by
+    // its label, as a player does.
+    std::string texts = "trace-texts: [";
+    for (const UiDraw& d : engine.view().ui) {
+        if (d.kind != UiDraw::Text || d.text.empty() || d.color.a <= 0.0f) continue;
+        std::string label;
+        for (char c : d.text) {
+            if (c == '"' || c == '\\') label += '\\';
+            label += c == '\n' ? ' ' : c;
+        }
+        if (texts.size() > 15) texts += ",";
+        texts += "{\"t\":\"" + label + "\",\"x\":" + std::to_string(d.rect.x + d.rect.z / 2) +
+                 ",\"y\":" + std::to_string(d.rect.y + d.rect.w / 2) + "}";
+    }
+    texts += "]";
+    emscripten_log(EM_LOG_CONSOLE, "%s", texts.c_str());
 }
 
 void frame(void* arg) {

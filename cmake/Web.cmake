@@ -61,6 +61,11 @@ file(GENERATE OUTPUT ${GORRAK_PROGRAM}
 set(GORRAK_WEB_SKIPS
   "NavBake.RebuildsWhateverForeignFileStandsInPlaceOfABake|node's file system cannot make a FIFO, one of the files it places"
   "SqliteStoreBackend.KeepsEveryFlushedBatchThroughAKill|it forks a writer and kills it, and node has no fork"
+  "Files.ReadOnlyRegularFilesWithinTheirLimit|node's file system cannot make a FIFO, one of the files it reads"
+  "Files/LocalAnalyticsForeign.WritesNothingAndSaysSoOnce/Fifo|node's file system cannot make a FIFO"
+  "Kinds/SqliteStoreBackendNotAFile.InPlaceOfTheFileIsLeftAloneWithoutWaiting/Fifo|node's file system cannot make a FIFO"
+  "SqliteStoreBackend.ASecondCopyIsToldAndWritesNothing|it forks a second copy of the game, and node has no fork"
+  "SqliteStoreBackend.TakesOverTheLockOfACopyThatDied|it forks a copy of the game and kills it, and node has no fork"
   "GameScenes.DamagedCopiesNeverCrashAndFailWithOneError|libc++ draws other damage from the same seed, and one damaged override is blamed on the prefab it overrides rather than the scene (a loader fault left to its owners)")
 set(custom "# Written by cmake/Web.cmake: tests the wasm build does not run, and why.\n")
 foreach(skip ${GORRAK_WEB_SKIPS})

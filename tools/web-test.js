@@ -2,7 +2,7 @@
 // played with real touches through the DevTools protocol, as a phone's player plays it.
 //   node tools/web-test.js URL SHOTS_DIR
 // Steps: the joystick walks the intro into the menu; a tap on PLAY opens the village; the look
-// field turns the view; the joystick walks to house one and its ENTER button enters; the TAKE
+// field turns the view; the joystick walks to house one and its GO IN button enters; the TAKE
 // button takes the door key, and the browser is closed the moment the save's flush is issued;
 // started again on the same profile the menu opens (not the intro), the save holds the key, and
 // PLAY shows the key among the things carried. Then a phone held upright shows the turn screen,
@@ -21,8 +21,6 @@ const [url, shots] = process.argv.slice(2);
 const W = 960, H = 540;                       // a phone's landscape viewport, CSS pixels
 const STICK = { x: 0.148 * W, y: 0.735 * H }; // the joystick's centre
 const LOOK = { x: 0.70 * W, y: 0.45 * H };    // a free spot of the look field
-const ENTER = { x: 0.726 * W, y: 0.597 * H };  // where a door's GO IN shows
-const TAKE = { x: 0.69 * W, y: 0.79 * H };     // where a TAKE button shows
 let passed = 0, failed = 0;
 
 function browserArgs(extra = []) {
@@ -37,10 +35,11 @@ async function open(profile, { width = W, height = H, extra = [] } = {}) {
   const browser = await puppeteer.launch({ executablePath: process.env.CHROME || '/usr/bin/chromium',
     args: browserArgs(extra), headless: true, userDataDir: profile, protocolTimeout: 60000 });
   const page = await browser.newPage();
-  const game = { browser, page, lines: [], trace: null };
+  const game = { browser, page, lines: [], trace: null, texts: [] };
   page.on('console', m => {
     const t = m.text();
     if (t.startsWith('trace: ')) { game.trace = parseTrace(t); return; }
+    if (t.startsWith('trace-texts: ')) { game.texts = JSON.parse(t.slice(13)); return; }
     game.lines.push(t);
     if (process.env.VERBOSE) console.log('  console:', t.slice(0, 200));
   });
@@ -78,6 +77,16 @@ async function tap(game, x, y) {
   await sleep(120);
   await touch(game, 'touchEnd', []);
   await sleep(120);
+}
+
+// Taps the text on screen that matches `label` (a button's label), once the page shows it: the
+// trace lines give each text's centre in canvas pixels with y up.
+async function tapText(game, label, ms = 10000) {
+  const matches = t => (label instanceof RegExp ? label.test(t.t) : t.t === label);
+  const found = await until('"' + label + '" on screen', () => game.texts.find(matches), ms);
+  const [cw, ch] = await game.page.evaluate(() => [window.Module.canvas.width, window.Module.canvas.height]);
+  const [vw, vh] = await game.page.evaluate(() => [window.innerWidth, window.innerHeight]);
+  await tap(game, found.x * vw / cw, (ch - found.y) * vh / ch);
 }
 
 // Holds the joystick pushed by (dx, dy) pixels while `keepOn` returns true (checked every 50 ms),
@@ -178,14 +187,14 @@ async function toVillage(game, page) {
   await walk(game, 0, -60, () => game.trace.scene === 'Intro', 60000);
   await until('the menu', () => game.trace.scene === 'Menu', 15000);
   await sleep(800);
-  await tap(game, 0.5 * W, 0.40 * H);
+  await tapText(game, 'PLAY');
   await until('the village', () => /SampleScene|NewScene/.test(game.trace.scene) && game.trace.timescale === 1, 30000);
   await sleep(1500);
-  await tap(game, 0.60 * W, 0.333 * H);
+  await tapText(game, 'LATER');
   await sleep(500);
 }
 
-module.exports = { open, until, sleep, touch, tap, walk, steer, turnTo, toVillage, STICK, W, H };
+module.exports = { open, until, sleep, touch, tap, tapText, walk, steer, turnTo, toVillage, STICK, W, H };
 
 async function main() {
   if (!url || !shots) { console.error('usage: node tools/web-test.js URL SHOTS_DIR'); process.exit(2); }
@@ -221,12 +230,12 @@ async function main() {
     return expectDiffer(shotsTaken.intro, shotsTaken.menu, 'intro to menu');
   });
   ok = ok && await step('a tap on PLAY opens the village', async () => {
-    await tap(game, 0.5 * W, 0.40 * H);
+    await tapText(game, 'PLAY');
     await until('the village', () => /SampleScene|NewScene/.test(game.trace.scene) && game.trace.timescale === 1, 20000);
     await sleep(1500);  // past the start notice
     shotsTaken.village = await shot(game, 'village');
     const note = expectDiffer(shotsTaken.menu, shotsTaken.village, 'menu to village');
-    await tap(game, 0.60 * W, 0.333 * H);  // the donkey's offer: LATER
+    await tapText(game, 'LATER');  // the donkey's offer
     await sleep(500);
     return note;
   });
@@ -238,14 +247,16 @@ async function main() {
     shotsTaken.look = await shot(game, 'look');
     return `yaw ${before} to ${game.trace.yaw}; ` + expectDiffer(still, shotsTaken.look, 'turning');
   });
-  ok = ok && await step('the joystick walks to house one, and ENTER enters', async () => {
+  ok = ok && await step('the joystick walks to house one, and GO IN enters', async () => {
     const start = { ...game.trace };
-    const aim = () => (Math.atan2(-15.5 - game.trace.x, -36.5 - game.trace.z) * 180 / Math.PI + 360) % 360;
-    await walk(game, 0, -60, () => Math.hypot(game.trace.x + 15.5, game.trace.z + 36.5) > 0.8, 40000, aim);
+    // Toward house one's door, until its GO IN shows, as a player walks up to a door.
+    const aim = () => (Math.atan2(-17.5 - game.trace.x, -36 - game.trace.z) * 180 / Math.PI + 360) % 360;
+    const shown = label => game.texts.some(t => (label instanceof RegExp ? label.test(t.t) : t.t === label));
+    await walk(game, 0, -60, () => !shown('GO IN'), 40000, aim);
     const walked = Math.hypot(game.trace.x - start.x, game.trace.z - start.z);
     shotsTaken.door = await shot(game, 'door');
     expectDiffer(shotsTaken.look, shotsTaken.door, 'walking');
-    await tap(game, ENTER.x, ENTER.y);
+    await tapText(game, 'GO IN');
     await until('the room', () => game.trace.y < -30, 10000);
     await sleep(500);
     shotsTaken.room = await shot(game, 'room');
@@ -253,11 +264,11 @@ async function main() {
   });
   ok = ok && await step('TAKE takes the door key, and the browser closes as its save is flushed', async () => {
     await turnTo(game, 270);
-    await walk(game, 0, -40, () => game.trace.x > -19.3, 10000);
+    await walk(game, 0, -40, () => !game.texts.some(t => /^TAKE/.test(t.t)), 10000);
     await sleep(300);
     shotsTaken.offer = await shot(game, 'take-offered');
     const issued = await game.page.evaluate(() => window.Module.gorrak.issued);
-    await tap(game, TAKE.x, TAKE.y);
+    await tapText(game, /^TAKE/);
     await until('the take\'s flush', () => game.page.evaluate(n => window.Module.gorrak.issued > n, issued), 5000);
     shotsTaken.take = await shot(game, 'take');
     await game.browser.close();
@@ -275,7 +286,7 @@ async function main() {
     if (same > 0.02) throw new Error(`the relaunch does not show the menu (${(same * 100).toFixed(1)} % differs)`);
     expectDiffer(shotsTaken.intro, shotsTaken.relaunch, 'relaunch against the intro');
     if (!(await savedKeys(game)).includes('redKey')) throw new Error('the save does not hold redKey');
-    await tap(game, 0.5 * W, 0.40 * H);
+    await tapText(game, 'PLAY');
     await until('the village', () => /SampleScene|NewScene/.test(game.trace.scene), 20000);
     await sleep(1500);
     shotsTaken.carried = await shot(game, 'carried');
