@@ -108,8 +108,7 @@ TEST_P(SqliteStoreBackendTakeOver, KeepsTheOtherFileAndTheGamesProgressBesideIt)
         EXPECT_EQ(launch(dir.store()), (StoreMap{{"wheels_count", integer(3)}, {"stones", text("true")}}));
         EXPECT_EQ(launch(dir.file("settings.db.unsaved-1")), ours);
         EXPECT_EQ(heard.reasons(StoreNews::Switched),
-                  std::vector<std::string>{"Another program replaced the save; this game's progress is kept in "
-                                           "settings.db.unsaved-1"});
+                  std::vector<std::string>{"Another program replaced the save; progress is kept in settings.db.unsaved-1"});
     } else {
         EXPECT_EQ(launch(dir.store()), ours);
         EXPECT_EQ(heard.reasons(StoreNews::Switched),
