@@ -20,6 +20,18 @@ namespace gk {
 
 namespace {
 
+// The screens `expect layout everywhere` lays the interface out on: phones and windows from the
+// smallest the game supports, 640 x 360, in both orientations, at 16:9, 4:3, 19.5:9 and 21:9.
+const vec2 kLayoutScreens[] = {
+    {1280, 720}, {1920, 1080}, {640, 360}, {960, 720}, {640, 480}, {1560, 720}, {1680, 720},
+    {720, 1280}, {405, 720}, {360, 640}, {720, 1560},
+};
+
+} // namespace
+
+
+namespace {
+
 // Degrees between two angles, the short way round.
 float angleOff(float a, float b) {
     float d = std::fmod(std::abs(a - b), 360.0f);
@@ -247,15 +259,27 @@ const ScenarioExpectation kExpectations[] = {
          return {false, "expected quality " + w[1] + ", found " + std::to_string(play.engine.qualityLevel())};
      }},
 
-    {"layout", 0, 0, nullptr,
-     [](ScenarioPlay& play, const Words&) -> Outcome {
-         std::vector<std::string> faults = layoutFaults(play.engine);
-         if (faults.empty()) return {true, {}};
-         vec2 screen = play.engine.input().screenSize();
+    {"layout", 0, 1,
+     [](const Words& w) -> std::string {
+         return w.size() < 2 || w[1] == "everywhere" ? "" : "expect layout takes nothing or the word everywhere";
+     },
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         auto size = [](vec2 s) { return std::to_string(std::lround(s.x)) + " x " + std::to_string(std::lround(s.y)); };
+         Input& input = play.engine.input();
+         const vec2 now = input.screenSize();
+         std::vector<vec2> screens{now};
+         if (w.size() > 1) screens.assign(std::begin(kLayoutScreens), std::end(kLayoutScreens));
          std::string found;
-         for (const std::string& f : faults) found += (found.empty() ? "" : "; ") + f;
-         return {false, "expected every control shown on the " + std::to_string(std::lround(screen.x)) + " x " +
-                            std::to_string(std::lround(screen.y)) + " screen and apart, found " + found};
+         for (vec2 screen : screens) {
+             // Laid out afresh for each size, as a turned phone or a resized window would be.
+             input.setScreenSize(screen);
+             for (const std::string& f : layoutFaults(play.engine))
+                 found += (found.empty() ? "" : "; ") + (screens.size() > 1 ? size(screen) + ": " : "") + f;
+         }
+         input.setScreenSize(now);
+         if (found.empty()) return {true, {}};
+         std::string where = screens.size() > 1 ? "every screen of the table" : "the " + size(now) + " screen";
+         return {false, "expected every control, text and icon shown on " + where + " apart and readable, found " + found};
      }},
 
     {"log", 1, 1, nullptr, logged},

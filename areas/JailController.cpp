@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 
 #include <sstream>
 
@@ -20,18 +21,19 @@ void JailController::start() {
 
 void JailController::update() {
     progressBar->setValue(EscapeLevel);
+    const float seconds = time().unscaledDeltaTime;  // per-frame rules go on while paused
     vec3 acceleration = input().acceleration();
-    lowPassValue = glm::mix(lowPassValue, acceleration, lowPassFilterFactor);
+    lowPassValue = glm::mix(lowPassValue, acceleration, tunedShare(lowPassFilterFactor, seconds));
     vec3 delta = acceleration - lowPassValue;
     if (glm::dot(delta, delta) >= shakeDetectionThreshold) {
         rattle();
         input().vibrate();
-        EscapeLevel += kPerShake;
+        EscapeLevel += kPerShake * tunedFrames(seconds);
         std::ostringstream line;
         line << "Shake event detected at time " << time().time;
         log().info(line.str());
     }
-    EscapeLevel += kPerTouch * static_cast<float>(touchesHeld());
+    EscapeLevel += kPerTouch * tunedFrames(seconds) * static_cast<float>(touchesHeld());
     if (EscapeLevel < kEscape) return;
     controller->escaped();
     hints->setActive(false);

@@ -31,7 +31,11 @@ enum class FileRead {
 inline FileRead readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why) {
     out.clear();
     auto refuse = [&](FileRead r, std::string text) { why = std::move(text); out.clear(); return r; };
-    auto tooLarge = [&] { return refuse(FileRead::TooLarge, "is larger than " + std::to_string(maxBytes) + " bytes"); };
+    auto tooLarge = [&] {
+        const bool mebibytes = maxBytes >= (1u << 20) && maxBytes % (1u << 20) == 0;
+        return refuse(FileRead::TooLarge, "is larger than " + std::to_string(mebibytes ? maxBytes >> 20 : maxBytes) +
+                                              (mebibytes ? " MiB" : " bytes"));
+    };
     auto kind = [](const struct stat& st) -> const char* {
         if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
         if (S_ISFIFO(st.st_mode)) return "is a FIFO, not a file";

@@ -13,13 +13,18 @@ namespace {
 const char* const kBackKey = "Escape";
 } // namespace
 
-void Panel::onEnable() {
-    shownOrder_ = ++lastShown_;
-    std::erase(open_, this);
-    open_.push_back(this);
+std::vector<Panel*>& Panel::open() {
+    static auto* panels = new std::vector<Panel*>;
+    return *panels;
 }
 
-void Panel::onDisable() { std::erase(open_, this); }
+void Panel::onEnable() {
+    shownOrder_ = ++lastShown_;
+    std::erase(open(), this);
+    open().push_back(this);
+}
+
+void Panel::onDisable() { std::erase(open(), this); }
 
 void Panel::update() {
     if (!close || !input().getKeyDown(kBackKey)) return;
@@ -31,7 +36,7 @@ void Panel::update() {
 
 // The open list is in the order the panels were shown, so the last of this scene is on top.
 Panel* Panel::topmost(Scene& scene) {
-    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+    for (auto it = open().rbegin(); it != open().rend(); ++it)
         if (&(*it)->scene() == &scene) return *it;
     return nullptr;
 }

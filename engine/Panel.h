@@ -25,6 +25,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override { onDisable(); }
     void update() override;
 
     // Button handlers: show and hide the panel's object.
@@ -44,7 +45,9 @@ public:
 private:
     long long shownOrder_ = 0;                // when this panel was last shown, against the others
     static inline long long lastShown_ = 0;   // only ever grows: orders panels within the app's run
-    static inline std::vector<Panel*> open_;  // every panel shown now, of every scene open
+    // Every panel shown now, of every scene open. Never destroyed: a scene that outlives the
+    // program's static objects (a test's world at exit) still hides its panels.
+    static std::vector<Panel*>& open();
 };
 
 // Marks a transient text of the play screen (a caption, a notice, a help answer, the intro

@@ -28,18 +28,43 @@ BodyId PhysicsWorld::addCharacter(Collider& collider, const CharacterDef& def) {
     return id;
 }
 
+namespace {
+
+PhysicsWorld::Pair pairOf(BodyId a, BodyId b) { return a < b ? std::pair(a, b) : std::pair(b, a); }
+
+bool isTriggerReport(ContactKind k) {
+    return k == ContactKind::TriggerEnter || k == ContactKind::TriggerStay || k == ContactKind::TriggerExit;
+}
+
+} // namespace
+
 void PhysicsWorld::remove(BodyId body) {
     if (!backend_ || body == kNoBody) return;
     auto it = colliders_.find(body);
     if (it == colliders_.end()) return;
     std::erase(order_, it->second);
     colliders_.erase(it);
+    forgetPairs(body);
     backend_->destroyBody(body);
 }
 
 void PhysicsWorld::setEnabled(BodyId body, bool enabled) {
     if (!backend_ || body == kNoBody) return;
+    if (!enabled) {
+        // The pairs it touched wait, with no report, for both sides to be back in the world.
+        for (auto it = touching_.begin(); it != touching_.end();) {
+            if (it->first != body && it->second != body) { ++it; continue; }
+            away_.insert(*it);
+            it = touching_.erase(it);
+        }
+    }
     backend_->setEnabled(body, enabled);
+}
+
+void PhysicsWorld::forgetPairs(BodyId body) {
+    auto involves = [&](const Pair& p) { return p.first == body || p.second == body; };
+    std::erase_if(touching_, involves);
+    std::erase_if(away_, involves);
 }
 
 Collider* PhysicsWorld::collider(BodyId body) const {
@@ -92,7 +117,38 @@ void PhysicsWorld::step(float dt) {
     events_.clear();
     backend_->step(dt, events_);
     pullDynamic();
+    settleAwayPairs(events_);
+    recordPairs(events_);
     deliver(events_);
+}
+
+// A pair whose sides are both back: overlapping again, the backend reports a new enter; apart,
+// the side moved while it was away and gets the exit it missed.
+void PhysicsWorld::settleAwayPairs(std::vector<ContactEvent>& events) {
+    if (away_.empty()) return;
+    std::set<Pair> reported;
+    for (const ContactEvent& e : events)
+        if (e.kind == ContactKind::TriggerEnter || e.kind == ContactKind::TriggerStay) reported.insert(pairOf(e.a, e.b));
+    for (auto it = away_.begin(); it != away_.end();) {
+        Collider* a = collider(it->first);
+        Collider* b = collider(it->second);
+        if (!a || !b) { it = away_.erase(it); continue; }
+        if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) { ++it; continue; }
+        if (!reported.count(*it)) events.push_back({ContactKind::TriggerExit, it->first, it->second});
+        it = away_.erase(it);
+    }
+}
+
+void PhysicsWorld::recordPairs(const std::vector<ContactEvent>& events) {
+    for (const ContactEvent& e : events) {
+        if (!isTriggerReport(e.kind)) continue;
+        Collider* a = collider(e.a);
+        Collider* b = collider(e.b);
+        // A report about a side out of the world is dropped, and so starts no pair.
+        if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+        if (e.kind == ContactKind::TriggerExit) touching_.erase(pairOf(e.a, e.b));
+        else touching_.insert(pairOf(e.a, e.b));
+    }
 }
 
 namespace {

@@ -2,12 +2,20 @@
 // The engine's side of physics: maps bodies to colliders, keeps bodies in step with their
 // transforms, runs the backend's steps and delivers the reports to the components of both
 // objects. Without a backend every collider is inert and every query finds nothing.
+//
+// A body that leaves the world inside a volume (its object hidden) gets no exit then. When both
+// sides are back, the first step tells what happened meanwhile: still overlapping, a new enter
+// (the backend's); apart (moved while hidden: a player hidden in a wardrobe and sent into a house),
+// the exit a walk out would have given, in the same step a walk out's would come. A side that was
+// removed meanwhile ends the pair with no report.
 
 #include "engine/Math.h"
 #include "engine/PhysicsBackend.h"
 
 #include <memory>
+#include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace gk {
@@ -24,6 +32,7 @@ struct Hit {
 
 class PhysicsWorld {
 public:
+    using Pair = std::pair<BodyId, BodyId>;  // two bodies, the smaller id first
     PhysicsWorld(Engine& engine, std::unique_ptr<PhysicsBackend> backend);
     ~PhysicsWorld();
 
@@ -54,6 +63,9 @@ public:
 private:
     void pushTransforms();
     void pullDynamic();
+    void settleAwayPairs(std::vector<ContactEvent>& events);
+    void recordPairs(const std::vector<ContactEvent>& events);
+    void forgetPairs(BodyId body);
     void deliver(const std::vector<ContactEvent>& events);
     Hit toHit(const RayHit& h) const;
 
@@ -62,6 +74,8 @@ private:
     std::unordered_map<BodyId, Collider*> colliders_;
     std::vector<Collider*> order_;   // creation order, for deterministic syncing
     std::vector<ContactEvent> events_;
+    std::set<Pair> touching_;  // trigger pairs whose last report was an enter or a stay
+    std::set<Pair> away_;      // touching pairs one side of which left the world
 };
 
 } // namespace gk

@@ -84,6 +84,8 @@ struct UiDraw {
     float fontSize = 24.0f;          // Text: pixels
     int align = 4;                   // Text: 0..8 as a 3 × 3 grid from top left; 4 centred
     bool handwriting = false;        // Text: in the game's handwriting instead of its print
+    glm::vec4 backing{0.0f};         // Text: a box behind the glyphs; alpha 0 none
+    glm::vec2 backingPad{0.0f};      // Text: how far the box reaches past the glyphs, pixels
 };
 
 // A full-screen texture drawn by an onGui pass (the fade overlay).

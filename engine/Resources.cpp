@@ -13,13 +13,14 @@ SceneObject* placeResource(Scene& scene, const std::string& name) {
     Engine& engine = scene.engine();
     const std::string file = "resources/" + name + ".json";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(engine.dataDir()) / file, ec)) return nullptr;
+    // No resource of that name is no error; anything else in its place (a folder, a FIFO) is.
+    if (!std::filesystem::exists(std::filesystem::path(engine.dataDir()) / file, ec)) return nullptr;
     std::string error;
     auto data = SceneLoader::read(engine.dataDir(), file, error);
     SceneObject* root = data ? SceneLoader::place(*data, scene, "resource:" + name, error) : nullptr;
     if (!root) {
         engine.log().error("resource " + name + " not placed: " + error);
-        engine.showNotice("Part of the scene cannot be loaded: " + error, 12.0f);
+        engine.showNotice("Part of the scene cannot be loaded: " + SceneLoader::brief(error), 12.0f);
     }
     return root;
 }

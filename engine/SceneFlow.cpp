@@ -110,7 +110,7 @@ bool SceneFlow::open(const std::string& name, std::string& error) {
 void SceneFlow::failed(const std::string& error) {
     constexpr float kNoticeSeconds = 12.0f;
     engine_.log().error("load scene: " + error);
-    engine_.showNotice("The scene cannot be loaded: " + error, kNoticeSeconds);
+    engine_.showNotice("The scene cannot be loaded: " + SceneLoader::brief(error), kNoticeSeconds);
 }
 
 void SceneFlow::load(const std::string& name) {

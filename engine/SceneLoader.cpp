@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -369,7 +370,7 @@ bool namesLookedUpAreUnique(const Scene& scene, std::string& error) {
         if (it == lookedUp.end()) continue;
         auto [seen, added] = first.emplace(o->name, o.get());
         if (added) continue;
-        error = "two objects are named \"" + o->name + "\", which " + it->second + " finds by name: \"" +
+        error = "two objects are named \"" + o->name + "\" (" + it->second + " finds it by name): \"" +
                 seen->second->id() + "\" and \"" + o->id() + "\"";
         return false;
     }
@@ -418,6 +419,11 @@ bool SceneLoader::instantiate(const SceneData& data, Scene& scene, std::string& 
         return false;
     }
     return true;
+}
+
+std::string SceneLoader::brief(const std::string& error) {
+    static const std::regex kWhere(R"((object|field) "[^"]*": )");
+    return std::regex_replace(error, kWhere, "");
 }
 
 SceneObject* SceneLoader::place(const SceneData& data, Scene& scene, const std::string& prefix, std::string& error) {

@@ -69,6 +69,9 @@ public:
     // scene: its objects get ids "<prefix>/<id>" and wake at once. On an error nothing of it stays.
     // Returns its first root, or null with `error`.
     static SceneObject* place(const SceneData& data, Scene& scene, const std::string& prefix, std::string& error);
+    // A load error as a notice on screen has room for it: the file and what is wrong, without
+    // the object and field between them (the log keeps the whole error).
+    static std::string brief(const std::string& error);
 };
 
 } // namespace gk

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gk {
 
@@ -58,6 +59,8 @@ void addGraphic(RenderView& view, Graphic& g) {
         d.fontSize = text->fontSize * (c ? c->scaleFactor(vec2(view.screen)) : 1.0f);
         d.align = text->alignment;
         d.handwriting = text->font == "handwriting";
+        d.backing = text->backing;
+        d.backingPad = vec2(Text::kBackingPadX, Text::kBackingPadY) * d.fontSize;
     }
     view.ui.push_back(std::move(d));
 }
@@ -67,17 +70,26 @@ void addGraphic(RenderView& view, Graphic& g) {
 std::optional<Rect> Engine::noticeRect() {
     if (noticeText_.empty() || time_.unscaledTime >= noticeUntil_) return std::nullopt;
     static constexpr float kBands[] = {0.08f, 0.2f, 0.32f, 0.5f, 0.62f, 0.74f, 0.86f};  // of the height
-    static constexpr float kHeight = 56.0f;                                             // pixels
+    static constexpr float kLineHeight = 28.0f;  // pixels, of the notice's 24-pixel text
+    static constexpr float kCharWidth = 13.5f;   // pixels, a generous average of DejaVu Sans at 24
     vec2 screen = input_.screenSize();
-    auto band = [&](float at) { return Rect{vec2(screen.x * 0.2f, screen.y * at), vec2(screen.x * 0.6f, kHeight)}; };
+    // Two lines at least, more when the text wraps to more, so a long notice stays in its box.
+    const float width = screen.x * 0.6f;
+    const float perLine = std::max(1.0f, std::floor(width / kCharWidth));
+    const float lines = std::clamp(std::ceil(static_cast<float>(noticeText_.size()) / perLine), 2.0f, 5.0f);
+    const float height = lines * kLineHeight;
+    auto band = [&](float at) { return Rect{vec2(screen.x * 0.2f, screen.y * at), vec2(width, height)}; };
     auto covers = [](const Rect& a, const Rect& b) {
         return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
     };
     std::vector<ShownControl> controls = shownControls(*this);
+    std::vector<ShownMark> marks = shownMarks(*this);
     for (float at : kBands) {
         Rect r = band(at);
         auto coversOne = [&](const ShownControl& c) { return !c.area && covers(r, c.rect); };
-        if (std::none_of(controls.begin(), controls.end(), coversOne)) return r;
+        auto coversMark = [&](const ShownMark& m) { return covers(r, m.rect); };
+        if (std::none_of(controls.begin(), controls.end(), coversOne) && std::none_of(marks.begin(), marks.end(), coversMark))
+            return r;
     }
     return band(kBands[0]);
 }

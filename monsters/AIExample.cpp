@@ -38,7 +38,6 @@ void AIExample::start() {
     agent = object().getRef<NavMeshAgent>();
     AnimationController* found = object().getComponentInChildren<AnimationController>();
     if (found) anim = found->ref<AnimationController>();
-    home = transform().position();
     wanderPoint = RandomWanderPoint();
 }
 
@@ -59,18 +58,27 @@ void AIExample::OnAware() { isAware = true; }
 
 vec3 AIExample::RandomWanderPoint() {
     vec3 own = transform().position();
-    vec3 p = Random::insideUnitSphere() * wanderRadius + vec3(home.x, own.y, home.z);
+    vec3 p = Random::insideUnitSphere() * wanderRadius + own;
     vec3 onMesh;
     if (!engine().nav().nearestPoint(p, wanderRadius, onMesh)) return own;
+    // A point across a wall it cannot pass would hold it at the wall for good, short of the point.
+    std::vector<vec3> corners;
+    if (!engine().nav().findPath(own, onMesh, corners) || corners.empty()) return own;
+    vec3 end = corners.back();
+    if (glm::distance(vec3(end.x, 0, end.z), vec3(onMesh.x, 0, onMesh.z)) >= kReached) return own;
     return vec3(onMesh.x, own.y, onMesh.z);
+}
+
+bool AIExample::inSightCone(const vec3& point) const {
+    vec3 local = transform().inverseTransformPoint(point);
+    double angle = degreesBetween(kForward, local);
+    float distance = glm::distance(transform().position(), point);
+    return angle < fov * 0.5 && distance < viewDistance;
 }
 
 void AIExample::SearchForPlayer() {
     vec3 player = fpsc->transform().position();
-    vec3 local = transform().inverseTransformPoint(player);
-    double angle = degreesBetween(kForward, local);
-    float distance = glm::distance(transform().position(), player);
-    if (!(angle < fov * 0.5 && distance < viewDistance)) return;
+    if (!inSightCone(player)) return;
     Hit hit;
     if (!engine().physics().linecast(transform().position(), player, hit)) return;
     if (hit.collider->object().tag == "Player") isAware = true;

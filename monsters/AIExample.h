@@ -1,12 +1,13 @@
 #pragma once
 // A simple monster on the navigation mesh. Unaware, it wanders (to random points within
-// `wanderRadius` of where it started, or round a loop of waypoints) and looks for the player: seen strictly inside
+// `wanderRadius` of where it stands, or round a loop of waypoints) and looks for the player: seen strictly inside
 // half of `fov` off its facing and strictly nearer than `viewDistance`, with the first thing on a
 // line to the player being the player. Alerted by sight or by `OnAware` (a noise, a touch), it
 // chases the player at `chaseSpeed` for good; nothing makes it forget.
 //
-// A random point with no navigation mesh within `wanderRadius` keeps the monster where it
-// stands; it picks again on its next frame.
+// A random point with no navigation mesh within `wanderRadius`, or whose mesh point it has no
+// way to (beyond a wall of its pen), keeps the monster where it stands; it picks again on its
+// next frame. What keeps a wanderer in its place is the level: a pen its mesh does not leave.
 
 #include "engine/AnimationController.h"
 #include "engine/Component.h"
@@ -44,14 +45,13 @@ public:
     Ref<NavMeshAgent> agent;                  // the own object's agent, found at start
     Ref<AnimationController> anim;            // on the own object or a child, found at start
     int waypointIndex = 0;                    // the current waypoint
-    // Where it stood at start: random points are drawn round it, never round the monster's
-    // latest point, so a wanderer stays about its place instead of drifting off for good.
-    vec3 home{0.0f};
 
     void start() override;
     void update() override;
 
     void OnAware();
+    // Whether `point` lies inside its field of view and sight range (walls not looked at).
+    bool inSightCone(const vec3& point) const;
     vec3 RandomWanderPoint();
     void SearchForPlayer();
     void Wander();

@@ -92,7 +92,7 @@ void BasicAIController::patrol() {
     if (pointReached) {
         pointReached = false;
         int count = static_cast<int>(patrolPoints.size());
-        patrolCount = patrolInOrder ? (patrolCount + 1 >= count ? 0 : patrolCount + 1) : Random::range(0, count);
+        patrolCount = patrolInOrder ? (patrolCount + 1 >= count ? 0 : patrolCount + 1) : otherPoint(count);
         return;
     }
     if (Target) {
@@ -108,6 +108,14 @@ void BasicAIController::patrol() {
     patrolTarget = patrolPoints[patrolCount];
     lookAt(*patrolTarget);
     moveForward();
+}
+
+// A random post other than the one just reached: picked again, the post still touched would
+// never count as reached anew and the guard would circle it for good.
+int BasicAIController::otherPoint(int count) const {
+    if (count < 2) return Random::range(0, count);
+    int pick = Random::range(0, count - 1);
+    return pick >= patrolCount ? pick + 1 : pick;
 }
 
 void BasicAIController::patrolFollow() {

@@ -2,8 +2,9 @@
 // The ready-to-place AI character: each frame it scans a sphere of `m_DetectionRadius` for
 // colliders tagged as enemies, turns towards the match, walks to it and plays its attack when at
 // most `m_AttackRange` away. Patrolling, it walks from patrol point to patrol point (a point
-// counts as reached when its collider starts touching the character's) and breaks off to chase
-// an enemy, playing its alert sound once per pursuit.
+// counts as reached when its collider starts touching the character's; in random order the next
+// is never the one just reached) and breaks off to chase an enemy, playing its alert sound once
+// per pursuit.
 //
 // `Attack()` deals the damage and is the scene's to call (the attack animation's relay): a sphere
 // sweep along the facing hits each collider tagged "Player" within half of `m_DamageAngle` with
@@ -44,6 +45,7 @@ private:
     void follow();
     void patrol();
     void patrolFollow();
+    int otherPoint(int count) const;
     void lookAt(const SceneObject& other);
     void moveForward();
     float distanceToTarget() const;

@@ -9,9 +9,8 @@ namespace gk {
 
 void DreadWarning::start() {
     heartVolume_ = heartbeat->volume;
-    edgeOpacity_ = edge->color.a;
     heartbeat->volume = 0.0f;
-    edge->color.a = 0.0f;
+    restOpacity_ = edge->color.a;
 }
 
 float DreadWarning::target() const {
@@ -35,12 +34,23 @@ void DreadWarning::update() {
     float dt = time().unscaledDeltaTime;
     if (goal > level_) level_ = std::min(goal, level_ + dt / std::max(riseTime, 0.01f));
     else level_ = std::max(goal, level_ - dt / std::max(fallTime, 0.01f));
-    edge->color.a = edgeOpacity_ * level_;
+    darken();
     AudioSource& heart = *heartbeat;
     heart.volume = heartVolume_ * level_;
     heart.pitch = 1.0f + quicken * level_;
     if (level_ > 0.0f && !heart.isPlaying()) heart.play();
     if (level_ <= 0.0f && heart.isPlaying()) heart.stop();
+}
+
+// Calm, the vignette is its owner's; in dread it closes in from where it rested.
+void DreadWarning::darken() {
+    Image& image = *edge;
+    if (level_ <= 0.0f && !darkened_) {
+        restOpacity_ = image.color.a;
+        return;
+    }
+    image.color.a = restOpacity_ + (std::max(edgeOpacity, restOpacity_) - restOpacity_) * level_;
+    darkened_ = level_ > 0.0f;
 }
 
 void DreadWarning::describe(Fields<DreadWarning>& f) {
@@ -54,6 +64,7 @@ void DreadWarning::describe(Fields<DreadWarning>& f) {
     f.value("riseTime", &DreadWarning::riseTime);
     f.value("fallTime", &DreadWarning::fallTime);
     f.value("quicken", &DreadWarning::quicken);
+    f.value("edgeOpacity", &DreadWarning::edgeOpacity);
 }
 
 } // namespace gk

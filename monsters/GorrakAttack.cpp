@@ -12,6 +12,7 @@ void GorrakAttack::onTriggerEnter(Collider& other) {
     GorrakAttacking->setActive(true);
     AdsDemoScript::rev = false;
     Playerr->setActive(false);
+    if (DieTitle && !words.empty()) DieTitle->text = words;
     DiePanel->setActive(true);
 }
 
@@ -21,6 +22,8 @@ void GorrakAttack::describe(Fields<GorrakAttack>& f) {
     f.ref("GorrakAttacking", &GorrakAttack::GorrakAttacking);
     f.ref("DiePanel", &GorrakAttack::DiePanel);
     f.ref("Playerr", &GorrakAttack::Playerr);
+    f.ref("DieTitle", &GorrakAttack::DieTitle);
+    f.value("words", &GorrakAttack::words);
 }
 
 } // namespace gk

@@ -4,11 +4,18 @@
 // this death is dropped, the player is hidden and the die panel is shown. Nothing is stored and
 // the time scale is left alone: the die panel's buttons decide what follows. Every entry
 // captures again, so a revived player can be caught anew.
+//
+// The graveyard's dead capture with the same rule and their own close-up (`GorrakAttacking`
+// names it); `DieTitle` and `words`, when set, put this capture's words on the die panel's title
+// ("THE DEAD GOT YOU"), which its `CaptureWords` turns back to the usual words when it closes.
 
 #include "engine/Collider.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
 
 namespace gk {
 
@@ -19,6 +26,8 @@ public:
     Ref<SceneObject> GorrakAttacking;  // the monster lunging at the camera, shown on capture
     Ref<SceneObject> DiePanel;         // the die panel
     Ref<SceneObject> Playerr;          // the player object
+    Ref<Text> DieTitle;                // optional: the die panel's title
+    std::string words;                 // written into DieTitle at the capture; empty: left as it is
 
     void onTriggerEnter(Collider& other) override;
 

@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 
 #include <cmath>
 
@@ -20,23 +21,28 @@ double degreesBetween(const vec3& a, const vec3& b) {
 
 void chase::start() { anim = object().getRef<AnimationController>(); }
 
+bool chase::sees(const Transform& self, const vec3& point) {
+    vec3 to = point - self.position();
+    return degreesBetween(to, self.forward()) < kSightAngle && glm::length(to) < kSightDistance;
+}
+
 void chase::update() {
     Transform& self = transform();
     vec3 toPlayer = player->transform().position() - self.position();
-    double angle = degreesBetween(toPlayer, self.forward());
-    float distance = glm::length(toPlayer);
-    if (!(angle < kSightAngle && distance < kSightDistance)) {
+    if (!sees(self, player->transform().position())) {
         anim->setBool("isIdle", true);
         anim->setBool("isWalking", false);
         anim->setBool("isAttacking", false);
         return;
     }
     toPlayer.y = 0.0f;
+    const float seconds = time().unscaledDeltaTime;
     // Straight above or below there is no way to face: the monster keeps its facing.
-    if (glm::length(toPlayer) > 0.0f) self.setRotation(slerp(self.rotation(), lookRotation(toPlayer, kUp), kTurnFactor));
+    if (glm::length(toPlayer) > 0.0f)
+        self.setRotation(slerp(self.rotation(), lookRotation(toPlayer, kUp), tunedShare(kTurnFactor, seconds)));
     anim->setBool("isIdle", false);
     if (glm::length(toPlayer) > kStopDistance) {
-        self.setPosition(self.position() + self.forward() * kStep);
+        self.setPosition(self.position() + self.forward() * (kStep * tunedFrames(seconds)));
         anim->setBool("isWalking", true);
         anim->setBool("isAttacking", false);
         return;

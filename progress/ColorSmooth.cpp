@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace gk {
 
 namespace {
 
-constexpr float kStep = 0.015f;
+constexpr float kStep = 0.015f;  // per 1/60 s
 
 } // namespace
 
@@ -36,7 +37,7 @@ void ColorSmooth::update() {
         lerpedColor = glm::mix(colors[static_cast<size_t>(i)], colors[static_cast<size_t>(i) + 1],
                                std::clamp(colorstep, 0.0f, 1.0f));
         image->color = lerpedColor;
-        colorstep += kStep;
+        colorstep += kStep * tunedFrames(time().unscaledDeltaTime);
         return;
     }
     colorstep = 0.0f;

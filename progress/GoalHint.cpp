@@ -48,7 +48,7 @@ struct Goal {
 const std::array<Goal, 15> kRoute{{
     {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return DoorScript::doorKey; }},
     {"The safe's code is written on a note: the study of house three", noteRead},
-    {"Type the code from the note at the safe: the study of house four", codeTyped},
+    {"Type the code at the safe: the study of house four", codeTyped},
     {"Find pliers: the workshop of house seven, behind its back-room door", hasPliers},
     {"Find a lighter: the workbench of house seven", [](const SettingsStore&) { return LighterTrigger::ligher; }},
     {"Find the red key: the bedroom of house two", hasRedKey},
@@ -72,7 +72,7 @@ std::string wheelsHint(const SettingsStore& s) {
 }
 
 // A note read in an earlier load holds a code that is gone.
-const char* const kNoteAgain = "The lock was reset: read the note again, the study of house three";
+const char* const kNoteAgain = "Lock reset: read the note again in house three";
 
 } // namespace
 

@@ -12,7 +12,7 @@ namespace gk {
 class QualityMark : public Component {
 public:
     int level = 0;                                // the quality level this button sets, 0..4; default 0
-    vec4 chosenColor{0.78f, 0.5f, 0.12f, 1.0f};  // the image's colour while chosen; default amber
+    vec4 chosenColor{0.55f, 0.34f, 0.06f, 1.0f};  // the image's colour while chosen; default dark amber
 
     void awake() override;
     void update() override;

@@ -4,7 +4,10 @@
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 #include "puzzles/DinamiteTrigger.h"
+#include "areas/HouseInEight.h"
+#include "areas/HouseIntwo.h"
 #include "puzzles/DoorScript.h"
+#include "puzzles/HummerTriggerDoor.h"
 #include "puzzles/LighterTrigger.h"
 
 namespace gk {
@@ -17,7 +20,16 @@ bool SaveSystem::restoreItem(const char* key, Ref<SceneObject>& pickup, bool& fl
     return taken;
 }
 
+void SaveSystem::keepHeld(bool flag, Ref<SceneObject>& pickup, Ref<SceneObject>& indicator) {
+    if (!flag || !pickup || !indicator) return;
+    pickup->setActive(false);
+    indicator->setActive(true);
+}
+
 void SaveSystem::start() {
+    keepHeld(HouseInEight::RedKey, redKeyItem, redKeyItemIndicator);
+    keepHeld(HummerTriggerDoor::Hammer, hammerItem, hammerIndicator);
+    keepHeld(HouseIntwo::Pliers, pliersItem, pliersIndicator);
     restoreItem("redKey", redKey, DoorScript::doorKey, indicatorRedKey);
     restoreItem("dinamite", dinamite, DinamiteTrigger::hadDinamite, dinamiteIndicator);
     restoreItem("lighter", lighter, LighterTrigger::ligher, lighterIndicator);
@@ -42,6 +54,12 @@ void SaveSystem::describe(Fields<SaveSystem>& f) {
     f.ref("indicatorCarKey", &SaveSystem::indicatorCarKey);
     f.ref("lighterIndicator", &SaveSystem::lighterIndicator);
     f.ref("dinamiteIndicator", &SaveSystem::dinamiteIndicator);
+    f.ref("redKeyItem", &SaveSystem::redKeyItem);
+    f.ref("redKeyItemIndicator", &SaveSystem::redKeyItemIndicator);
+    f.ref("hammerItem", &SaveSystem::hammerItem);
+    f.ref("hammerIndicator", &SaveSystem::hammerIndicator);
+    f.ref("pliersItem", &SaveSystem::pliersItem);
+    f.ref("pliersIndicator", &SaveSystem::pliersIndicator);
 }
 
 } // namespace gk

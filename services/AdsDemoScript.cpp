@@ -2,7 +2,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Registry.h"
+#include "monsters/AIExample.h"
+#include "monsters/BasicAIController.h"
 #include "monsters/DonkeyController.h"
+#include "monsters/chase.h"
+
+#include <limits>
 
 namespace gk {
 
@@ -69,11 +74,54 @@ void AdsDemoScript::onDestroy() {
 
 void AdsDemoScript::Respawntest() {
     GorrakAttck->setActive(false);
+    for (Ref<SceneObject>& other : otherAttacks)
+        if (other) other->setActive(false);
     gorrakk1->setActive(true);
     gorrakk2->setActive(true);
     DiePanel->setActive(false);
     Player->setActive(true);
-    Playerrr->transform().setPosition(SpawnPoint->transform().position());
+    Playerrr->transform().setPosition(revivalSpot());
+}
+
+namespace {
+
+constexpr float kClearOfMonsters = 8.0f;  // metres a revived player stands at least from any monster
+
+} // namespace
+
+// Whether any monster would see, or reach, a player standing at `point` right now. The two
+// Gorraks are looked at even while the capture still hides them: the revival shows them again.
+bool AdsDemoScript::watched(const vec3& point) const {
+    auto near = [&](const SceneObject& m) { return glm::distance(m.transform().position(), point) < kClearOfMonsters; };
+    std::vector<const chase*> gorraks;
+    for (const Ref<SceneObject>* g : {&gorrakk1, &gorrakk2})
+        if (*g)
+            if (const chase* c = (*g)->getComponent<chase>()) gorraks.push_back(c);
+    for (const chase* c : scene().findObjectsOfType<chase>()) gorraks.push_back(c);
+    for (const chase* c : gorraks)
+        if (chase::sees(c->transform(), point) || near(c->object())) return true;
+    for (const AIExample* dead : scene().findObjectsOfType<AIExample>())
+        if (dead->inSightCone(point) || near(dead->object())) return true;
+    for (const BasicAIController* guard : scene().findObjectsOfType<BasicAIController>())
+        if (glm::distance(guard->transform().position(), point) < guard->m_DetectionRadius) return true;
+    return false;
+}
+
+vec3 AdsDemoScript::revivalSpot() const {
+    const vec3 fallback = SpawnPoint->transform().position();
+    const vec3 caught = Playerrr->transform().position();
+    vec3 best = fallback;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    auto consider = [&](const vec3& spot) {
+        float d = glm::distance(spot, caught);
+        if (d >= bestDistance || watched(spot)) return;
+        best = spot;
+        bestDistance = d;
+    };
+    consider(fallback);
+    for (const Ref<SceneObject>& s : SpawnPoints)
+        if (s) consider(s->transform().position());
+    return best;
 }
 
 void AdsDemoScript::CreateAndLoadRewardedAd() {
@@ -170,6 +218,8 @@ void AdsDemoScript::describe(Fields<AdsDemoScript>& f) {
     f.ref("SpawnPoint", &AdsDemoScript::SpawnPoint);
     f.ref("DiePanel", &AdsDemoScript::DiePanel);
     f.ref("Playerrr", &AdsDemoScript::Playerrr);
+    f.refs("SpawnPoints", &AdsDemoScript::SpawnPoints);
+    f.refs("otherAttacks", &AdsDemoScript::otherAttacks);
     f.ref("donkeyy", &AdsDemoScript::donkeyy);
     f.ref("Item_1", &AdsDemoScript::Item_1);
     f.ref("Item_2", &AdsDemoScript::Item_2);

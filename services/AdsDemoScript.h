@@ -33,6 +33,12 @@ public:
     Ref<SceneObject> SpawnPoint{"SpawnPoint"};    // where the revived player stands
     Ref<SceneObject> DiePanel{"DiePanel"};
     Ref<SceneObject> Playerrr{"Playerrr"};        // moved to the spawn point (position only)
+    // Further revival spots. The revival takes, of these and SpawnPoint, the one nearest to where
+    // the player was caught that no monster sees at that moment (outside every Gorrak's and dead
+    // one's sight cone, outside the gravedigger's reach, and 8 m clear of every monster); with
+    // none such, SpawnPoint. Empty: SpawnPoint alone, as it is.
+    std::vector<Ref<SceneObject>> SpawnPoints;
+    std::vector<Ref<SceneObject>> otherAttacks;   // other captures' close-ups (the dead's), hidden as GorrakAttck
     Ref<SceneObject> donkeyy{"donkeyy"};          // shown while the donkey reward is active
     // What unlock N reveals: a hint, a marker over an item, a torch upgrade (scene data).
     Ref<SceneObject> Item_1{"Item_1"};
@@ -77,6 +83,8 @@ private:
     static std::array<bool*, 12> itemFlags();
     static std::array<bool, 12> items();
     std::array<Ref<SceneObject>*, 12> itemObjects();
+    vec3 revivalSpot() const;
+    bool watched(const vec3& point) const;
 
     std::shared_ptr<VideoAd> rewardedAd;  // the current rewarded video; replaced after every close
 };

@@ -5,7 +5,8 @@
 # descriptors once a minute. Prints one line a sample and a verdict: the run fails when the game
 # dies, or when memory or descriptors keep growing after the first minutes.
 #
-#   tools/window_soak.sh MINUTES [SHOTS_DIR]    (SHOTS_DIR: a screenshot of the screen each minute)
+#   tools/window_soak.sh MINUTES [SHOTS_DIR [GAME OPTIONS...]]
+#                                  (SHOTS_DIR: a screenshot of the screen each minute, or "")
 #
 # GORRAK_EXE plays another build of the game (a copy, so that building on during the soak does
 # not change the game under it); SHOT_COMMAND takes the screenshots (default ImageMagick's
@@ -29,10 +30,11 @@ if [ -z "${WINDOW_SOAK_INSIDE:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
 fi
 
+shift $(( $# < 2 ? $# : 2 ))  # the rest goes to the game
 work=$(mktemp -d)
 trap 'kill "$game" 2> /dev/null; wait "$game" 2> /dev/null; rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/xdg" HOME="$work" SDL_AUDIODRIVER=dummy
-"$exe" > "$work/out.txt" 2> "$work/err.txt" &
+"$exe" --trace "$@" > "$work/out.txt" 2> "$work/err.txt" &
 game=$!
 
 window=""
@@ -48,9 +50,24 @@ fds() { ls "/proc/$game/fd" | wc -l; }
 width=1280 height=720
 held=""
 
-# One random action, as a hand on the screen and the keyboard.
+# The scene shown, from the game's --trace lines.
+scene() { tail -n 1 "$work/out.txt" 2> /dev/null | awk '$1 == "trace:" { print $3 }'; }
+
+# One random action, as a hand on the screen and the keyboard, of a player who keeps playing:
+# straight on to the intro's door, the menu's PLAY and nothing else there (Escape and EXIT leave
+# the game), and in the village anything but a click on the die panel's QUIT (100 px right of
+# the middle, 226 below, on a 720-pixel-high screen).
 act() {
-  local x=$((RANDOM % width)) y=$((RANDOM % height))
+  local x=$((RANDOM % width)) y=$((RANDOM % height)) s100=$((height * 100 / 720))
+  case "$(scene)" in
+    Menu) xdotool mousemove --window "$window" $((width / 2)) $((height / 2 - 70 * height / 720)) click 1; sleep 0.5; return ;;
+    # The intro's door is straight ahead: walk to it, as a first-time player does.
+    Intro) [ "$held" = w ] || { [ -n "$held" ] && xdotool keyup "$held"; held=w; xdotool keydown w; }; return ;;
+  esac
+  if [ "$x" -gt $((width / 2 - s100 / 2)) ] && [ "$x" -lt $((width / 2 + 3 * s100)) ] &&
+     [ "$y" -gt $((height / 2 + 3 * s100 / 2)) ] && [ "$y" -lt $((height / 2 + 3 * s100)) ]; then
+    y=$((y - 2 * s100))
+  fi
   case $((RANDOM % 20)) in
     0|1|2|3) xdotool mousemove --window "$window" "$x" "$y" click 1 ;;
     4|5|6) # a drag over the look field
@@ -65,7 +82,7 @@ act() {
     13) xdotool key e ;;
     14) xdotool key f ;;
     15) xdotool keydown x; sleep 0.3; xdotool keyup x ;;
-    16) xdotool key Escape ;;
+    16) [ "$(scene)" = SampleScene ] && xdotool key Escape ;;  # pauses there; quits the menu
     17) xdotool key Tab; xdotool mousemove_relative -- $((RANDOM % 200 - 100)) $((RANDOM % 100 - 50)); xdotool key Tab ;;
     18) # a new window size: every text is drawn at a new pixel size
       width=$((640 + RANDOM % 900)) height=$((360 + RANDOM % 600))
@@ -74,7 +91,7 @@ act() {
   esac
 }
 
-printf 'minute  rss MiB  descriptors\n'
+printf 'minute  rss MiB  descriptors  scene\n'
 samples_rss=() samples_fds=()
 start=$(date +%s)
 for minute in $(seq 0 "$minutes"); do
@@ -86,7 +103,7 @@ for minute in $(seq 0 "$minutes"); do
   kill -0 "$game" 2> /dev/null || break
   r=$(rss) f=$(fds)
   samples_rss+=("$r") samples_fds+=("$f")
-  printf '%6d  %7d  %11d\n' "$minute" "$r" "$f"
+  printf '%6d  %7d  %11d  %s\n' "$minute" "$r" "$f" "$(scene)"
   [ -n "$shots" ] && ${SHOT_COMMAND:-import -window root} "$shots/minute-$(printf %02d "$minute").png" 2> /dev/null || true
 done
 
@@ -103,6 +120,7 @@ middle_max=0 last_max=0
 for ((i = third; i < 2 * third; ++i)); do [ "${samples_rss[$i]}" -gt "$middle_max" ] && middle_max=${samples_rss[$i]}; done
 for ((i = 2 * third; i < n; ++i)); do [ "${samples_rss[$i]}" -gt "$last_max" ] && last_max=${samples_rss[$i]}; done
 fd_start=${samples_fds[1]} fd_end=${samples_fds[$((n - 1))]}
+echo "window_soak: scenes in turn: $(awk '$1 == "trace:" { print $3 }' "$work/out.txt" | uniq | awk '{ n[$1]++ } END { for (s in n) printf "%s %d  ", s, n[s] }')"
 echo "window_soak: rss highest $middle_max MiB in the middle third, $last_max MiB in the last; descriptors $fd_start at minute 1, $fd_end at the end"
 grep -c . "$work/err.txt" > /dev/null && echo "window_soak: the game's stderr (last lines):" && tail -5 "$work/err.txt"
 if [ "$last_max" -gt $((middle_max + 24)) ] || [ "$fd_end" -gt $((fd_start + 4)) ]; then

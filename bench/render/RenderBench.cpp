@@ -3,7 +3,8 @@
 // Needs a display: run it under Xvfb, where Mesa's llvmpipe draws on the CPU:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render
 // `--screenshot FILE.png` writes the village at each quality level first, as FILE-q0.png to
-// FILE-q4.png, and the game's village as FILE-game-q0.png to FILE-game-q4.png, to look at. The village frame is measured at each level (the argument). On a
+// FILE-q4.png, the game's village as FILE-game-q0.png to FILE-game-q4.png and its explosion as
+// FILE-explosion-q0.png to FILE-explosion-q4.png, to look at. The village frame is measured at each level (the argument). On a
 // busy machine, `--frames N --level L` draws a fixed number of frames and stops, for `perf stat`;
 // under callgrind only those frames are counted (after two that compile the shaders), which gives
 // a figure no other load on the machine can change:
@@ -17,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/gl/Frame.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -54,6 +56,29 @@ double processSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// How many times over the sprites (see-through quads and glows) cover the scene's picture: the
+// sum of their squares on screen, cut to its edges, over its area. What their fill costs.
+double spriteOverdraw(const gk::RenderView& view) {
+    if (view.cameras.empty()) return 0.0;
+    const gk::CameraView& camera = view.cameras.front();
+    float aspect = static_cast<float>(view.screen.x) / static_cast<float>(view.screen.y);
+    float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    double covered = 0.0;
+    for (const gk::MeshDraw& d : view.meshes) {
+        if (!gk::drawnAsSprite(d)) continue;
+        glm::vec4 eye = camera.view * glm::vec4(glm::vec3(d.world[3]), 1.0f);
+        if (eye.z <= 0.05f) continue;
+        // Half the quad's side (its bounds reach its corners), or the sphere's radius.
+        float extent = gk::boundsRadius(d) * (d.mesh == gk::MeshKind::Quad ? 0.70710678f : 1.0f);
+        float half = extent / (eye.z * tanHalf);  // in units of half the screen's height
+        float x = eye.x / (eye.z * tanHalf), y = eye.y / (eye.z * tanHalf);
+        float w = std::max(0.0f, std::min(x + half, aspect) - std::max(x - half, -aspect));
+        float h = std::max(0.0f, std::min(y + half, 1.0f) - std::max(y - half, -1.0f));
+        covered += static_cast<double>(w * h);
+    }
+    return covered / (4.0 * static_cast<double>(aspect));
+}
+
 void setCounters(benchmark::State& state, const gk::RenderView& view, double cpuSeconds = 0.0) {
     if (cpuSeconds > 0.0)
         state.counters["work_ms"] = cpuSeconds * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -61,6 +86,7 @@ void setCounters(benchmark::State& state, const gk::RenderView& view, double cpu
     state.counters["meshes"] = static_cast<double>(view.meshes.size());
     state.counters["draws"] = renderer->lastFrame().drawCalls;
     state.counters["baked"] = renderer->lastFrame().bakedMeshes;
+    state.counters["sprite_overdraw"] = spriteOverdraw(view);
 }
 
 gk::RenderView atQuality(const gk::RenderView& view, int level) {
@@ -147,9 +173,9 @@ gk::RenderView withExplosion(const gk::RenderView& view) {
         float a = static_cast<float>(i) * 2.39996f, h = static_cast<float>(i % 7) / 7.0f;
         return glm::vec3(std::cos(a) * r * h, r * (0.2f + h), std::sin(a) * r * h);
     };
-    for (int i = 0; i < 6; ++i) particle(gk::MeshKind::Quad, spot(i, 0.5f), 3.0f, {1, 0.8f, 0.5f, 0.5f}, 1.3f, true);
-    for (int i = 0; i < 22; ++i) particle(gk::MeshKind::Quad, spot(i, 1.8f), 1.9f, {1, 0.42f, 0.08f, 0.4f}, 1.1f, true);
-    for (int i = 0; i < 12; ++i) particle(gk::MeshKind::Quad, spot(i, 1.5f) + glm::vec3(0, 1, 0), 2.4f, {0.06f, 0.055f, 0.05f, 0.7f}, 0.0f, false);
+    for (int i = 0; i < 3; ++i) particle(gk::MeshKind::Quad, spot(i, 0.5f), 3.5f, {1, 0.8f, 0.5f, 0.7f}, 1.3f, true);
+    for (int i = 0; i < 10; ++i) particle(gk::MeshKind::Quad, spot(i, 1.8f), 2.5f, {1, 0.42f, 0.08f, 0.5f}, 0.9f, true);
+    for (int i = 0; i < 6; ++i) particle(gk::MeshKind::Quad, spot(i, 1.5f) + glm::vec3(0, 1, 0), 3.0f, {0.06f, 0.055f, 0.05f, 0.9f}, 0.0f, false);
     for (int i = 0; i < 24; ++i) particle(gk::MeshKind::Box, spot(i, 3.0f), 0.25f, {0.24f, 0.22f, 0.2f, 1}, 0.0f, false);
     for (int i = 0; i < 24; ++i) particle(gk::MeshKind::Sphere, spot(i + 3, 2.5f), 0.08f, {1, 0.72f, 0.25f, 0.9f}, 3.0f, true);
     gk::LightView blaze;
@@ -197,10 +223,17 @@ BENCHMARK(BM_VillageDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UiOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cubes2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The game's data: the build's, or `GORRAK_BENCH_DATA` (a copy, to measure one version of the
+// scenes while the build's move on).
+std::string dataFolder() {
+    const char* copy = std::getenv("GORRAK_BENCH_DATA");
+    return copy && *copy ? copy : GORRAK_DATA;
+}
+
 // Opens the game's village headless, lets it start, declines the donkey's offer (the panel the
 // village opens with) and takes the frame's picture once the panel has gone.
 gk::RenderView openGameVillage(std::string& error) {
-    auto engine = gk::createEngine(GORRAK_DATA, "", true, nullptr, error);
+    auto engine = gk::createEngine(dataFolder(), "", true, nullptr, error);
     if (!engine || !engine->openScene("SampleScene", error)) return {};
     engine->wantView = true;
     engine->input().setScreenSize(glm::vec2(1280, 720));
@@ -253,7 +286,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     gk::GlRendererDef rendererDef;
-    rendererDef.textureFolder = std::string(GORRAK_DATA) + "/textures";
+    rendererDef.textureFolder = dataFolder() + "/textures";
     renderer = gk::GlRenderer::create(rendererDef, error);
     if (!renderer) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
@@ -269,10 +302,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_render: %s; %d houses, %d fence posts, %d lamps, %zu meshes\n",
                  window->contextDescription().c_str(), stats.houses, stats.fencePosts, stats.lamps, village.meshes.size());
     for (int level = 0; !screenshotPath.empty() && level < gk::kQualityLevels; ++level) {
-        for (const gk::RenderView* view : {&village, &gameVillage}) {
+        gk::RenderView gameExplosion = withExplosion(gameVillage);
+        for (const gk::RenderView* view : {static_cast<const gk::RenderView*>(&village), static_cast<const gk::RenderView*>(&gameVillage), static_cast<const gk::RenderView*>(&gameExplosion)}) {
             std::string path = screenshotPath;
             size_t dot = path.rfind(".png");
-            path.insert(dot == std::string::npos ? path.size() : dot, (view == &village ? "-q" : "-game-q") + std::to_string(level));
+            const char* name = view == &village ? "-q" : view == &gameVillage ? "-game-q" : "-explosion-q";
+            path.insert(dot == std::string::npos ? path.size() : dot, name + std::to_string(level));
             renderer->render(atQuality(*view, level));
             if (!renderer->screenshot(path, error)) {
                 std::fprintf(stderr, "bench_render: %s\n", error.c_str());

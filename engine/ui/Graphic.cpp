@@ -1,7 +1,12 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/SceneObject.h"
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace gk {
 
@@ -18,6 +23,96 @@ void Text::describe(Fields<Text>& f) {
     f.value("fontSize", &Text::fontSize);
     f.value("alignment", &Text::alignment);
     f.value("font", &Text::font);
+    f.value("backing", &Text::backing);
+}
+
+float Text::pixelsPerUnit() const {
+    RectTransform* r = rect();
+    Canvas* c = r ? r->canvas() : nullptr;
+    return c ? c->scaleFactor(engine().input().screenSize()) : 1.0f;
+}
+
+Rect Text::glyphRect() const {
+    RectTransform* r = rect();
+    if (!r || text.empty()) return {};
+    Rect box = r->screenRect();
+    return alignIn(box, textExtent(text, pixelSize(), box.size.x), alignment);
+}
+
+Rect Text::backingRect() const {
+    Rect g = glyphRect();
+    vec2 pad(kBackingPadX * pixelSize(), kBackingPadY * pixelSize());
+    return Rect{g.min - pad, g.size + 2.0f * pad};
+}
+
+namespace {
+
+// Advances of DejaVu Sans, in 1/2048 em: letters and digits one by one, the rest by kind.
+float advance(unsigned char c) {
+    static constexpr short kLower[26] = {1255, 1300, 1126, 1300, 1260, 721, 1300, 1298, 569, 569, 1186, 569, 1995,
+                                         1298, 1253, 1300, 1300, 842, 1067, 803, 1298, 1212, 1675, 1212, 1212, 1075};
+    static constexpr short kUpper[26] = {1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604, 604, 1343, 1141, 1767,
+                                         1532, 1612, 1235, 1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403, 1251, 1403};
+    float units = 1100.0f;  // other punctuation and signs
+    if (c >= 'a' && c <= 'z') units = kLower[c - 'a'];
+    else if (c >= 'A' && c <= 'Z') units = kUpper[c - 'A'];
+    else if (c >= '0' && c <= '9') units = 1303;
+    else if (c == ' ' || c == '.' || c == ',') units = 651;
+    else if (c == ':' || c == ';' || c == '/' || c == '|') units = 690;
+    else if (c == '\'' || c == '(' || c == ')' || c == '[' || c == ']' || c == '-') units = 760;
+    else if (c == '!') units = 821;
+    else if (c >= 0x80) units = (c & 0xC0) == 0x80 ? 0.0f : 2048.0f;  // one advance per UTF-8 character
+    return units / 2048.0f;
+}
+
+float width(std::string_view s, float pixels) {
+    float w = 0.0f;
+    for (unsigned char c : s) w += advance(c);
+    return w * pixels;
+}
+
+} // namespace
+
+vec2 textExtent(const std::string& text, float pixels, float wrapWidth) {
+    constexpr float kLine = 1.17f;  // line height, em
+    float widest = 0.0f;
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string_view para(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
+        // Greedy wrap at spaces, as the font renderer wraps.
+        float line = 0.0f;
+        size_t at = 0;
+        ++lines;
+        while (at <= para.size()) {
+            size_t space = para.find(' ', at);
+            std::string_view word = para.substr(at, space == std::string_view::npos ? std::string_view::npos : space - at);
+            float w = width(word, pixels);
+            float gap = line > 0.0f ? advance(' ') * pixels : 0.0f;
+            if (line > 0.0f && wrapWidth > 0.0f && line + gap + w > wrapWidth) {
+                widest = std::max(widest, line);
+                ++lines;
+                line = w;
+            } else {
+                line += gap + w;
+            }
+            if (space == std::string_view::npos) break;
+            at = space + 1;
+        }
+        widest = std::max(widest, line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return vec2(widest, static_cast<float>(lines) * kLine * pixels);
+}
+
+Rect alignIn(const Rect& rect, vec2 extent, int alignment) {
+    int a = std::clamp(alignment, 0, 8);
+    int column = a % 3, row = a / 3;
+    float x = column == 0 ? rect.min.x : column == 1 ? rect.center().x - extent.x * 0.5f : rect.max().x - extent.x;
+    float y = row == 0 ? rect.max().y - extent.y : row == 1 ? rect.center().y - extent.y * 0.5f : rect.min.y;
+    return Rect{vec2(x, y), extent};
 }
 
 } // namespace gk

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
+#include "engine/ui/RectTransform.h"
 
 #include <string>
 
@@ -39,7 +40,29 @@ public:
     float fontSize = 28.0f;      // canvas units; default 28
     int alignment = 4;           // 0..8, a 3 × 3 grid read from the top left; default 4 (centre)
     std::string font;            // "" the game's print (default), "handwriting" its handwriting
+    // A box drawn behind the glyphs, so the text reads on whatever the scene shows behind it;
+    // RGBA 0..1, default none (alpha 0).
+    vec4 backing{0.0f};
+
+    // Screen pixels per canvas unit of the canvas the text is on (1 without one).
+    float pixelsPerUnit() const;
+    // The text's size on the screen, in pixels.
+    float pixelSize() const { return fontSize * pixelsPerUnit(); }
+    // Where the glyphs fall on the screen (pixels, origin bottom left), from the rect, the
+    // alignment and the text's measured extent; its backing adds kBackingPad em each way.
+    Rect glyphRect() const;
+    Rect backingRect() const;
+    static constexpr float kBackingPadX = 0.4f;  // em
+    static constexpr float kBackingPadY = 0.15f; // em
+
     static void describe(Fields<Text>& f);
 };
+
+// The extent of a text drawn at `pixels` in the game's print, wrapped at `wrapWidth` pixels (0:
+// never), in pixels: measured from the face's advances (DejaVu Sans), so a headless run lays
+// out what a window draws to within a few per cent.
+vec2 textExtent(const std::string& text, float pixels, float wrapWidth);
+// Where a block of `extent` pixels sits in `rect` for `alignment` (0..8 from the top left).
+Rect alignIn(const Rect& rect, vec2 extent, int alignment);
 
 } // namespace gk

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,118 @@ const SceneObject* pressTarget(const Graphic& g) {
     return nullptr;
 }
 
+// A plain panel: drawn as a solid box, so what lies under its part of the screen is hidden.
+bool plainPanel(const Graphic& g) {
+    auto* image = dynamic_cast<const Image*>(&g);
+    return image && image->sprite.empty() && image->color.a >= 0.5f && image->rect();
+}
+
+// An icon: a picture of its own (an item, the wheel), neither a panel nor a part of a control
+// (the joystick's knob) nor a screen-wide wash (the vignette).
+bool icon(const Graphic& g, vec2 screen) {
+    auto* image = dynamic_cast<const Image*>(&g);
+    if (!image || image->sprite.empty() || image->sprite == "vignette" || image->color.a < 0.05f) return false;
+    RectTransform* r = image->rect();
+    if (!r || stretched(*r)) return false;
+    for (const SceneObject* o = &image->object(); o; o = o->parent())
+        if (takesPresses(*o)) return false;
+    Rect rect = r->screenRect();
+    return rect.size.x * rect.size.y < screen.x * screen.y * 0.25f;
+}
+
+// Whether a panel drawn after position `i` of `graphics` covers the point.
+bool coveredAfter(const std::vector<Graphic*>& graphics, size_t i, vec2 point) {
+    for (size_t j = i + 1; j < graphics.size(); ++j)
+        if (plainPanel(*graphics[j]) && graphics[j]->rect()->screenRect().contains(point)) return true;
+    return false;
+}
+
+bool containsRect(const Rect& outer, const Rect& inner) {
+    return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
+           inner.max().x <= outer.max().x + kSlack && inner.max().y <= outer.max().y + kSlack;
+}
+
+// Relative luminance of a display colour (sRGB), 0..1.
+float luminance(vec3 c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float contrast(vec3 a, vec3 b) {
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// What the scene may show behind the interface: the corners of the colour cube and two greys.
+const std::vector<vec3>& scenePictures() {
+    static const std::vector<vec3> pictures = [] {
+        std::vector<vec3> out;
+        for (int r = 0; r < 2; ++r)
+            for (int g = 0; g < 2; ++g)
+                for (int b = 0; b < 2; ++b) out.emplace_back(r, g, b);
+        out.emplace_back(0.18f);
+        out.emplace_back(0.5f);
+        return out;
+    }();
+    return pictures;
+}
+
+std::string pixels(float v) { return std::to_string(std::lround(v)); }
+
+// Texts keep their smallest size on screens from 640 x 360 up, either way round; a smaller window
+// (a test's thumbnail) draws them smaller.
+bool supportedScreen(vec2 screen) {
+    return std::min(screen.x, screen.y) >= 360.0f - kSlack && std::max(screen.x, screen.y) >= 640.0f - kSlack;
+}
+
 } // namespace
+
+std::vector<ShownMark> shownMarks(Engine& engine) {
+    std::vector<ShownMark> texts, icons;
+    Scene* scene = engine.activeScene();
+    if (!scene) return texts;
+    vec2 screen = engine.input().screenSize();
+    std::vector<Graphic*> graphics = Canvas::graphicsInOrder(*scene);
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        Graphic* g = graphics[i];
+        if (auto* t = dynamic_cast<Text*>(g)) {
+            if (t->text.empty() || t->color.a < 0.05f || !t->rect()) continue;
+            Rect glyphs = t->glyphRect();
+            if (!coveredAfter(graphics, i, glyphs.center())) texts.push_back(ShownMark{&t->object(), glyphs, t});
+        } else if (icon(*g, screen)) {
+            Rect rect = g->rect()->screenRect();
+            if (!coveredAfter(graphics, i, rect.center())) icons.push_back(ShownMark{&g->object(), rect, nullptr});
+        }
+    }
+    texts.insert(texts.end(), icons.begin(), icons.end());
+    return texts;
+}
+
+float worstContrast(Engine& engine, const Text& text) {
+    Scene* scene = engine.activeScene();
+    if (!scene) return 1.0f;
+    Rect glyphs = text.glyphRect();
+    // What is drawn under the glyphs, bottom first: panels and faces that cover them whole.
+    std::vector<vec4> layers;
+    for (Graphic* g : Canvas::graphicsInOrder(*scene)) {
+        if (g == &text) break;
+        auto* image = dynamic_cast<Image*>(g);
+        if (!image || !image->rect() || image->color.a <= 0.0f) continue;
+        Rect under = image->rect()->screenRect();
+        // A disc (a round button's face) covers the square inside it.
+        if (image->sprite == "circle") under = Rect{under.center() - under.size * 0.35f, under.size * 0.7f};
+        else if (!image->sprite.empty()) continue;
+        if (containsRect(under, glyphs)) layers.push_back(image->color);
+    }
+    if (text.backing.a > 0.0f) layers.push_back(text.backing);
+    float worst = 21.0f;
+    for (vec3 c : scenePictures()) {
+        for (const vec4& l : layers) c = glm::mix(c, vec3(l), l.a);
+        vec3 ink = glm::mix(c, vec3(text.color), text.color.a);
+        worst = std::min(worst, contrast(ink, c));
+    }
+    return worst;
+}
 
 std::vector<ShownControl> shownControls(Engine& engine) {
     std::vector<ShownControl> out;
@@ -93,10 +205,46 @@ std::vector<std::string> layoutFaults(Engine& engine) {
                                  describe(b.rect) + " overlap");
         }
     }
+    std::vector<ShownMark> marks = shownMarks(engine);
+    auto kind = [](const ShownMark& m) { return std::string(m.text ? "the text " : "the icon ") + name(*m.object); };
+    auto related = [](const SceneObject& a, const SceneObject& b) { return within(a, b) || within(b, a); };
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const ShownMark& a = marks[i];
+        if (!inside(a.rect, screen)) faults.push_back(kind(a) + " at " + describe(a.rect) + " leaves the screen");
+        if (a.text) {
+            // A label or a line on a panel stays on its face.
+            for (const SceneObject* o = a.object->parent(); o; o = o->parent()) {
+                const Image* face = o->getComponent<Image>();
+                if (!face || !face->enabled() || !face->sprite.empty() || face->color.a < 0.5f || !face->rect()) continue;
+                if (!containsRect(face->rect()->screenRect(), a.rect))
+                    faults.push_back(kind(a) + " at " + describe(a.rect) + " spills out of " + name(*o) + " at " +
+                                     describe(face->rect()->screenRect()));
+                break;
+            }
+            float px = a.text->pixelSize();
+            if (px < kMinTextPixels - 0.01f && supportedScreen(screen))
+                faults.push_back(kind(a) + " is " + pixels(px) + " px high, under " + pixels(kMinTextPixels));
+            float c = worstContrast(engine, *a.text);
+            if (c < kMinContrast)
+                faults.push_back(kind(a) + " reads at " + std::to_string(c).substr(0, 4) +
+                                 ":1 at worst against what is behind it, under 4.5:1");
+        }
+        for (size_t j = i + 1; j < marks.size(); ++j) {
+            const ShownMark& b = marks[j];
+            if (!related(*a.object, *b.object) && overlap(a.rect, b.rect))
+                faults.push_back(kind(a) + " at " + describe(a.rect) + " and " + kind(b) + " at " + describe(b.rect) +
+                                 " overlap");
+        }
+        for (const ShownControl& c : controls)
+            if (!c.area && !related(*a.object, *c.object) && overlap(a.rect, c.rect))
+                faults.push_back(kind(a) + " at " + describe(a.rect) + " lies on the control " + name(*c.object));
+    }
     if (std::optional<Rect> notice = engine.noticeRect()) {
         for (const ShownControl& c : controls)
             if (!c.area && overlap(*notice, c.rect))
                 faults.push_back("the notice at " + describe(*notice) + " covers " + name(*c.object));
+        for (const ShownMark& m : marks)
+            if (overlap(*notice, m.rect)) faults.push_back("the notice at " + describe(*notice) + " covers " + kind(m));
     }
     return faults;
 }

@@ -31,9 +31,14 @@ float filmic(float exposed) {
     return std::clamp(curve(std::max(exposed, 0.0f)) / curve(kWhitePoint), 0.0f, 1.0f);
 }
 
+float encodeGamma(float mapped) {
+    float x = std::clamp(mapped, 0.0f, 1.0f);
+    return 1.138f * std::sqrt(x) - 0.138f * x;
+}
+
 glm::vec3 toneMapped(glm::vec3 linear, float exposure) {
-    glm::vec3 mapped(filmic(linear.r * exposure), filmic(linear.g * exposure), filmic(linear.b * exposure));
-    return glm::pow(mapped, glm::vec3(1.0f / 2.2f));
+    return glm::vec3(encodeGamma(filmic(linear.r * exposure)), encodeGamma(filmic(linear.g * exposure)),
+                     encodeGamma(filmic(linear.b * exposure)));
 }
 
 const char* const kToneMapGlsl = R"(
@@ -41,9 +46,10 @@ vec3 filmicCurve(vec3 x) {
     return (x * (0.15 * x + 0.05) + 0.004) / (x * (0.15 * x + 0.5) + 0.06) - 0.0666667;
 }
 vec3 toneMap(vec3 light, float exposure) {
-    // Divided by the curve at the white point (11.2), which Exposure.cpp works out the same way.
+    // Divided by the curve at the white point (11.2), which Exposure.cpp works out the same way;
+    // the display's gamma as encodeGamma().
     vec3 mapped = clamp(filmicCurve(max(light * exposure, vec3(0.0))) * 1.3790642, 0.0, 1.0);
-    return pow(mapped, vec3(1.0 / 2.2));
+    return 1.138 * sqrt(mapped) - 0.138 * mapped;
 }
 )";
 

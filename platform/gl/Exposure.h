@@ -24,6 +24,10 @@ float exposureFor(float brightness);
 // The filmic curve on one channel of exposed light, 0 at 0 and 1 at the white point.
 float filmic(float exposed);
 
+// The display's gamma of 2.2 to within a few per cent, without a power: 1.138 √x − 0.138 x. A
+// power per channel per pixel was a tenth of the village's frame on a software rasteriser.
+float encodeGamma(float mapped);
+
 // Linear scene light to display colour (0..1 per channel) at an exposure.
 glm::vec3 toneMapped(glm::vec3 linear, float exposure);
 

@@ -51,9 +51,11 @@ SpotLight spotLight(const LightView& light) {
     out.positionRange = glm::vec4(light.position, std::max(light.range, 0.0f));
     out.directionCos = glm::vec4(d, std::cos(outer));
     out.color = light.color;
-    // The soft edge needs the inner cone inside the outer one (smoothstep's edges must differ).
-    float cosInner = std::max(std::cos(std::min(inner, outer)), std::cos(outer) + 1e-4f);
-    out.shape = glm::vec4(std::min(cosInner, 1.0f), std::cos(std::max(spillAngle, outer)) - 1e-4f, spill, 0.0f);
+    // The soft edge needs the inner cone inside the outer one, and the spill's outside it.
+    float cosOuter = std::cos(outer);
+    float cosInner = std::max(std::cos(std::min(inner, outer)), cosOuter + 1e-4f);
+    float cosSpill = std::min(std::cos(std::max(spillAngle, outer)), cosOuter - 1e-4f);
+    out.shape = glm::vec4(1.0f / (cosInner - cosOuter), 1.0f / (cosOuter - cosSpill), spill, cosSpill);
     return out;
 }
 
@@ -149,6 +151,47 @@ void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm
     }
 }
 
+namespace {
+
+// The lamps' falloff of the mesh shader (falloff()).
+float pointFalloff(float distance, float range) {
+    float x = std::clamp(distance / std::max(range, 0.001f), 0.0f, 1.0f);
+    float fade = 1.0f - x * x;
+    return fade * fade / (1.0f + 9.0f * x * x);
+}
+
+// The spots' cone and falloff of the mesh shader.
+float spotFalloff(glm::vec4 positionRange, glm::vec4 directionCos, glm::vec4 shape, glm::vec3 point) {
+    glm::vec3 s = glm::vec3(positionRange) - point;
+    float d2 = glm::dot(s, s);
+    glm::vec3 toSpot = s / std::sqrt(std::max(d2, 1e-8f));
+    float along = glm::dot(-toSpot, glm::vec3(directionCos));
+    float cone = std::clamp((along - directionCos.w) * shape.x, 0.0f, 1.0f);
+    cone = std::max(cone * cone, shape.z * std::clamp((along - shape.w) * shape.y, 0.0f, 1.0f));
+    float r = d2 / std::max(positionRange.w * positionRange.w, 1e-6f);
+    float window = std::clamp(1.0f - r * r, 0.0f, 1.0f);
+    return cone * window * window / (5.0f + d2);
+}
+
+} // namespace
+
+glm::vec3 lightAt(const DrawLights& lights, glm::vec3 point, glm::vec3 ambient, glm::vec3 sunColor) {
+    glm::vec3 light = ambient + 0.5f * sunColor;
+    for (int i = 0; i < lights.count; ++i) {
+        const glm::vec4& l = lights.positionRange[static_cast<size_t>(i)];
+        light += lights.color[static_cast<size_t>(i)] * pointFalloff(glm::length(glm::vec3(l) - point), l.w);
+    }
+    for (int i = 0; i < lights.spotCount; ++i) {
+        auto k = static_cast<size_t>(i);
+        light += lights.spotColor[k] * spotFalloff(lights.spotPositionRange[k], lights.spotDirectionCos[k], lights.spotShape[k], point);
+    }
+    return light;
+}
+
+bool drawnAsSprite(const MeshDraw& draw) {
+    return draw.material.additive || (draw.mesh == MeshKind::Quad && seeThrough(draw.material));
+}
+
 bool spotReaches(const SpotLight& spot, glm::vec3 centre, float radius) {
     if (spot.color == glm::vec3(0.0f)) return false;
     glm::vec3 toCentre = centre - glm::vec3(spot.positionRange);
@@ -157,7 +200,7 @@ bool spotReaches(const SpotLight& spot, glm::vec3 centre, float radius) {
     if (distance <= radius) return true;
     // The cone widened by the angle the sphere takes up as seen from the apex.
     float offAxis = std::acos(std::clamp(glm::dot(toCentre / distance, glm::vec3(spot.directionCos)), -1.0f, 1.0f));
-    float cosEdge = spot.shape.z > 0.0f ? spot.shape.y : spot.directionCos.w;
+    float cosEdge = spot.shape.z > 0.0f ? spot.shape.w : spot.directionCos.w;
     float cone = std::acos(std::clamp(cosEdge, -1.0f, 1.0f));
     return offAxis <= cone + std::asin(std::clamp(radius / distance, 0.0f, 1.0f));
 }

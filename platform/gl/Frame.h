@@ -36,8 +36,10 @@ struct SpotLight {
     glm::vec4 positionRange{0.0f, 0.0f, 0.0f, 1.0f};  // world position; range, metres
     glm::vec4 directionCos{0.0f, 0.0f, 1.0f, 1.0f};   // xyz the way it shines, w cos(half the outer angle)
     glm::vec3 color{0.0f};                            // linear RGB times intensity
-    // x cos(half the inner angle), y cos(half the spill's angle), z the spill's share, w unused.
-    glm::vec4 shape{1.0f, 1.0f, 0.0f, 0.0f};
+    // The soft edge and the spill as ramps of the cosine off the axis: x 1 / (cos inner − cos
+    // outer), the edge's slope; y 1 / (cos outer − cos spill), the spill's; z the spill's share;
+    // w cos(half the spill's angle), where the spill starts.
+    glm::vec4 shape{1.0f, 1.0f, 0.0f, 1.0f};
 };
 
 // A spot as the shaders take it: its soft edge between the inner and outer angles, and its spill
@@ -72,6 +74,14 @@ struct DrawLights {
 };
 void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm::vec3 eye, int pointCap, int spotCap,
                   DrawLights& out);
+
+// The light arriving at `point` from the chosen lamps and spots, the ambient and half the moon
+// (a sprite faces every way at once), worked out as the mesh shader does for a lit surface
+// facing each light: what a glowing or see-through sprite is lit with.
+glm::vec3 lightAt(const DrawLights& lights, glm::vec3 point, glm::vec3 ambient, glm::vec3 sunColor);
+
+// Whether a draw is a sprite (SpriteProgram): a see-through quad, or anything that adds its light.
+bool drawnAsSprite(const MeshDraw& draw);
 
 // Whether a sphere lies (partly) inside the spot's cone (its spill's, when it spills) and range.
 bool spotReaches(const SpotLight& spot, glm::vec3 centre, float radius);

@@ -65,6 +65,8 @@ struct GlRenderer::Impl {
     } cameraUniforms;
     std::uint64_t cameraPass = 0;
     UiProgram ui;
+    std::array<SpriteProgram, 2> sprites;             // textured, and the worked-out puff
+    const SpriteProgram* spriteBound = nullptr;       // the sprite program in use, if one is
     Vignette vignette;
     StaticBatches statics;
     std::unordered_map<std::int64_t, GpuBatch> gpuBatches;
@@ -108,6 +110,8 @@ struct GlRenderer::Impl {
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         if (bilinearSampler) glDeleteSamplers(1, &bilinearSampler);
         if (ui.id) glDeleteProgram(ui.id);
+        for (SpriteProgram& p : sprites)
+            if (p.id) glDeleteProgram(p.id);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
     }
@@ -115,7 +119,11 @@ struct GlRenderer::Impl {
     bool init(std::string& error) {
         log = def.log ? def.log : RenderLog(logToStderr);
         es = !epoxy_is_desktop_gl();
-        if (!meshProgram(MeshVariant{}, error) || !buildUiProgram(es, ui, error) || !vignette.init(es, error)) return false;
+        if (!meshProgram(MeshVariant{}, error) || !buildUiProgram(es, ui, error) || !buildSpriteProgram(es, false, sprites[0], error) ||
+            !buildSpriteProgram(es, true, sprites[1], error) || !vignette.init(es, error))
+            return false;
+        glUseProgram(sprites[0].id);
+        glUniform1i(sprites[0].texture, 0);
         glUseProgram(ui.id);
         glUniform1i(ui.texture, 0);
         glUseProgram(0);
@@ -173,6 +181,7 @@ struct GlRenderer::Impl {
         if (mesh != &p) {
             glUseProgram(p.id);
             mesh = &p;
+            spriteBound = nullptr;
         }
         if (p.cameraPass != cameraPass) setCameraUniforms(p);
         return true;
@@ -351,6 +360,7 @@ struct GlRenderer::Impl {
         pixelsPerRadius = static_cast<float>(vp.w) * 0.5f / std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
         gatherCamera(view, camera, viewProjection, eye, frustum);
         mesh = nullptr;
+        spriteBound = nullptr;
         size_t solid = orderMeshes(view.meshes, viewProjection, eye, meshOrder, meshKeys, &loose);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -374,7 +384,8 @@ struct GlRenderer::Impl {
                 adding = draw.material.additive;
                 glBlendFunc(GL_SRC_ALPHA, adding ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             }
-            drawMesh(draw);
+            if (drawnAsSprite(draw)) drawSprite3d(draw);
+            else drawMesh(draw);
         }
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_TRUE);
@@ -504,6 +515,56 @@ struct GlRenderer::Impl {
         ++stats.drawCalls;
     }
 
+    // A glowing or see-through sprite, lit once at its centre (SpriteProgram).
+    void drawSprite3d(const MeshDraw& draw) {
+        int kind = static_cast<int>(draw.mesh);
+        if (kind < 0 || kind >= kMeshKinds) return;
+        glm::vec3 centre = boundsCentre(draw.world);
+        float radius = boundsRadius(draw);
+        bool puff = draw.material.texture == "puff";
+        SpriteProgram& sprite = sprites[puff ? 1 : 0];
+        if (mesh || spriteBound != &sprite) {
+            glUseProgram(sprite.id);
+            mesh = nullptr;
+            spriteBound = &sprite;
+        }
+        if (sprite.cameraPass != cameraPass) {
+            const CameraUniforms& c = cameraUniforms;
+            sprite.cameraPass = cameraPass;
+            glUniformMatrix4fv(sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(c.viewProjection));
+            glUniform3fv(sprite.cameraPosition, 1, glm::value_ptr(c.eye));
+            glUniform1i(sprite.fogMode, c.fogMode);
+            glUniform3fv(sprite.fogColor, 1, glm::value_ptr(c.fogColor));
+            glUniform3fv(sprite.fogParams, 1, glm::value_ptr(c.fogParams));
+            glUniform1f(sprite.exposure, c.exposure);
+        }
+        // Fire gives light rather than takes it: a glow adding its light shows its own alone.
+        glm::vec3 light(0.0f);
+        if (!draw.material.additive) {
+            chooseLights(lights, centre, radius, lightEye, quality.pointLightsPerMesh, quality.spotLightsPerMesh, drawLights);
+            light = lightAt(drawLights, centre, cameraUniforms.ambient, lights.sunColor);
+        }
+        glUniform3fv(sprite.light, 1, glm::value_ptr(light));
+        MeshDetail detail = detailFor(centre, radius);
+        int slot = kind + (detail == MeshDetail::Coarse ? kMeshKinds : 0);
+        if (slot != boundMesh) {
+            meshes.bind(draw.mesh, detail);
+            boundMesh = slot;
+        }
+        GLenum face = mirrored(draw.world) ? GL_CCW : GL_CW;
+        if (face != frontFace) {
+            glFrontFace(face);
+            frontFace = face;
+        }
+        glUniformMatrix4fv(sprite.model, 1, GL_FALSE, glm::value_ptr(draw.world));
+        const glm::vec3& e = draw.material.emission;
+        glVertexAttrib4fv(kColorAttribute, glm::value_ptr(draw.material.color));
+        glVertexAttrib4f(kEmissionAttribute, e.r, e.g, e.b, 0.0f);
+        if (!puff) bindTexture(textures.surface(draw.material.texture));
+        glDrawElements(GL_TRIANGLES, meshes.indexCount(draw.mesh, detail), GL_UNSIGNED_SHORT, nullptr);
+        ++stats.drawCalls;
+    }
+
     // UI and overlays ------------------------------------------------------------------------
 
     void beginUi(glm::ivec2 screen) {
@@ -515,6 +576,7 @@ struct GlRenderer::Impl {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(ui.id);
         mesh = nullptr;
+        spriteBound = nullptr;
         glUniform2f(ui.screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
         glBindVertexArray(uiVao);
     }
@@ -575,6 +637,10 @@ struct GlRenderer::Impl {
         const TextCache::Entry* entry = texts.get(d.text, size, static_cast<int>(d.rect.z), column, frame, d.handwriting);
         if (!entry) return;
         glm::vec4 at = placeText(d.rect, d.align, {entry->width, entry->height});
+        if (d.backing.a > 0.0f) {
+            glm::vec4 box(at.x - d.backingPad.x, at.y - d.backingPad.y, at.z + 2.0f * d.backingPad.x, at.w + 2.0f * d.backingPad.y);
+            drawSprite(box, pivotPoint(d), d.rotation, d.backing, "");
+        }
         drawQuad(at, pivotPoint(d), d.rotation, d.color, entry->texture);
     }
 

@@ -129,18 +129,20 @@ void main() {
 #if SPOT_LIGHTS > 0
     // The torch and shaded lamps: full inside the inner cone, soft to nothing at the outer one,
     // the spill's share round it; falling off with the square of the distance (held finite within
-    // 1.7 m of the bulb, so a torch held to a wall makes a bright pool, not a blinding one) and
+    // 2.2 m of the bulb, so a torch held to a wall makes a bright pool, not a blinding one) and
     // faded out smoothly at the range.
     for (int i = 0; i < SPOT_LIGHTS; ++i) {
         vec3 s = uSpotPositionRange[i].xyz - vWorld;
         float d2 = dot(s, s);
         vec3 toSpot = s * inversesqrt(max(d2, 1e-8));
         float along = dot(-toSpot, uSpotDirectionCos[i].xyz);
+        // Ramps rather than smoothsteps, their slopes worked out beforehand (SpotLight::shape).
         vec4 shape = uSpotShape[i];
-        float cone = max(smoothstep(uSpotDirectionCos[i].w, shape.x, along), shape.z * smoothstep(shape.y, uSpotDirectionCos[i].w, along));
+        float cone = clamp((along - uSpotDirectionCos[i].w) * shape.x, 0.0, 1.0);
+        cone = max(cone * cone, shape.z * clamp((along - shape.w) * shape.y, 0.0, 1.0));
         float r = d2 / max(uSpotPositionRange[i].w * uSpotPositionRange[i].w, 1e-6);
         float window = clamp(1.0 - r * r, 0.0, 1.0);
-        light += shine(n, toSpot, toEye, uSpotColor[i]) * cone * window * window / (3.0 + d2);
+        light += shine(n, toSpot, toEye, uSpotColor[i]) * cone * window * window / (5.0 + d2);
     }
 #endif
 
@@ -158,6 +160,56 @@ void main() {
 #endif
     // Exposed (the player's brightness) and rolled off towards the white point, fog included.
     oColor = vec4(toneMap(color, uExposure), vColor.a * texel.a);
+}
+)";
+
+// The light of a sprite is the same over it, so it is tone mapped at its corners and only
+// tinted by the texture per pixel: exact for the white puff, and no curve or gamma per pixel of
+// a cloud that covers the screen several times over.
+const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aEmissionWorldUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uLight;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform float uExposure;
+out vec2 vUv;
+out vec4 vShown;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    float distanceToEye = length(uCameraPosition - world.xyz);
+    float fog = 1.0;
+    if (uFogMode == 1) fog = clamp((uFogParams.z - distanceToEye) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+    else if (uFogMode == 2) fog = exp(-uFogParams.x * distanceToEye);
+    vec3 color = mix(uFogColor, aColor.rgb * uLight + aEmissionWorldUv.xyz, fog);
+    vShown = vec4(toneMap(color, uExposure), aColor.a);
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// PUFF: the soft round cloud of fire and smoke worked out here rather than read from the "puff"
+// texture, which on a software rasteriser cost half of an explosion's sprites: opaque in the
+// middle, fading to nothing at the rim (a sine of swirl in it cost a third again).
+const char* kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vShown;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+void main() {
+#ifdef PUFF
+    vec2 d = vUv * 2.0 - 1.0;
+    float body = clamp(1.0 - dot(d, d), 0.0, 1.0);
+    oColor = vec4(vShown.rgb, vShown.a * body * body);
+#else
+    oColor = vShown * texture(uTexture, vUv);
+#endif
 }
 )";
 
@@ -269,6 +321,23 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
     p.spotDirectionCos = at("uSpotDirectionCos");
     p.spotColor = at("uSpotColor");
     p.spotShape = at("uSpotShape");
+    p.fogMode = at("uFogMode");
+    p.fogColor = at("uFogColor");
+    p.fogParams = at("uFogParams");
+    p.exposure = at("uExposure");
+    return true;
+}
+
+bool buildSpriteProgram(bool es, bool puff, SpriteProgram& p, std::string& error) {
+    std::string vertex = std::string(kToneMapGlsl) + kSpriteVertex;
+    p.id = linkProgram(vertex.c_str(), kSpriteFragment, es, puff ? "#define PUFF\n" : "", error);
+    if (!p.id) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = at("uModel");
+    p.viewProjection = at("uViewProjection");
+    p.cameraPosition = at("uCameraPosition");
+    p.texture = at("uTexture");
+    p.light = at("uLight");
     p.fogMode = at("uFogMode");
     p.fogColor = at("uFogColor");
     p.fogParams = at("uFogParams");

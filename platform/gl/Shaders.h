@@ -47,6 +47,17 @@ struct MeshProgram {
     std::uint64_t cameraPass = 0;       // the camera pass its per-camera uniforms were set for
 };
 
+// Glowing and see-through sprites (fire, smoke, sparks): lit once per draw on the CPU at the
+// sprite's centre (lightAt in Frame.h) instead of per pixel, fogged and tone mapped at its
+// corners, tinted by its texture per pixel. An explosion's sprites cover the screen several times over; the mesh program's
+// per-pixel lamps there were most of the frame.
+struct SpriteProgram {
+    GLuint id = 0;
+    GLint model = -1, viewProjection = -1, cameraPosition = -1, texture = -1;
+    GLint light = -1, fogMode = -1, fogColor = -1, fogParams = -1, exposure = -1;
+    std::uint64_t cameraPass = 0;  // the camera pass its per-camera uniforms were set for
+};
+
 struct UiProgram {
     GLuint id = 0;
     GLint screen = -1, rect = -1, pivot = -1, rotation = -1, uvRect = -1, color = -1, texture = -1;
@@ -61,5 +72,7 @@ GLuint linkProgram(const char* vertex, const char* fragment, bool es, const std:
 // False with the compiler's log in `error` when a program does not build.
 bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& program, std::string& error);
 bool buildUiProgram(bool es, UiProgram& program, std::string& error);
+// `puff`: the "puff" cloud worked out per pixel instead of read from a texture.
+bool buildSpriteProgram(bool es, bool puff, SpriteProgram& program, std::string& error);
 
 } // namespace gk

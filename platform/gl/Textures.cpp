@@ -105,6 +105,56 @@ Pixels brick() {
     });
 }
 
+// Lime plaster: pale, blotched where it was patched and dried unevenly, with a fine grit.
+Pixels plaster() {
+    return paint(kSurfaceSize, [](float u, float v) {
+        float blotch = fbm(u, v, 21, 2, 4);
+        float grit = fbm(u, v, 22, 32, 2);
+        glm::vec3 c = glm::vec3(0.86f, 0.83f, 0.76f) * (0.82f + 0.22f * blotch) * (0.93f + 0.1f * grit);
+        return opaque(c);
+    });
+}
+
+// Square floor tiles, eight to the texture (25 cm at the meshes' 2 m tiling), each a little
+// different in tone, set in grey grout.
+Pixels tiles() {
+    return paint(kSurfaceSize, [](float u, float v) {
+        const float count = 8.0f, grout = 0.05f;
+        float cu = u * count, cv = v * count;
+        float iu = std::floor(cu), iv = std::floor(cv);
+        float fu = cu - iu, fv = cv - iv;
+        float grit = fbm(u, v, 23, 16, 3);
+        if (fu < grout || fv < grout) return opaque(glm::vec3(0.42f, 0.41f, 0.38f) * (0.85f + 0.25f * grit));
+        float tint = 0.85f + 0.25f * random01(static_cast<int>(iu), static_cast<int>(iv), 24);
+        // A little wear towards each tile's middle, where feet fall.
+        float wear = 1.0f - 0.06f * (1.0f - std::abs(fu - 0.5f) * 2.0f) * (1.0f - std::abs(fv - 0.5f) * 2.0f);
+        return opaque(glm::vec3(0.78f, 0.75f, 0.68f) * tint * wear * (0.92f + 0.12f * grit));
+    });
+}
+
+// Bare earth: dark soil in clumps, with small pale stones in it.
+Pixels earth() {
+    return paint(kSurfaceSize, [](float u, float v) {
+        float clump = fbm(u, v, 25, 4, 5);
+        float fine = fbm(u, v, 26, 32, 2);
+        glm::vec3 c = glm::vec3(0.30f, 0.22f, 0.15f) * (0.65f + 0.55f * clump) * (0.9f + 0.2f * fine);
+        float pebble = latticeNoise(u * 48.0f, v * 48.0f, 48, 48, 27);
+        if (pebble > 0.86f) c = glm::mix(c, glm::vec3(0.52f, 0.48f, 0.42f), (pebble - 0.86f) / 0.14f);
+        return opaque(c);
+    });
+}
+
+// Old asphalt: near black, with the pale grains of its stone, worn smoother in patches.
+Pixels asphalt() {
+    return paint(kSurfaceSize, [](float u, float v) {
+        float patch = fbm(u, v, 28, 3, 4);
+        float grain = latticeNoise(u * 128.0f, v * 128.0f, 128, 128, 29);
+        float c = 0.36f + 0.1f * patch;
+        if (grain > 0.8f) c += (grain - 0.8f) * 1.5f;
+        return opaque(glm::vec3(c, c, c * 1.03f));
+    });
+}
+
 Pixels speckled(glm::vec3 colour, uint32_t seed, float spread) {
     return paint(kSurfaceSize, [=](float u, float v) {
         float n = fbm(u, v, seed, 4, 6);
@@ -328,6 +378,10 @@ const Generator kGenerators[] = {
     {"noise", noise},
     {"wood", wood},
     {"brick", brick},
+    {"plaster", plaster},
+    {"tiles", tiles},
+    {"earth", earth},
+    {"asphalt", asphalt},
     {"grass", [] { return speckled({0.20f, 0.30f, 0.12f}, 12, 0.35f); }},
     {"dirt", [] { return speckled({0.36f, 0.28f, 0.20f}, 13, 0.3f); }},
     {"stone", [] { return speckled({0.48f, 0.48f, 0.47f}, 14, 0.25f); }},

@@ -128,6 +128,12 @@ bool tileFits(const std::vector<std::uint8_t>& bytes, TileParts& parts, std::str
 // them, and an infinite one would leave it with no edge at all).
 constexpr float kMaxCoordinate = 1.0e6f;
 
+// Detour walks every tile cell a query's box covers, whether a tile is there or not: a tile of
+// no width makes that count endless, so a tile is at least a metre across and a query reaches at
+// most a kilometre (a hundred cells of the smallest tile; a handful of the village's).
+constexpr float kMinTileSide = 1.0f;
+constexpr float kMaxQueryReach = 1000.0f;
+
 bool allWithin(const float* v, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
         if (!std::isfinite(v[i]) || std::fabs(v[i]) > kMaxCoordinate) return false;
@@ -137,9 +143,9 @@ bool allWithin(const float* v, std::size_t count) {
 // The header's numbers Detour divides by, quantizes with or sizes its search boxes from.
 bool headerIsSound(const dtMeshHeader& h, std::string& error) {
     if (h.x != 0 || h.y != 0 || h.layer != 0) return error = "the navigation tile is not the mesh's only tile", false;
-    if (!allWithin(h.bmin, 3) || !allWithin(h.bmax, 3) || h.bmax[0] <= h.bmin[0] || h.bmax[2] <= h.bmin[2] ||
-        h.bmax[1] < h.bmin[1])
-        return error = "the navigation tile's bounds are not a box", false;
+    if (!allWithin(h.bmin, 3) || !allWithin(h.bmax, 3) || h.bmax[0] - h.bmin[0] < kMinTileSide ||
+        h.bmax[2] - h.bmin[2] < kMinTileSide || h.bmax[1] < h.bmin[1])
+        return error = "the navigation tile's bounds are not a box a metre across", false;
     if (!std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb) ||
         h.walkableHeight < 0 || h.walkableRadius < 0 || h.walkableClimb < 0)
         return error = "the navigation tile's agent sizes are not numbers", false;
@@ -266,7 +272,8 @@ bool RecastNav::adopt(nav::DetourTileData& tile, std::string& error) {
 bool RecastNav::snap(const glm::vec3& point, float radius, float vertical, dtPolyRef& ref,
                      glm::vec3& out) const {
     if (!query_ || !allWithin(&point.x, 3) || !std::isfinite(radius) || radius < 0.0f) return false;
-    const float extents[3] = {radius, vertical, radius};
+    radius = std::min(radius, kMaxQueryReach);
+    const float extents[3] = {radius, std::min(vertical, kMaxQueryReach), radius};
     float nearest[3];
     ref = 0;
     if (dtStatusFailed(query_->findNearestPoly(&point.x, extents, &filter_, &ref, nearest)))

@@ -7,7 +7,9 @@
 // - build() makes one single-tile mesh for the whole scene. A failed build leaves the backend
 //   not ready and drops the previous mesh, so no query ever answers from a stale level.
 // - nearestPoint() searches a cylinder: `radius` across, and max(radius, agent height) up and
-//   down; the answer is the nearest point of the mesh within it.
+//   down (each at most 1 km); the answer is the nearest point of the mesh within it.
+// - load() takes a tile only after checking everything Detour would read without checking; a
+//   tile under a metre across, or with coordinates beyond 1,000 km, is refused.
 // - findPath() snaps `start` and `end` to the mesh within max(2 x agent radius, 1 m) across and
 //   the agent height up and down; either one further away means no path (false, and
 //   `corners` left empty).

@@ -70,7 +70,7 @@ std::vector<float> wind(int rate, float seconds) {
         float n = noise.next();
         // The body of the wind: noise whose brightness and loudness follow the gusts.
         float cutoff = 220.0f + 700.0f * g * g;
-        float air = body2.run(body.run(n, cutoff, r), cutoff, r) * (0.5f + 1.3f * g);
+        float air = body2.run(body.run(n, cutoff, r), cutoff, r) * (0.9f + 1.1f * g);
         float rumble = low.run(n, 70.0f, r) * 2.5f * g;
         float whistle = (whistleA.run(n) + 0.7f * whistleB.run(n)) * 6.0f * g * g * g;
         // Leaves: bright noise in bursts, more of them in a gust.

@@ -95,7 +95,7 @@ TEST_F(Window, TheCaptureShowsTheGorrakBehindTheDiePanel) {
     };
     int eyes = count(540, 260, 200, 90, [](SDL_Color c) { return c.r > 110 && c.g > 90 && c.b < c.g; });
     EXPECT_GT(eyes, 100) << "the Gorrak's lit eyes in the middle of the view";
-    int title = count(270, 135, 740, 60, [](SDL_Color c) { return c.r > 150 && c.g < 60; });
+    int title = count(270, 135, 740, 60, [](SDL_Color c) { return c.r > 150 && c.g < 100 && c.b < 90; });
     EXPECT_GT(title, 2000) << "the red title";
     SDL_Color button = caught.at(470, 430);
     EXPECT_GT(button.r, button.g + 20) << "the dark red TRY AGAIN button";
@@ -108,7 +108,7 @@ TEST_F(Window, DoorsTheLiftTheSignAndHidingPlaces) {
 frames 5
 press donkeyHud/later
 look -600 0
-teleport player -35.0 1 -26.0
+teleport player -36.1 1 -25.36
 frames 20
 screenshot {dir}/barnLocked.png
 call DoorKey.TakeKey
@@ -127,7 +127,7 @@ press prompts/barnLockerLeave
 frames 3
 screenshot {dir}/outOfLocker.png
 look 1200 0
-teleport player 12.6 1 1.2
+teleport player 13.28 1 0.96
 frames 20
 screenshot {dir}/codeWaiting.png
 seconds 1

@@ -1,8 +1,9 @@
 // The rules of the physics reports that the game leans on, pinned against a small fake backend:
 // reports reach every component of both objects, disabled ones too; a trigger pair reports stay
 // at every physics step; hiding or removing an object inside a volume ends the pair without an
-// exit, and showing it again brings a new enter; reports about a side that is no longer in the
-// world are dropped, whatever a backend sends.
+// exit, and showing it again there brings a new enter (shown elsewhere, the exit it missed:
+// TeleportReportsTest.cpp); reports about a side that is no longer in the world are dropped,
+// whatever a backend sends.
 
 #include "engine/PhysicsWorld.h"
 #include "engine/Registry.h"

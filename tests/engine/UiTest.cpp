@@ -244,3 +244,151 @@ TEST_F(Layout, NoticesGoToTheLowestBandThatCoversNoButton) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("overlap"), std::string::npos) << faults[0];
 }
+
+namespace {
+
+// A text on its own over the scene, a text on a dark panel, and a button with its label; the
+// tests move and recolour them.
+const char* kTexts = R"([
+  {"id": "canvas", "components": [{"type": "Canvas"}]},
+  {"id": "free", "parent": "canvas", "components": [
+    {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 40], "sizeDelta": [600, 40]},
+    {"type": "Text", "text": "Cut the power", "fontSize": 28}]},
+  {"id": "panel", "parent": "canvas", "components": [
+    {"type": "RectTransform", "anchoredPosition": [0, 100], "sizeDelta": [500, 120]},
+    {"type": "Image", "color": [0.05, 0.05, 0.06, 0.95], "raycastTarget": false}]},
+  {"id": "line", "parent": "panel", "components": [
+    {"type": "RectTransform", "sizeDelta": [480, 40]},
+    {"type": "Text", "text": "YOU BROKE OUT", "fontSize": 28, "color": [0.95, 0.75, 0.3, 1]}]},
+  {"id": "button", "parent": "canvas", "components": [
+    {"type": "RectTransform", "anchoredPosition": [0, -150], "sizeDelta": [300, 70]},
+    {"type": "Image", "color": [0.2, 0.05, 0.05, 0.95]}, {"type": "Button"}]},
+  {"id": "label", "parent": "button", "components": [
+    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+    {"type": "Text", "text": "TRY AGAIN", "fontSize": 28}]},
+  {"id": "icon", "parent": "canvas", "components": [
+    {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [60, -60], "sizeDelta": [64, 64]},
+    {"type": "Image", "sprite": "icon-hammer", "raycastTarget": false}]},
+  {"id": "wheel", "parent": "canvas", "components": [
+    {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [700, -60], "sizeDelta": [64, 64]},
+    {"type": "Image", "sprite": "ring", "raycastTarget": false}]}
+])";
+
+bool mentions(const std::vector<std::string>& faults, const std::string& what) {
+    for (const std::string& f : faults)
+        if (f.find(what) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+// Contrast is taken against every picture the scene may show behind the interface: a text with
+// nothing under it reads on no bright wall; a backing or a panel under it makes it readable.
+TEST_F(Layout, TextsReadAtFourAndAHalfToOneAgainstWhatIsBehindThem) {
+    gk::Engine& engine = world.open(kTexts);
+    auto& free = world.component<gk::Text>("free");
+    struct Case {
+        const char* what;
+        gk::vec4 color, backing;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"white on nothing", {1, 1, 1, 1}, {0, 0, 0, 0}, false},
+        {"white on a dark backing", {1, 1, 1, 1}, {0, 0, 0, 0.66f}, true},
+        {"white on a faint backing", {1, 1, 1, 1}, {0, 0, 0, 0.3f}, false},
+        {"black on a light backing", {0, 0, 0, 1}, {1, 1, 1, 0.9f}, true},
+        {"half-faded white on a dark backing", {1, 1, 1, 0.4f}, {0, 0, 0, 0.9f}, false},
+    };
+    for (const Case& c : cases) {
+        free.color = c.color;
+        free.backing = c.backing;
+        EXPECT_EQ(gk::worstContrast(engine, free) >= gk::kMinContrast, c.readable)
+            << c.what << ": " << gk::worstContrast(engine, free);
+        EXPECT_EQ(mentions(gk::layoutFaults(engine), "\"canvas/free\" reads at"), !c.readable) << c.what;
+    }
+    free.color = gk::vec4(1.0f);
+    free.backing = gk::vec4(0, 0, 0, 0);
+    EXPECT_NEAR(gk::worstContrast(engine, free), 1.0f, 0.01f) << "white on a white wall";
+    // A line on an opaque dark panel and a label on its button face read whatever lies behind.
+    EXPECT_GE(gk::worstContrast(engine, world.component<gk::Text>("line")), gk::kMinContrast);
+    EXPECT_GE(gk::worstContrast(engine, world.component<gk::Text>("label")), gk::kMinContrast);
+    world.component<gk::Image>("panel").color = gk::vec4(0.05f, 0.05f, 0.06f, 0.4f);
+    EXPECT_LT(gk::worstContrast(engine, world.component<gk::Text>("line")), gk::kMinContrast)
+        << "a see-through panel lets a bright wall through";
+}
+
+// A text may not lie on another text, an icon or a control that is not its own, nor leave the
+// screen; a button's label on its own button is no fault. Icons may not lie on each other.
+TEST_F(Layout, TextsAndIconsOnEachOtherAreFaults) {
+    gk::Engine& engine = world.open(kTexts);
+    world.component<gk::Text>("free").backing = gk::vec4(0, 0, 0, 0.8f);
+    EXPECT_TRUE(gk::layoutFaults(engine).empty()) << gk::layoutFaults(engine).front();
+    auto& free = world.component<gk::RectTransform>("free");
+    struct Case {
+        const char* what;
+        gk::vec2 anchor, at;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"over the panel's line", {0.5f, 0.5f}, {0, 100}, "the text \"canvas/panel/line\" at"},
+        {"over the button", {0.5f, 0.5f}, {0, -150}, "lies on the control \"canvas/button\""},
+        {"over the icon", {0, 1}, {120, -60}, "the icon \"canvas/icon\" at"},
+        {"off the bottom", {0.5f, 0}, {0, 5}, "leaves the screen"},
+    };
+    // Drawn last, the free text lies over the others (drawn first, a panel would hide it).
+    world.object("free").transform().setParent(nullptr);
+    world.object("free").transform().setParent(&world.object("canvas").transform());
+    for (const Case& c : cases) {
+        free.anchorMin = free.anchorMax = c.anchor;
+        free.anchoredPosition = c.at;
+        EXPECT_TRUE(mentions(gk::layoutFaults(engine), c.fault)) << c.what << ": " << ::testing::PrintToString(gk::layoutFaults(engine));
+    }
+    free.anchorMin = free.anchorMax = gk::vec2(0.5f, 0);
+    free.anchoredPosition = gk::vec2(0, 40);
+    EXPECT_TRUE(gk::layoutFaults(engine).empty());
+    // An icon on an icon: the wheel's on the sledgehammer's.
+    world.component<gk::RectTransform>("wheel").anchoredPosition = gk::vec2(90, -60);
+    EXPECT_TRUE(mentions(gk::layoutFaults(engine), "and the icon \"canvas/wheel\" at")) << ::testing::PrintToString(gk::layoutFaults(engine));
+}
+
+// At 640 x 360 a canvas laid out for 1280 x 720 is drawn at half size: a text of 20 units is 10
+// pixels high there, too small; a window below that size promises nothing.
+TEST_F(Layout, TextsUnderTwelvePixelsOnSupportedScreensAreFaults) {
+    gk::Engine& engine = world.open(kTexts);
+    world.component<gk::Text>("free").backing = gk::vec4(0, 0, 0, 0.8f);
+    world.component<gk::Text>("free").fontSize = 20;
+    EXPECT_FALSE(mentions(gk::layoutFaults(engine), "px high")) << "20 px at 1280 x 720";
+    engine.input().setScreenSize({640, 360});
+    EXPECT_TRUE(mentions(gk::layoutFaults(engine), "\"canvas/free\" is 10 px high, under 12"));
+    engine.input().setScreenSize({480, 270});
+    EXPECT_FALSE(mentions(gk::layoutFaults(engine), "px high"));
+    engine.input().setScreenSize({640, 360});
+    world.component<gk::Text>("free").fontSize = 24;
+    EXPECT_FALSE(mentions(gk::layoutFaults(engine), "px high"));
+}
+
+// A notice keeps clear of the texts and icons on the screen, as of the controls: a text in the
+// lowest band pushes it up a band.
+TEST_F(Layout, NoticesKeepClearOfTexts) {
+    gk::Engine& engine = world.open(kTexts);
+    world.component<gk::Text>("free").backing = gk::vec4(0, 0, 0, 0.8f);
+    engine.showNotice("Multiplayer mode will be available in the next updates!", 2.0f);
+    world.frames(1);
+    world.component<gk::RectTransform>("free").anchoredPosition = gk::vec2(0, 720 * 0.08f + 20);
+    std::optional<gk::Rect> notice = engine.noticeRect();
+    ASSERT_TRUE(notice);
+    EXPECT_GT(notice->min.y, 720 * 0.08f) << "not the lowest band, where the text is";
+    EXPECT_TRUE(gk::layoutFaults(engine).empty()) << ::testing::PrintToString(gk::layoutFaults(engine));
+}
+
+// Extents follow the face's advances and wrap at the rect's width as the font renderer does.
+TEST(TextExtent, WrapsAtSpacesWithinTheWidth) {
+    gk::vec2 one = gk::textExtent("Cut the power", 24, 0);
+    EXPECT_NEAR(one.y, 24 * 1.17f, 0.01f);
+    EXPECT_GT(one.x, 24 * 5.0f);
+    EXPECT_LT(one.x, 24 * 9.0f);
+    gk::vec2 two = gk::textExtent("Cut the power: the hatch on the north side of house four", 24, one.x * 2.0f);
+    EXPECT_NEAR(two.y, 2 * 24 * 1.17f, 0.01f) << "wraps into two lines";
+    EXPECT_LE(two.x, one.x * 2.0f);
+    EXPECT_NEAR(gk::textExtent("A\nB", 24, 0).y, 2 * 24 * 1.17f, 0.01f) << "a new line";
+}

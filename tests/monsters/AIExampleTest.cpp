@@ -161,17 +161,38 @@ TEST_F(Monster, WandersToRandomPointsOnTheMeshAtItsOwnHeight) {
     EXPECT_FALSE(aware());
 }
 
-// A point drawn round the monster's latest point would walk it off a little further each time:
-// over two minutes a wanderer of the graveyard strayed tens of metres into the village.
-TEST_F(Monster, WandersAboutWhereItStartedAndNeverStraysFromIt) {
+TEST_F(Monster, DrawsEachWanderPointAroundWhereItStandsNow) {
     open(level({0, 1, -19}, R"(, "fov": 1, "wanderRadius": 3)"));
-    float farthest = 0.0f;
-    for (int second = 0; second < 120; ++second) {
-        world.frames(60);
-        farthest = std::max(farthest, glm::distance(world.object("zombie").transform().position(), vec3(0, 1, 0)));
+    world.frames(1);
+    for (vec3 spot : {vec3(12, 1, 12), vec3(-14, 1, 6), vec3(5, 1, -12)}) {
+        world.object("zombie").transform().setPosition(spot);
+        for (int pick = 0; pick < 20; ++pick) {
+            vec3 p = ai->RandomWanderPoint();
+            EXPECT_LE(glm::distance(p, spot), 2 * 3 + 0.01f) << "within 3 m of it, moved onto the mesh by up to 3 m more";
+            EXPECT_EQ(p.y, spot.y);
+        }
     }
-    EXPECT_GT(farthest, 1.0f) << "it wandered";
-    EXPECT_LE(farthest, 2 * 3 + 0.5f) << "a point within 3 m of its start, moved onto the mesh by up to 3 m more";
+}
+
+TEST_F(Monster, NeverPicksAPointBeyondAWallItHasNoWayRound) {
+    // A pen of walls round the monster, 6 m square; the floor outside is mesh it cannot reach.
+    const char* pen = R"(,
+      {"id": "n", "position": [0, 0.5, 3.5], "components": [{"type": "BoxCollider", "size": [8, 1, 1]}]},
+      {"id": "s", "position": [0, 0.5, -3.5], "components": [{"type": "BoxCollider", "size": [8, 1, 1]}]},
+      {"id": "e", "position": [3.5, 0.5, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 8]}]},
+      {"id": "w", "position": [-3.5, 0.5, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 8]}]})";
+    open(level({0, 1, -19}, R"(, "fov": 1, "wanderRadius": 8)", pen));
+    int picks = 0;
+    vec3 last = ai->wanderPoint;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        world.frames(1);
+        if (ai->wanderPoint != last) ++picks, last = ai->wanderPoint;
+        // A point counts as reached within 2 m: one on the wall's top may lie just beyond the pen.
+        ASSERT_LT(std::max(std::abs(last.x), std::abs(last.z)), 3.0f + gk::AIExample::kReached) << "frame " << frame;
+    }
+    vec3 at = world.object("zombie").transform().position();
+    EXPECT_LT(std::max(std::abs(at.x), std::abs(at.z)), 3.0f) << "the walls hold it";
+    EXPECT_GE(picks, 10) << "held at a wall short of a point beyond it, it would stand there for good";
 }
 
 TEST_F(Monster, WithNoMeshInReachItStaysAndPicksAgain) {

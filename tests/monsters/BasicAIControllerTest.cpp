@@ -252,7 +252,7 @@ TEST_F(Guard, PatrolsThePointsInOrderAndStartsOverAfterTheLast) {
     EXPECT_EQ(g->CURRENT_STATE, States::STATE_PATROL);
 }
 
-TEST_F(Guard, RandomPatrolPicksAnyPointIncludingTheOneJustReached) {
+TEST_F(Guard, RandomPatrolPicksAnyPointButTheOneJustReached) {
     gk::Random::seed(7);
     open(guardScene({0, 1, 80}, R"(, "isPatrolling": true, "patrolInOrder": false, "patrolPoints": ["p0", "p1", "p2"])",
                     posts({{"A", {0, 1, 30}}, {"B", {30, 1, 30}}, {"C", {30, 1, 0}}})));
@@ -270,7 +270,21 @@ TEST_F(Guard, RandomPatrolPicksAnyPointIncludingTheOneJustReached) {
         repeats += g->patrolCount == before;
     }
     for (int c : counts) EXPECT_GT(c, 60) << "uniform over the three";
-    EXPECT_GT(repeats, 60) << "the point just reached comes again about a third of the time";
+    EXPECT_EQ(repeats, 0) << "the point just reached is still touched: picked again, it never counts";
+}
+
+TEST(BasicAIController, RandomPatrolKeepsWalkingBetweenTwoPosts) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 7u}) {
+        gk::Random::seed(seed);
+        gk::test::TestWorld world;
+        world.open(guardScene({0, 1, 80}, R"(, "isPatrolling": true, "patrolInOrder": false, "patrolPoints": ["p0", "p1"])",
+                              posts({{"A", {0, 1, 6}}, {"B", {0, 1, -6}}})),
+                   gk::createBulletPhysics());
+        gk::TouchLog::touched.clear();
+        world.frames(60 * 20);
+        // 12 m between the posts at 4 m/s: a guard that moves on touches one every few seconds.
+        EXPECT_GE(gk::TouchLog::touched.size(), 5u) << "seed " << seed;
+    }
 }
 
 TEST_F(Guard, APointPickedAgainCountsOnlyAtTheNextContact) {

@@ -14,9 +14,9 @@ const char* kWatched = R"([
   {"id": "near", "position": [0, 1, 8], "components": [{"type": "AnimationController", "parameters": [{"name": "isIdle", "value": true}]}]},
   {"id": "far", "position": [0, 1, 18], "components": [{"type": "AnimationController", "parameters": [{"name": "isIdle", "value": true}]}]},
   {"id": "heart", "components": [{"type": "AudioSource", "clip": "heartbeat", "loop": true, "volume": 0.8}]},
-  {"id": "edge", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [0, 0, 0, 0.9], "sprite": "vignette"}]},
+  {"id": "edge", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [0, 0, 0, 0.3], "sprite": "vignette"}]},
   {"id": "dread", "components": [{"type": "DreadWarning", "monsters": ["near", "far"], "player": "player",
-    "heartbeat": "heart", "edge": "edge", "riseTime": 0.5, "fallTime": 2}]}
+    "heartbeat": "heart", "edge": "edge", "riseTime": 0.5, "fallTime": 2, "edgeOpacity": 0.9}]}
 ])";
 
 class DreadWarningTest : public testing::Test {
@@ -32,7 +32,7 @@ protected:
 TEST_F(DreadWarningTest, IsCalmWhileNoMonsterSeesThePlayer) {
     world.frames(60);
     EXPECT_EQ(level(), 0.0f);
-    EXPECT_EQ(edge(), 0.0f);
+    EXPECT_FLOAT_EQ(edge(), 0.3f) << "the vignette rests where its owner put it";
     EXPECT_FALSE(heart().isPlaying());
 }
 
@@ -42,7 +42,7 @@ TEST_F(DreadWarningTest, ASightingDarkensTheEdgeAndStartsTheHeartStrongerTheNear
     float farLevel = level();
     EXPECT_NEAR(farLevel, 0.4f + 0.6f * 0.2f, 1e-3f) << "18 m: a little more than being seen at all";
     EXPECT_TRUE(heart().isPlaying());
-    EXPECT_NEAR(edge(), 0.9f * farLevel, 1e-4f);
+    EXPECT_NEAR(edge(), 0.3f + 0.6f * farLevel, 1e-4f);
     EXPECT_NEAR(heart().volume, 0.8f * farLevel, 1e-4f);
     sees("near", true);
     world.frames(60);
@@ -61,7 +61,19 @@ TEST_F(DreadWarningTest, RisesFastAndEbbsSlowlyOnceOutOfSight) {
     world.frames(61);
     EXPECT_EQ(level(), 0.0f);
     EXPECT_FALSE(heart().isPlaying());
-    EXPECT_EQ(edge(), 0.0f);
+    EXPECT_FLOAT_EQ(edge(), 0.3f) << "given back as it was";
+}
+
+TEST_F(DreadWarningTest, TakesTheVignetteFromWhereItsOwnerSetsIt) {
+    world.frames(2);
+    world.component<gk::Image>("edge").color.a = 0.5f;  // the ads set it up after this started
+    world.frames(1);
+    sees("near", true);
+    world.frames(60);
+    EXPECT_FLOAT_EQ(edge(), 0.9f);
+    sees("near", false);
+    world.frames(200);
+    EXPECT_FLOAT_EQ(edge(), 0.5f);
 }
 
 TEST_F(DreadWarningTest, AHiddenMonsterWatchesNoOne) {
@@ -69,6 +81,7 @@ TEST_F(DreadWarningTest, AHiddenMonsterWatchesNoOne) {
     world.object("near").setActive(false);
     world.frames(60);
     EXPECT_EQ(level(), 0.0f);
+    EXPECT_FLOAT_EQ(edge(), 0.3f);
 }
 
 } // namespace

@@ -52,6 +52,22 @@ TEST(ColorSmooth, EveryAboveOneHoldsEachTargetColour) {
     EXPECT_EQ(cycle.i, 1);
 }
 
+// One transition takes the same time at any frame rate, and goes on while the game is paused:
+// with every 1, the step reaches 1 after 1 / 0.015 sixtieths of a second, 1.11 s.
+TEST(ColorSmooth, ATransitionLastsAsLongAtEveryFrameRateAndWhilePaused) {
+    for (float fps : {20.0f, 30.0f, 60.0f, 120.0f}) {
+        for (float scale : {1.0f, 0.0f}) {
+            gk::test::TestWorld world;
+            world.open(scene("1"));
+            world.engine().time().timeScale = scale;
+            ColorSmooth& cycle = world.component<ColorSmooth>("cycle");
+            world.frames(static_cast<int>(fps * 1.0f), 1.0f / fps);
+            EXPECT_NEAR(cycle.colorstep, 0.9f, 0.03f) << fps << " fps, time scale " << scale;
+            EXPECT_EQ(cycle.i, 0);
+        }
+    }
+}
+
 TEST(ColorSmooth, WithoutMyPanelNothingChangesAndOneWarningIsLogged) {
     gk::test::TestWorld world;
     world.open(scene("0.5", "OtherPanel"));

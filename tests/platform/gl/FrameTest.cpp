@@ -171,12 +171,13 @@ TEST(Frame, GivesASpotASoftEdgeBetweenItsInnerAndOuterCones) {
     SpotLight s = spotLight(l);
     EXPECT_EQ(glm::vec3(s.directionCos), glm::vec3(0, 0, 1));
     EXPECT_NEAR(s.directionCos.w, std::cos(glm::radians(30.0f)), 1e-6f);
-    EXPECT_NEAR(s.shape.x, std::cos(glm::radians(20.0f)), 1e-6f);
+    EXPECT_NEAR(s.shape.x, 1.0f / (std::cos(glm::radians(20.0f)) - std::cos(glm::radians(30.0f))), 1e-3f);
     EXPECT_EQ(s.shape.z, 0.0f);
     // An inner cone wider than the outer one leaves an edge a hair wide, never none.
     l.innerSpotAngle = 90.0f;
     s = spotLight(l);
-    EXPECT_GT(s.shape.x, s.directionCos.w);
+    EXPECT_GT(s.shape.x, 0.0f);
+    EXPECT_TRUE(std::isfinite(s.shape.x));
 }
 
 TEST(Frame, LightsEachMeshWithTheSpotsThatReachItNearestFirstUpToTheCap) {

@@ -644,7 +644,7 @@ TEST_F(GlRendererTest, ShowsANightRoomDarkButReadableAndNothingAtWhite) {
     for (const Case& c : cases) {
         RenderView v = nightRoom();
         v.brightness = c.brightness;
-        if (c.torchOn) v.lights.push_back(torch({0.2f, 1.4f, -3.4f}, {0, -0.15f, 1}, 9.0f));
+        if (c.torchOn) v.lights.push_back(torch({0.2f, 1.4f, -3.4f}, {0, -0.15f, 1}, 15.0f));
         renderer_->render(v);
         std::vector<unsigned char> frame = readFrame();
         PictureLight light = pictureLight(frame.data(), 1280, 720, 1280 * 4);
@@ -676,7 +676,7 @@ TEST_F(GlRendererTest, TheTorchCloseToAWallMakesAWarmSoftPoolNotAWhiteDisc) {
         glm::vec3 eye{0, 1.6f, 0};
         v.cameras.push_back(cameraAt(eye));
         v.meshes.push_back(mesh(MeshKind::Box, eye + glm::vec3(0, 0, distance + 0.1f), {10, 6, 0.2f}, {0.6f, 0.55f, 0.45f}));
-        v.lights.push_back(torch(eye + glm::vec3(0.2f, -0.2f, 0.1f), {0, 0, 1}, 9.0f));
+        v.lights.push_back(torch(eye + glm::vec3(0.2f, -0.2f, 0.1f), {0, 0, 1}, 15.0f));
         renderer_->render(v);
         std::vector<unsigned char> frame = readFrame();
         PictureLight light = pictureLight(frame.data(), 1280, 720, 1280 * 4);

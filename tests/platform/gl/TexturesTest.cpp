@@ -28,7 +28,7 @@ int channelStep(const Pixels& im, int x0, int y0, int x1, int y1) {
 // The step across the wrap must look like some step inside the texture (a plank gap or a row of
 // slates may fall there), never larger than any: otherwise repeats show as seams.
 TEST(Textures, TileSurfaceTexturesWithoutSeams) {
-    for (const char* name : {"noise", "wood", "brick", "grass", "dirt", "stone", "roof", "metal"}) {
+    for (const char* name : {"noise", "wood", "brick", "grass", "dirt", "stone", "roof", "metal", "plaster", "tiles", "earth", "asphalt"}) {
         Pixels im = generatePixels(name);
         ASSERT_EQ(im.width, 256) << name;
         ASSERT_EQ(im.rgba.size(), static_cast<size_t>(im.width * im.height * 4)) << name;

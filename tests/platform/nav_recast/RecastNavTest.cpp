@@ -477,6 +477,7 @@ TEST(RecastNav, RefusesForgedTilesBeforeDetourReadsThem) {
         {"no room for links", [](Tile& t) { t.header()->maxLinkCount = 0; }},
         {"NaN bounds", [&](Tile& t) { t.header()->bmin[0] = nan; }},
         {"bounds of no width", [](Tile& t) { t.header()->bmax[2] = t.header()->bmin[2]; }},
+        {"bounds a hair across (a query would walk billions of cells)", [](Tile& t) { t.header()->bmax[0] = t.header()->bmin[0] + 1e-4f; }},
         {"no search-tree scale", [](Tile& t) { t.header()->bvQuantFactor = 0.0f; }},
         {"off-mesh base past the polygons", [](Tile& t) { t.header()->offMeshBase = t.header()->polyCount + 1; }},
         {"fewer detail meshes than polygons", [](Tile& t) { t.header()->detailMeshCount = t.header()->polyCount / 2; }},

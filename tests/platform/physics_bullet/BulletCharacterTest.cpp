@@ -250,6 +250,25 @@ TEST(BulletCharacter, ReportsATriggerItWalksThroughOnce) {
     EXPECT_EQ(kindsOf(w.events, w.character, volume).back(), ContactKind::TriggerExit);
 }
 
+// The mover leaves a volume by a walk or by a teleport (a door's button): either way the next
+// step reports the exit, and a teleport into another volume its enter in the same step.
+TEST(BulletCharacter, ATeleportOutReportsTheExitAtTheStepAWalkOutWould) {
+    for (bool teleport : {false, true}) {
+        Walker w;
+        w.floor();
+        const BodyId door = w.box({0, 1.5f, 0}, {2, 3, 2}, Motion::Static, true);
+        const BodyId room = w.box({0, 1.5f, 40}, {2, 3, 2}, Motion::Static, true);
+        w.spawn({0.4f, kStandY, 0});
+        ASSERT_EQ(kindsOf(w.step(), w.character, door), std::vector<ContactKind>{ContactKind::TriggerEnter});
+        if (teleport) w.world->setPose(w.character, {0, kStandY, 40}, glm::quat(1, 0, 0, 0));
+        else w.world->moveCharacter(w.character, {1.2f, 0, 0});
+        const std::vector<ContactEvent> next = w.step();
+        EXPECT_EQ(kindsOf(next, w.character, door), std::vector<ContactKind>{ContactKind::TriggerExit}) << teleport;
+        EXPECT_EQ(countOf(next, ContactKind::TriggerEnter, w.character, room), teleport ? 1 : 0);
+        EXPECT_TRUE(kindsOf(w.step(), w.character, door).empty()) << "no late exit follows";
+    }
+}
+
 TEST(BulletCharacter, ReportsCollisionEnterOncePerThingItRunsInto) {
     Walker w;
     const BodyId floor = w.floor();
