@@ -44,7 +44,7 @@ void addGraphic(RenderView& view, Graphic& g) {
     Rect rect = r->screenRect();
     UiDraw d;
     d.rect = vec4(rect.min, rect.size);
-    d.pivot = r->pivot;
+    d.pivot = r->pivotNow();
     d.rotation = g.transform().localEulerAngles().z;
     d.color = g.color;
     if (auto* image = dynamic_cast<Image*>(&g)) {

@@ -9,9 +9,11 @@
 namespace gk {
 
 // The boxes of the shown objects: looked up at every step, so kept at hand instead of searched.
+// Never freed: a world that outlives the program's static objects (a test's at exit) still
+// disables its boxes.
 std::vector<GroundSound*>& GroundSound::shown() {
-    static std::vector<GroundSound*> boxes;
-    return boxes;
+    static auto* boxes = new std::vector<GroundSound*>;
+    return *boxes;
 }
 
 void GroundSound::onEnable() {

@@ -29,13 +29,7 @@ float hundredths(const SettingsStore& store, const char* key, float fallback, fl
 long long toHundredths(float value) { return std::lround(value * 100.0f); }
 
 // The mirror image of a control about the screen's vertical centre line.
-void mirror(RectTransform& r) {
-    float minX = r.anchorMin.x;
-    r.anchorMin.x = 1.0f - r.anchorMax.x;
-    r.anchorMax.x = 1.0f - minX;
-    r.pivot.x = 1.0f - r.pivot.x;
-    r.anchoredPosition.x = -r.anchoredPosition.x;
-}
+void mirror(RectTransform& r) { r.mirrorX(); }
 
 std::string onOff(const char* what, bool on) { return std::string(what) + (on ? ": ON" : ": OFF"); }
 

@@ -11,7 +11,11 @@ namespace gk {
 
 float Canvas::scaleFactor(vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
-    if (expand) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    if (expand) {
+        vec2 reference = portrait(screen) && portraitReference.x > 0 && portraitReference.y > 0 ? portraitReference
+                                                                                                  : referenceResolution;
+        return std::min(screen.x / reference.x, screen.y / reference.y);
+    }
     float w = std::log2(screen.x / referenceResolution.x);
     float h = std::log2(screen.y / referenceResolution.y);
     return std::exp2(w + (h - w) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
@@ -44,6 +48,7 @@ std::vector<Graphic*> Canvas::graphicsInOrder(Scene& scene) {
 
 void Canvas::describe(Fields<Canvas>& f) {
     f.value("referenceResolution", &Canvas::referenceResolution);
+    f.value("portraitReference", &Canvas::portraitReference);
     f.value("expand", &Canvas::expand);
     f.value("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     f.value("sortingOrder", &Canvas::sortingOrder);

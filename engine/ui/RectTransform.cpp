@@ -16,12 +16,33 @@ RectTransform* parentRect(const RectTransform& r) {
 
 vec2 RectTransform::screenSize() const { return engine().input().screenSize(); }
 
+vec2 RectTransform::pick(vec2 landscape, vec2 upright) const {
+    return upright.x != kUnset && Canvas::portrait(screenSize()) ? upright : landscape;
+}
+
+void RectTransform::mirrorX() {
+    // Portrait anchors come as a pair: one set alone takes the other from the landscape pair.
+    if (portraitAnchorMin.x != kUnset || portraitAnchorMax.x != kUnset) {
+        vec2 lo = portraitAnchorMin.x != kUnset ? portraitAnchorMin : anchorMin;
+        vec2 hi = portraitAnchorMax.x != kUnset ? portraitAnchorMax : anchorMax;
+        portraitAnchorMin = vec2(1.0f - hi.x, lo.y);
+        portraitAnchorMax = vec2(1.0f - lo.x, hi.y);
+    }
+    if (portraitPivot.x != kUnset) portraitPivot.x = 1.0f - portraitPivot.x;
+    if (portraitAnchoredPosition.x != kUnset) portraitAnchoredPosition.x = -portraitAnchoredPosition.x;
+    float minX = anchorMin.x;
+    anchorMin.x = 1.0f - anchorMax.x;
+    anchorMax.x = 1.0f - minX;
+    pivot.x = 1.0f - pivot.x;
+    anchoredPosition.x = -anchoredPosition.x;
+}
+
 Canvas* RectTransform::canvas() const { return object().getComponentInParent<Canvas>(); }
 
 Rect RectTransform::parentLocalRect() const {
     if (RectTransform* p = parentRect(*this)) {
         vec2 s = p->size();
-        return Rect{-p->pivot * s, s};
+        return Rect{-p->pivotNow() * s, s};
     }
     // Directly under a canvas (or nothing): the whole screen in canvas units, origin bottom left.
     Canvas* c = canvas();
@@ -31,14 +52,14 @@ Rect RectTransform::parentLocalRect() const {
 
 vec2 RectTransform::size() const {
     Rect p = parentLocalRect();
-    return p.size * (anchorMax - anchorMin) + sizeDelta;
+    return p.size * (anchorMaxNow() - anchorMinNow()) + sizeDeltaNow();
 }
 
 vec2 RectTransform::pivotInParent() const {
     Rect p = parentLocalRect();
-    vec2 lo = p.min + p.size * anchorMin;
-    vec2 hi = p.min + p.size * anchorMax;
-    return lo + (hi - lo) * pivot + anchoredPosition;
+    vec2 lo = p.min + p.size * anchorMinNow();
+    vec2 hi = p.min + p.size * anchorMaxNow();
+    return lo + (hi - lo) * pivotNow() + anchoredPositionNow();
 }
 
 vec2 RectTransform::scale() const { return vec2(transform().localScale); }
@@ -51,8 +72,8 @@ vec2 RectTransform::toCanvas(vec2 local) const {
 
 Rect RectTransform::screenRect() const {
     vec2 s = size();
-    vec2 a = toCanvas(-pivot * s);
-    vec2 b = toCanvas((vec2(1.0f) - pivot) * s);
+    vec2 a = toCanvas(-pivotNow() * s);
+    vec2 b = toCanvas((vec2(1.0f) - pivotNow()) * s);
     Canvas* c = canvas();
     float k = c ? c->scaleFactor(screenSize()) : 1.0f;
     vec2 lo = glm::min(a, b) * k;
@@ -83,6 +104,11 @@ void RectTransform::describe(Fields<RectTransform>& f) {
     f.value("pivot", &RectTransform::pivot);
     f.value("anchoredPosition", &RectTransform::anchoredPosition);
     f.value("sizeDelta", &RectTransform::sizeDelta);
+    f.value("portraitAnchorMin", &RectTransform::portraitAnchorMin);
+    f.value("portraitAnchorMax", &RectTransform::portraitAnchorMax);
+    f.value("portraitPivot", &RectTransform::portraitPivot);
+    f.value("portraitAnchoredPosition", &RectTransform::portraitAnchoredPosition);
+    f.value("portraitSizeDelta", &RectTransform::portraitSizeDelta);
 }
 
 } // namespace gk

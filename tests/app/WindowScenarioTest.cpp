@@ -108,7 +108,7 @@ TEST_F(Window, DoorsTheLiftTheSignAndHidingPlaces) {
 frames 5
 press donkeyHud/later
 look -600 0
-teleport player -35.0 1 -26.0
+teleport player -36.1 1 -25.36
 frames 20
 screenshot {dir}/barnLocked.png
 call DoorKey.TakeKey
@@ -127,7 +127,7 @@ press prompts/barnLockerLeave
 frames 3
 screenshot {dir}/outOfLocker.png
 look 1200 0
-teleport player 12.6 1 1.2
+teleport player 13.28 1 0.96
 frames 20
 screenshot {dir}/codeWaiting.png
 seconds 1

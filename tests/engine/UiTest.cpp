@@ -174,27 +174,32 @@ const char* kCorners = R"([
     {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [400, 90]},
     {"type": "Image"}, {"type": "Button"}]},
   {"id": "middle", "parent": "canvas", "components": [
-    {"type": "RectTransform", "sizeDelta": [1200, 100]}, {"type": "Image"}, {"type": "Button"}]}
+    {"type": "RectTransform", "sizeDelta": [1200, 100], "portraitSizeDelta": [700, 100]}, {"type": "Image"}, {"type": "Button"}]}
 ])";
 
 } // namespace
 
-// Expanding, the canvas is at least 1280 × 720 units at every aspect: the scale follows the
+// Expanding, the canvas is at least 1280 × 720 units at every aspect held sideways, and 720 ×
+// 1280 held upright, where an element may take a placement of its own: the scale follows the
 // shorter side against the reference. Not expanding, it blends the two, and a portrait canvas
 // is narrower than what was laid out for it.
 TEST_F(Canvas, ExpandsToTheReferenceOnBothSidesAtEveryAspect) {
     gk::Engine& engine = world.open(kCorners);
     auto& canvas = world.component<gk::Canvas>("canvas");
     struct Case { gk::vec2 screen; float scale; };
-    for (Case c : {Case{{1280, 720}, 1.0f}, Case{{2560, 1440}, 2.0f}, Case{{720, 1280}, 0.5625f},
+    for (Case c : {Case{{1280, 720}, 1.0f}, Case{{2560, 1440}, 2.0f}, Case{{720, 1280}, 1.0f}, Case{{405, 720}, 0.5625f},
                    Case{{1560, 720}, 1.0f}, Case{{1280, 591}, 591.0f / 720.0f}, Case{{960, 720}, 0.75f}}) {
         EXPECT_FLOAT_EQ(canvas.scaleFactor(c.screen), c.scale) << c.screen.x << " x " << c.screen.y;
+        // Upright, the canvas lays out from the turned reference, 720 x 1280.
+        gk::vec2 reference = gk::Canvas::portrait(c.screen) ? gk::vec2(720, 1280) : gk::vec2(1280, 720);
         gk::vec2 size = canvas.size(c.screen);
-        EXPECT_GE(size.x, 1280.0f - 1e-3f);
-        EXPECT_GE(size.y, 720.0f - 1e-3f);
+        EXPECT_GE(size.x, reference.x - 1e-3f);
+        EXPECT_GE(size.y, reference.y - 1e-3f);
         engine.input().setScreenSize(c.screen);
         EXPECT_TRUE(gk::layoutFaults(engine).empty()) << c.screen.x << " x " << c.screen.y;
     }
+    // Without its portrait placement the wide button leaves an upright screen.
+    world.component<gk::RectTransform>("middle").portraitSizeDelta = gk::vec2(gk::RectTransform::kUnset);
     canvas.expand = false;
     EXPECT_FLOAT_EQ(canvas.scaleFactor({720, 1280}), 1.0f);
     engine.input().setScreenSize({720, 1280});
