@@ -242,6 +242,12 @@ TEST_F(Layout, NoticesGoToTheLowestBandThatCoversNoButton) {
     // Without the panel the third row is in the way too.
     world.object("panel").setActive(false);
     EXPECT_FLOAT_EQ(engine.noticeRect()->min.y, 720 * 0.06f + 8 * 31);
+    // A notice that wraps to more lines gets a taller box, so its text stays inside it.
+    const float twoLines = engine.noticeRect()->size.y;
+    engine.showNotice("The scene cannot be loaded: Village.json: cannot read prefab file prefabs/Fence.json: it does not exist, "
+                      "and a good deal more that a long error may say, line after line, about the files it "
+                      "tried and the folders it looked in, until it has said all it knows", 2.0f);
+    EXPECT_GT(engine.noticeRect()->size.y, twoLines);
     world.frames(130);
     EXPECT_FALSE(engine.noticeRect()) << "gone after its time";
     // Two buttons on each other are a fault of the layout.
