@@ -71,8 +71,7 @@ void SettingsStore::eraseAll() {
 void SettingsStore::flush(bool retryNow) {
     if (unsaved_.empty()) {
         StoreReport report;
-        // Quit and the background are when another program is likeliest to take the file.
-        if (retryNow && !backend_->verify(report) && !switched(report)) return failed(report);
+        if (verifyDue(retryNow) && !backend_->verify(report) && !switched(report)) return failed(report);
         if (dirty()) persist();
         return;
     }
@@ -133,6 +132,16 @@ void SettingsStore::failed(const StoreReport& report) {
     if (!unsaved_.empty()) return;
     unsaved_ = report.unsaved.empty() ? std::string("the save could not be written") : report.unsaved;
     tell(StoreNews::Unsaved, report.log, unsaved_);
+}
+
+// Storage is looked at now and then with nothing to write too, and at once on quit and on going to
+// the background: a file another program took over is then let go of before the game, killed,
+// could leave its journal beside the other program's file for SQLite to replay into it.
+bool SettingsStore::verifyDue(bool now) {
+    double time = clock_();
+    if (!now && time < nextVerify_) return false;
+    nextVerify_ = time + kVerifySeconds;
+    return true;
 }
 
 bool SettingsStore::writeChanged(StoreReport& report) {

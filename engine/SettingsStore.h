@@ -40,6 +40,8 @@ public:
 
     // Seconds between tries of a backend that failed; a full disk is not asked every frame.
     static constexpr double kRetrySeconds = 3.0;
+    // Seconds between looks at whether storage is still the backend's while saving works.
+    static constexpr double kVerifySeconds = 1.0;
 
     // `listener` hears of faults and of saving stopping and resuming (the engine logs them and
     // shows the player the ones that matter). `clock` defaults to a steady clock.
@@ -79,6 +81,7 @@ private:
     void adopt(const StoreMap& stored);
     void failed(const StoreReport& report);
     bool switched(const StoreReport& report);
+    bool verifyDue(bool now);
     bool writeChanged(StoreReport& report);
     void tell(StoreNews::Kind kind, const std::string& log, const std::string& reason = {}) const;
 
@@ -92,6 +95,7 @@ private:
     bool forGood_ = false;      // saving stays stopped for the rest of the run
     std::string unsaved_;       // why saving is stopped; "" while it works
     double nextRetry_ = 0.0;    // clock time of the next try while stopped
+    double nextVerify_ = 0.0;   // clock time of the next look at storage while saving works
 };
 
 } // namespace gk

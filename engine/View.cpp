@@ -17,6 +17,9 @@ namespace gk {
 
 namespace {
 
+constexpr float kNoticePixels = 24.0f;  // the notice's text, pixels high
+constexpr float kNoticePad = 24.0f;     // pixels between the notice's edge and its text
+
 CameraView cameraView(const Camera& c, const RenderSettings& settings) {
     CameraView v;
     v.view = c.viewMatrix();
@@ -69,29 +72,38 @@ void addGraphic(RenderView& view, Graphic& g) {
 
 std::optional<Rect> Engine::noticeRect() {
     if (noticeText_.empty() || time_.unscaledTime >= noticeUntil_) return std::nullopt;
-    static constexpr float kBands[] = {0.08f, 0.2f, 0.32f, 0.5f, 0.62f, 0.74f, 0.86f};  // of the height
-    static constexpr float kLineHeight = 28.0f;  // pixels, of the notice's 24-pixel text
-    static constexpr float kCharWidth = 13.5f;   // pixels, a generous average of DejaVu Sans at 24
     vec2 screen = input_.screenSize();
-    // Two lines at least, more when the text wraps to more, so a long notice stays in its box.
-    const float width = screen.x * 0.6f;
-    const float perLine = std::max(1.0f, std::floor(width / kCharWidth));
-    const float lines = std::clamp(std::ceil(static_cast<float>(noticeText_.size()) / perLine), 2.0f, 5.0f);
-    const float height = lines * kLineHeight;
-    auto band = [&](float at) { return Rect{vec2(screen.x * 0.2f, screen.y * at), vec2(width, height)}; };
+    // As wide as its text (wrapped to at most nine tenths of the screen), as tall as its lines.
+    auto sized = [&](float most) {
+        float wide = std::min(most, textExtent(noticeText_, kNoticePixels, 0).x + 2 * kNoticePad);
+        float high = std::max(56.0f, textExtent(noticeText_, kNoticePixels, (wide - 2 * kNoticePad) * kWrapSlack).y + 20.0f);
+        return vec2(wide, high);
+    };
     auto covers = [](const Rect& a, const Rect& b) {
         return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
     };
     std::vector<ShownControl> controls = shownControls(*this);
     std::vector<ShownMark> marks = shownMarks(*this);
-    for (float at : kBands) {
-        Rect r = band(at);
-        auto coversOne = [&](const ShownControl& c) { return !c.area && covers(r, c.rect); };
-        auto coversMark = [&](const ShownMark& m) { return covers(r, m.rect); };
-        if (std::none_of(controls.begin(), controls.end(), coversOne) && std::none_of(marks.begin(), marks.end(), coversMark))
-            return r;
-    }
-    return band(kBands[0]);
+    auto clear = [&](const Rect& r) {
+        for (const ShownControl& c : controls)
+            if (!c.area && covers(r, c.rect)) return false;
+        for (const ShownMark& m : marks)
+            if (covers(r, m.rect)) return false;
+        return true;
+    };
+    // The lowest place that covers nothing the player reads or presses: centred across the
+    // screen, else in a column at the left or the right edge (a full menu leaves room only
+    // beside its column of buttons).
+    const vec2 across = sized(screen.x * 0.9f), column = sized(screen.x * 0.32f);
+    const Rect tries[] = {{vec2((screen.x - across.x) * 0.5f, 0.0f), across},
+                          {vec2(screen.x * 0.02f, 0.0f), column},
+                          {vec2(screen.x * 0.98f - column.x, 0.0f), column}};
+    for (float y = screen.y * 0.06f; y < screen.y; y += 8.0f)
+        for (Rect r : tries) {
+            r.min.y = y;
+            if (r.max().y <= screen.y * 0.96f && clear(r)) return r;
+        }
+    return Rect{vec2((screen.x - across.x) * 0.5f, screen.y * 0.08f), across};
 }
 
 void Engine::renderPass() {
@@ -150,9 +162,10 @@ void Engine::buildView() {
         view_.ui.push_back(back);
         UiDraw text = back;
         text.kind = UiDraw::Text;
+        text.rect = vec4(notice->min + vec2(kNoticePad, 0.0f), notice->size - vec2(2 * kNoticePad, 0.0f));
         text.text = noticeText_;
         text.color = vec4(1.0f);
-        text.fontSize = 24.0f;
+        text.fontSize = kNoticePixels;
         view_.ui.push_back(text);
     }
 }

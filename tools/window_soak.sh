@@ -56,11 +56,14 @@ scene() { tail -n 1 "$work/out.txt" 2> /dev/null | awk '$1 == "trace:" { print $
 # One random action, as a hand on the screen and the keyboard, of a player who keeps playing:
 # straight on to the intro's door, the menu's PLAY and nothing else there (Escape and EXIT leave
 # the game), and in the village anything but a click on the die panel's QUIT (100 px right of
-# the middle, 226 below, on a 720-pixel-high screen).
+# the middle, 226 below, on the 1280 x 720 the canvases are laid out for).
 act() {
-  local x=$((RANDOM % width)) y=$((RANDOM % height)) s100=$((height * 100 / 720))
+  # The canvases scale by the smaller of width / 1280 and height / 720 (a portrait window by its
+  # width): s100 is 100 reference pixels on this window.
+  local s100=$((width * 720 < height * 1280 ? width * 100 / 1280 : height * 100 / 720))
+  local x=$((RANDOM % width)) y=$((RANDOM % height))
   case "$(scene)" in
-    Menu) xdotool mousemove --window "$window" $((width / 2)) $((height / 2 - 70 * height / 720)) click 1; sleep 0.5; return ;;
+    Menu) xdotool mousemove --window "$window" $((width / 2)) $((height / 2 - 7 * s100 / 10)) click 1; sleep 0.5; return ;;
     # The intro's door is straight ahead: walk to it, as a first-time player does.
     Intro) [ "$held" = w ] || { [ -n "$held" ] && xdotool keyup "$held"; held=w; xdotool keydown w; }; return ;;
   esac
@@ -85,7 +88,7 @@ act() {
     16) [ "$(scene)" = SampleScene ] && xdotool key Escape ;;  # pauses there; quits the menu
     17) xdotool key Tab; xdotool mousemove_relative -- $((RANDOM % 200 - 100)) $((RANDOM % 100 - 50)); xdotool key Tab ;;
     18) # a new window size: every text is drawn at a new pixel size
-      width=$((640 + RANDOM % 900)) height=$((360 + RANDOM % 600))
+      width=$((640 + RANDOM % 760)) height=$((360 + RANDOM % 460))  # inside the 1600 x 1000 screen
       xdotool windowsize "$window" "$width" "$height" ;;
     19) sleep 0.5 ;;
   esac

@@ -62,6 +62,9 @@ public:
 // never), in pixels: measured from the face's advances (DejaVu Sans), so a headless run lays
 // out what a window draws to within a few per cent.
 vec2 textExtent(const std::string& text, float pixels, float wrapWidth);
+// The share of a box's width a box sized to its text counts on the text wrapping within: the
+// measure is a few per cent off the font renderer's, which may break a line a word earlier.
+constexpr float kWrapSlack = 0.95f;
 // Where a block of `extent` pixels sits in `rect` for `alignment` (0..8 from the top left).
 Rect alignIn(const Rect& rect, vec2 extent, int alignment);
 

@@ -148,8 +148,14 @@ bool Folder::open(const std::string& dir, std::string& error) {
         error = systemError("could not open save folder", dir);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A page's file system has neither long paths nor links to follow: its own path serves.
+    const bool throughFd = false;
+#else
+    const bool throughFd = true;
+#endif
     std::string alias = "/proc/self/fd/" + std::to_string(fd);
-    if (namesFolder(alias, fd)) {
+    if (throughFd && namesFolder(alias, fd)) {
         fd_ = fd;
         prefix_ = alias + "/";
         return true;

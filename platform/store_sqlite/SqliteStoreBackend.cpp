@@ -634,15 +634,15 @@ bool SqliteStoreBackend::letGo(StoreReport& report) {
     bool deleted = !files::identify(file_).present;
     db_->keepJournal = true;
     db_.reset();
-    std::string story = "settings store " + path_ + (deleted ? " was deleted" : " was replaced") +
-                        " by another program; it is left as it is";
+    std::string story = "settings store " + path_ +
+                        (deleted ? " was deleted by another program" : " was replaced by another program; its file is left as it is");
     forgetJournals(story);
     std::string name = deleted ? nameOf(path_) : nameOf(files::numberedFreeName(file_ + ".unsaved-"));
     path_ = withSlash(folderOf(path_)) + name;
     file_ = folder_.file(name);
     report.switched = true;
     report.notice = deleted ? "Another program deleted the save; the game saved its progress anew"
-                            : "Another program replaced the save; this game's progress is kept in " + name;
+                            : "Another program replaced the save; progress is kept in " + name;
     addNote(report.log, story + "; this game's progress goes to " + path_);
     if (!open(report, false)) report.lost = true;
     return false;

@@ -32,6 +32,7 @@ public:
     bool reopen(StoreMap& stored, StoreReport& report) override;
     bool write(const StoreBatch& changed, StoreReport& report) override;
     bool eraseAll(StoreReport& report) override;
+    bool verify(StoreReport& report) override { return inner_->verify(report); }
 
 private:
     bool refused(StoreReport& report) const;

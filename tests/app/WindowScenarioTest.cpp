@@ -78,6 +78,15 @@ TEST_F(Window, ADamagedSaveIsToldOnStderrFromTheStart) {
     EXPECT_NE(r.out.find("moved it to"), std::string::npos) << r.out;
 }
 
+// The multiplayer notice shows in a window (headless it is only logged) and finds a place that
+// covers neither the title nor the subtitle nor a button, on every screen of the table: the menu
+// leaves room only beside its column of buttons.
+TEST_F(Window, TheMultiplayerNoticeKeepsClearOfTheMenusTexts) {
+    gk::test::Ran r = play("multiplayer", "start Menu\nframes 1\npress multiplayer\nframes 2\n"
+                                          "expect log \"notice: Multiplayer\"\nexpect layout everywhere\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
 // Caught by a Gorrak: the close-up of the monster rushing in, its eyes burning, behind the die
 // panel with its title and buttons.
 TEST_F(Window, TheCaptureShowsTheGorrakBehindTheDiePanel) {

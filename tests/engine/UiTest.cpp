@@ -208,22 +208,23 @@ TEST_F(Canvas, ExpandsToTheReferenceOnBothSidesAtEveryAspect) {
     EXPECT_NE(faults[0].find("\"canvas/middle\" at (-240, 590) 1200 x 100 leaves the screen"), std::string::npos) << faults[0];
 }
 
-// The lowest band of the notice that covers no control a player can reach: buttons in the two
-// lowest bands push it to the third; a button under a panel drawn above it pushes nothing.
+// The lowest place of the notice that covers no control a player can reach, in steps of 8 px:
+// rows of buttons across the screen push it above them; a row under a panel drawn above it
+// pushes nothing.
 TEST_F(Layout, NoticesGoToTheLowestBandThatCoversNoButton) {
     gk::Engine& engine = world.open(R"([
       {"id": "canvas", "components": [{"type": "Canvas"}]},
       {"id": "low", "parent": "canvas", "components": [
-        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 80], "sizeDelta": [200, 60]},
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 80], "sizeDelta": [1200, 60]},
         {"type": "Image"}, {"type": "Button"}]},
       {"id": "second", "parent": "canvas", "components": [
-        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [300, 170], "sizeDelta": [200, 60]},
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 170], "sizeDelta": [1200, 60]},
         {"type": "Image"}, {"type": "Button"}]},
       {"id": "hiddenThird", "parent": "canvas", "components": [
-        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 255], "sizeDelta": [200, 60]},
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 255], "sizeDelta": [1200, 60]},
         {"type": "Image"}, {"type": "Button"}]},
       {"id": "panel", "parent": "canvas", "components": [
-        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 255], "sizeDelta": [400, 100]},
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 255], "sizeDelta": [1240, 100]},
         {"type": "Image"}]}
     ])");
     engine.wantView = true;
@@ -232,19 +233,25 @@ TEST_F(Layout, NoticesGoToTheLowestBandThatCoversNoButton) {
     world.frames(1);
     std::optional<gk::Rect> notice = engine.noticeRect();
     ASSERT_TRUE(notice);
-    EXPECT_FLOAT_EQ(notice->min.y, 720 * 0.32f);
+    EXPECT_FLOAT_EQ(notice->min.y, 720 * 0.06f + 8 * 20) << "the first step of 8 px clear of the second row";
     EXPECT_TRUE(gk::layoutFaults(engine).empty());
     // The notice is drawn where it was placed.
     bool drawn = false;
     for (const auto& d : engine.view().ui) drawn = drawn || (d.kind == gk::UiDraw::Rect && d.rect == gk::vec4(notice->min, notice->size));
     EXPECT_TRUE(drawn);
-    // Without the panel the third band is taken too.
+    // Without the panel the third row is in the way too.
     world.object("panel").setActive(false);
-    EXPECT_FLOAT_EQ(engine.noticeRect()->min.y, 720 * 0.5f);
+    EXPECT_FLOAT_EQ(engine.noticeRect()->min.y, 720 * 0.06f + 8 * 31);
+    // A notice that wraps to more lines gets a taller box, so its text stays inside it.
+    const float twoLines = engine.noticeRect()->size.y;
+    engine.showNotice("The scene cannot be loaded: Village.json: cannot read prefab file prefabs/Fence.json: it does not exist, "
+                      "and a good deal more that a long error may say, line after line, about the files it "
+                      "tried and the folders it looked in, until it has said all it knows", 2.0f);
+    EXPECT_GT(engine.noticeRect()->size.y, twoLines);
     world.frames(130);
     EXPECT_FALSE(engine.noticeRect()) << "gone after its time";
     // Two buttons on each other are a fault of the layout.
-    world.component<gk::RectTransform>("second").anchoredPosition = gk::vec2(100, 80);
+    world.component<gk::RectTransform>("second").anchoredPosition = gk::vec2(0, 80);
     auto faults = gk::layoutFaults(engine);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("overlap"), std::string::npos) << faults[0];
@@ -382,7 +389,9 @@ TEST_F(Layout, NoticesKeepClearOfTexts) {
     world.component<gk::RectTransform>("free").anchoredPosition = gk::vec2(0, 720 * 0.08f + 20);
     std::optional<gk::Rect> notice = engine.noticeRect();
     ASSERT_TRUE(notice);
-    EXPECT_GT(notice->min.y, 720 * 0.08f) << "not the lowest band, where the text is";
+    gk::Rect text = world.component<gk::Text>("free").glyphRect();
+    EXPECT_TRUE(notice->min.y >= text.max().y || notice->max().y <= text.min.y || notice->min.x >= text.max().x ||
+                notice->max().x <= text.min.x) << "clear of the text";
     EXPECT_TRUE(gk::layoutFaults(engine).empty()) << ::testing::PrintToString(gk::layoutFaults(engine));
 }
 

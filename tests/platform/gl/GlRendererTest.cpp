@@ -740,6 +740,37 @@ TEST_F(GlRendererTest, LightsEachMeshWithEverySpotThatReachesIt) {
     EXPECT_GT(both, one + 10);
 }
 
+TEST_F(GlRendererTest, LightsASmokePuffByTheLampsNearItAndFireByItsOwnGlowAlone) {
+    auto puff = [](glm::vec3 colour, float alpha, glm::vec3 glow, bool additive) {
+        MeshDraw d = mesh(MeshKind::Quad, kEye + glm::vec3(0, 0, 4), glm::vec3(3.0f), colour, glow);
+        d.material.color.a = alpha;
+        d.material.texture = "puff";
+        d.material.additive = additive;
+        return d;
+    };
+    auto middleAndCorner = [&](const MeshDraw& d, bool lamp) {
+        RenderView v;
+        v.ambient = glm::vec3(0.01f);
+        v.cameras.push_back(cameraAt(kEye));
+        v.meshes.push_back(d);
+        if (lamp) v.lights.push_back(pointLight(kEye + glm::vec3(0, 0, 3), 8.0f, {4, 2.5f, 1}));
+        renderer_->render(v);
+        // The quad spans 3 m at 4 m: its corner lies about 330 pixels up and across.
+        return std::pair(pixel(640, 360), pixel(640 + 320, 360 + 320));
+    };
+    const MeshDraw smoke = puff({0.5f, 0.5f, 0.5f}, 0.9f, glm::vec3(0.0f), false);
+    auto [dark, darkCorner] = middleAndCorner(smoke, false);
+    auto [lit, litCorner] = middleAndCorner(smoke, true);
+    EXPECT_GT(lit.r, dark.r + 40) << "smoke takes the lamp's light";
+    EXPECT_GT(lit.r, lit.b + 20) << "in the lamp's colour";
+    EXPECT_TRUE(near(litCorner, darkCorner, 2)) << "the puff is round: its corners stay clear";
+    const MeshDraw fire = puff({1, 0.5f, 0.1f}, 0.8f, {2, 1, 0.2f}, true);
+    auto [fireDark, fireDarkCorner] = middleAndCorner(fire, false);
+    auto [fireLit, fireLitCorner] = middleAndCorner(fire, true);
+    EXPECT_GT(fireDark.r, 150) << "fire glows by itself";
+    EXPECT_TRUE(near(fireLit, fireDark, 2)) << "and the lamp adds nothing to it";
+}
+
 // The same renderer on an OpenGL ES 3.0 context: the shaders' other version line.
 class GlRendererEsTest : public GlRendererTest {
 protected:

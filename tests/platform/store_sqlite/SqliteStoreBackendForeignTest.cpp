@@ -55,6 +55,13 @@ void writeOtherSave(const std::string& file, const std::string& wheels) {
     ASSERT_TRUE(backend.write({{"wheels_count", integer(std::stoll(wheels))}, {"stones", text("true")}}, report));
 }
 
+void kill(pid_t child) {
+    if (child <= 0) return;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
 // --- Another program replaces or deletes the file under the running game ---
 
 struct TakeOver {
@@ -65,20 +72,26 @@ struct TakeOver {
 
 void PrintTo(const TakeOver& c, std::ostream* out) { *out << c.name; }
 
+// The other program's save, made in a folder of its own (the game holds the save folder's lock).
+std::string otherSave(const TempDir& other) {
+    writeOtherSave(other.store(), "3");
+    return other.store();
+}
+
 const TakeOver kTakeOvers[] = {
     // A sync tool: the new file is written beside and renamed over the old one.
     {"RenamedOver",
      [](const TempDir& dir) {
-         writeOtherSave(dir.file("incoming.db"), "3");
+         TempDir other;
+         fs::copy_file(otherSave(other), dir.file("incoming.db"));
          fs::rename(dir.file("incoming.db"), dir.store());
      },
      true},
     // A backup restore: the old file's own bytes overwritten, the inode kept.
     {"CopiedOver",
      [](const TempDir& dir) {
-         writeOtherSave(dir.file("backup.db"), "3");
-         writeBytes(dir.store(), readBytes(dir.file("backup.db")));
-         fs::remove(dir.file("backup.db"));
+         TempDir other;
+         writeBytes(dir.store(), readBytes(otherSave(other)));
      },
      true},
     {"Deleted", [](const TempDir& dir) { fs::remove(dir.store()); }, false},
@@ -108,8 +121,7 @@ TEST_P(SqliteStoreBackendTakeOver, KeepsTheOtherFileAndTheGamesProgressBesideIt)
         EXPECT_EQ(launch(dir.store()), (StoreMap{{"wheels_count", integer(3)}, {"stones", text("true")}}));
         EXPECT_EQ(launch(dir.file("settings.db.unsaved-1")), ours);
         EXPECT_EQ(heard.reasons(StoreNews::Switched),
-                  std::vector<std::string>{"Another program replaced the save; this game's progress is kept in "
-                                           "settings.db.unsaved-1"});
+                  std::vector<std::string>{"Another program replaced the save; progress is kept in settings.db.unsaved-1"});
     } else {
         EXPECT_EQ(launch(dir.store()), ours);
         EXPECT_EQ(heard.reasons(StoreNews::Switched),
@@ -132,6 +144,54 @@ TEST_P(SqliteStoreBackendTakeOver, IsNoticedOnQuitWithNothingLeftToWrite) {
     const std::string kept = GetParam().leavesAFile ? dir.file("settings.db.unsaved-1") : dir.store();
     EXPECT_EQ(launch(kept), (StoreMap{{"redKey", text("true")}}));
     EXPECT_EQ(heard.reasons(StoreNews::Switched).size(), 1u);
+    EXPECT_TRUE(damagedFiles(dir.path()).empty());
+}
+
+// The game playing on with nothing to write, then killed: its journal must not be left beside the
+// other program's file, where the next launch would replay it into that file.
+TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled) {
+    TempDir dir;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t game = ::fork();
+    if (game != 0) ::close(fds[1]);
+    // Killed on every way out of the test, a failed assertion's included.
+    struct Killed {
+        pid_t pid;
+        ~Killed() { kill(pid); }
+    } killed{game};
+    if (game == 0) {
+        ::close(fds[0]);
+        SettingsStore store(openSqliteStore(dir.path()));
+        store.setText("redKey", "true");
+        store.setInt("wheels_count", 1);
+        store.flush();
+        char ready = 'y';
+        (void)!::write(fds[1], &ready, 1);
+        for (;;) {  // frames
+            store.flush();
+            ::usleep(10000);
+        }
+    }
+    char ready = 0;
+    (void)!::read(fds[0], &ready, 1);
+    ::close(fds[0]);
+    ASSERT_EQ(ready, 'y');
+    ASSERT_TRUE(fs::exists(dir.store() + "-wal")) << "the game's journal holds its batch";
+    GetParam().act(dir);
+    const std::string theirBytes = GetParam().leavesAFile ? readBytes(dir.store()) : std::string();
+    ::usleep(1500000);
+    kill(game);
+    killed.pid = -1;
+
+    const StoreMap ours{{"redKey", text("true")}, {"wheels_count", integer(1)}};
+    if (GetParam().leavesAFile) {
+        EXPECT_TRUE(holdsBytes(dir.store(), theirBytes));
+        EXPECT_EQ(launch(dir.store()), (StoreMap{{"wheels_count", integer(3)}, {"stones", text("true")}}));
+        EXPECT_EQ(launch(dir.file("settings.db.unsaved-1")), ours);
+    } else {
+        EXPECT_EQ(launch(dir.store()), ours);
+    }
     EXPECT_TRUE(damagedFiles(dir.path()).empty());
 }
 
@@ -176,12 +236,6 @@ pid_t runOtherCopy(const TempDir& dir) {
     ::close(fds[0]);
     EXPECT_EQ(ready, 'y') << "the first copy could not save";
     return child;
-}
-
-void kill(pid_t child) {
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
 }
 
 TEST(SqliteStoreBackend, ASecondCopyIsToldAndWritesNothing) {
