@@ -6,6 +6,7 @@
 #include "app/ScenarioTable.h"
 #include "app/ScenarioWords.h"
 #include "app/Targets.h"
+#include "engine/Camera.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"
@@ -189,6 +190,28 @@ const ScenarioExpectation kExpectations[] = {
          m << "expected " << w[1] << " within " << r << " of (" << want.x << ", " << want.y << ", " << want.z
            << "), found (" << p.x << ", " << p.y << ", " << p.z << ")";
          return {false, m.str()};
+     }},
+
+    {"seen", 1, 1, nullptr,
+     [](ScenarioPlay& play, const Words& w) -> Outcome {
+         TargetResult t = findTarget(play.scene(), w[1]);
+         if (!t.object) return {false, "expected " + w[1] + " seen: " + t.error};
+         Camera* camera = Camera::main(play.scene());
+         if (!camera) return {false, "expected " + w[1] + " seen, found no camera"};
+         vec2 screen = play.engine.input().screenSize();
+         // Where the main camera draws the object's origin (the projection the renderer uses).
+         mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), screen.x / screen.y,
+                                                 camera->nearPlane, camera->farPlane);
+         vec4 clip = projection * camera->viewMatrix() * vec4(t.object->transform().position(), 1.0f);
+         if (clip.w <= 0.0f) return {false, "expected " + w[1] + " seen, found it behind the camera"};
+         vec2 at = (vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+         if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y)
+             return {false, "expected " + w[1] + " seen, found it off the screen at (" + std::to_string(std::lround(at.x)) +
+                                ", " + std::to_string(std::lround(at.y)) + ")"};
+         std::string cover = coveringAt(play.engine, at);
+         if (cover.empty()) return {true, {}};
+         return {false, "expected " + w[1] + " seen, found it under \"" + cover + "\" at (" +
+                            std::to_string(std::lround(at.x)) + ", " + std::to_string(std::lround(at.y)) + ")"};
      }},
 
     {"position", 4, 4,

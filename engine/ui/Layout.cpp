@@ -189,6 +189,20 @@ std::vector<ShownControl> shownControls(Engine& engine) {
     return out;
 }
 
+std::string coveringAt(Engine& engine, vec2 point) {
+    Scene* scene = engine.activeScene();
+    if (!scene) return {};
+    for (Graphic* g : Canvas::graphicsInOrder(*scene))
+        if (plainPanel(*g) && g->rect()->screenRect().contains(point)) return g->object().path();
+    for (const ShownControl& c : shownControls(engine))
+        if (!c.area && c.rect.contains(point)) return c.object->path();
+    for (const ShownMark& m : shownMarks(engine)) {
+        Rect r = m.text && m.text->backing.a > 0.0f ? m.text->backingRect() : m.rect;
+        if (r.contains(point)) return m.object->path();
+    }
+    return {};
+}
+
 std::vector<std::string> layoutFaults(Engine& engine) {
     std::vector<std::string> faults;
     vec2 screen = engine.input().screenSize();

@@ -41,6 +41,11 @@ constexpr float kMinContrast = 4.5f;     // text against what is drawn behind it
 // may show there (a bright wall, the night sky): 21 for black on white, 1 for none.
 float worstContrast(Engine& engine, const Text& text);
 
+// What of the interface covers a point of the screen (pixels) for the player: the path of a
+// panel, control, icon or text (its backing included) drawn there, or "" when nothing does (the
+// look field, stretched over half the screen and clear, covers nothing).
+std::string coveringAt(Engine& engine, vec2 point);
+
 // One line per fault, empty when the layout holds: a shown control, text or icon partly off the
 // screen; two controls (areas aside) overlapping; a text on another text, an icon or a control
 // not its own; an icon on another icon or a control; a notice on any of them; a text under

@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,35 @@ TEST_F(Window, ADamagedSaveIsToldOnStderrFromTheStart) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("was damaged"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("moved it to"), std::string::npos) << r.out;
+}
+
+// The hint line as the renderer draws it: its glyphs against the backing drawn behind them read
+// at 4.5:1 or more, measured on the picture's pixels, and the backing reaches past the glyphs.
+TEST_F(Window, TheHintLineReadsOnItsBacking) {
+    gk::test::Ran r = play("hint", "start SampleScene\nframes 5\npress donkeyHud/later\nframes 20\n"
+                                   "screenshot {dir}/hint.png\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture shot;
+    ASSERT_TRUE(load(dir / "hint.png", shot)) << IMG_GetError();
+    auto luminance = [](SDL_Color c) {
+        auto linear = [](float v) { v /= 255.0f; return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    // The line sits at the foot of the screen, 44 px up, in the middle (images run downwards).
+    float brightest = 0.0f, darkest = 1.0f;
+    for (int y = 720 - 44 - 12; y <= 720 - 44 + 12; ++y)
+        for (int x = 400; x < 880; ++x) {
+            float l = luminance(shot.at(x, y));
+            brightest = std::max(brightest, l);
+            darkest = std::min(darkest, l);
+        }
+    EXPECT_GE((brightest + 0.05f) / (darkest + 0.05f), 4.5f) << "glyphs against their backing";
+    int first = 400;
+    while (first < 880 && luminance(shot.at(first, 720 - 44)) < brightest * 0.5f) ++first;
+    ASSERT_LT(first, 880) << "no glyph on the hint line";
+    // Just left of it the backing darkens the ground the torch lights; further left, the ground.
+    float inside = luminance(shot.at(first - 4, 720 - 44)), outside = luminance(shot.at(first - 40, 720 - 44));
+    EXPECT_LT(inside, outside * 0.6f + 0.002f) << "the backing at the line's start: " << inside << " against " << outside;
 }
 
 // The multiplayer notice shows in a window (headless it is only logged) and finds a place that
