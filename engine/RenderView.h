@@ -121,6 +121,9 @@ struct RenderQuality {
     // frame on a software renderer; default on.
     bool trilinear = true;
     int spotLightsPerMesh = 4;       // spot lights (the torch, shaded lamps) shading one mesh, 0..4; default 4
+    // The tiling patterns of wood, brick, plaster, earth and the like, else each drawn as its
+    // flat mean colour (plates, icons and sprites keep their pictures); default on.
+    bool surfacePatterns = true;
 
     bool operator==(const RenderQuality&) const = default;
 };
@@ -135,11 +138,11 @@ constexpr int kDefaultQualityLevel = 2;
 // sprite) costs about as much as shading the scene at half size, hence the small scales.
 inline RenderQuality renderQuality(int level) {
     constexpr RenderQuality levels[kQualityLevels] = {
-        {0.4f, 1, false, true, false, 1},
-        {0.45f, 2, false, true, false, 2},
-        {0.5f, 2, false, true, false, 2},
-        {0.75f, 2, true, true, false, 2},
-        {0.875f, 4, true, true, true, 4},
+        {0.4f, 1, false, true, false, 1, false},
+        {0.45f, 2, false, true, false, 2, false},
+        {0.5f, 2, false, true, false, 2, true},
+        {0.75f, 2, true, true, false, 2, true},
+        {0.875f, 4, true, true, true, 4, true},
     };
     return levels[level < 0 ? 0 : level >= kQualityLevels ? kQualityLevels - 1 : level];
 }

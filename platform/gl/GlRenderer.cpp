@@ -470,7 +470,7 @@ struct GlRenderer::Impl {
         glBindVertexArray(gpuBatches.at(key).vao);
         boundMesh = -1;
         for (const StaticBatches::Range& r : batch.ranges) {
-            bindTexture(textures.surface(r.texture));
+            bindTexture(surfaceTexture(r.texture));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(std::uint32_t)));
             ++stats.drawCalls;
@@ -510,9 +510,13 @@ struct GlRenderer::Impl {
         const glm::vec3& e = draw.material.emission;
         glVertexAttrib4fv(kColorAttribute, glm::value_ptr(draw.material.color));
         glVertexAttrib4f(kEmissionAttribute, e.r, e.g, e.b, draw.mesh == MeshKind::Quad ? 0.0f : 1.0f);
-        bindTexture(textures.surface(draw.material.texture));
+        bindTexture(surfaceTexture(draw.material.texture));
         glDrawElements(GL_TRIANGLES, meshes.indexCount(draw.mesh, detail), GL_UNSIGNED_SHORT, nullptr);
         ++stats.drawCalls;
+    }
+
+    GLuint surfaceTexture(const std::string& name) {
+        return quality.surfacePatterns ? textures.surface(name) : textures.plainSurface(name);
     }
 
     // A glowing or see-through sprite, lit once at its centre (SpriteProgram).

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace gk {
 
@@ -437,6 +438,33 @@ Pixels generatePixels(const std::string& name) {
     return {};
 }
 
+bool isTilingPattern(const std::string& name) {
+    static const char* const patterns[] = {"noise", "wood",  "brick", "plaster", "tiles", "earth",
+                                           "asphalt", "grass", "dirt", "stone", "roof", "metal"};
+    return std::any_of(std::begin(patterns), std::end(patterns), [&](const char* p) { return name == p; });
+}
+
+Pixels meanColour(const Pixels& image) {
+    size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    if (count == 0 || image.rgba.size() < count * 4) return {};
+    auto toLinear = [](uint8_t v) {
+        float c = static_cast<float>(v) / 255.0f;
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    auto toStored = [](double c) {
+        double e = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
+        return static_cast<uint8_t>(std::lround(std::clamp(e, 0.0, 1.0) * 255.0));
+    };
+    double sum[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) sum[c] += toLinear(image.rgba[i * 4 + static_cast<size_t>(c)]);
+        sum[3] += image.rgba[i * 4 + 3];
+    }
+    double n = static_cast<double>(count);
+    return Pixels{1, 1, {toStored(sum[0] / n), toStored(sum[1] / n), toStored(sum[2] / n),
+                         static_cast<uint8_t>(std::lround(sum[3] / n))}};
+}
+
 bool isPlainTextureName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
@@ -463,7 +491,7 @@ GLuint uploadTexture(const Pixels& image, bool surface) {
 }
 
 TextureCache::~TextureCache() {
-    for (Map* map : {&surfaces_, &sprites_}) {
+    for (Map* map : {&surfaces_, &sprites_, &plains_}) {
         for (auto& [name, texture] : *map) {
             if (texture != white_) glDeleteTextures(1, &texture);
         }
@@ -483,6 +511,15 @@ GLuint TextureCache::find(Map& map, const std::string& name, bool surface) {
     if (it != map.end()) return it->second;
     GLuint texture = load(name, surface);
     map.emplace(name, texture);
+    return texture;
+}
+
+GLuint TextureCache::plainSurface(const std::string& name) {
+    if (!isTilingPattern(name)) return surface(name);
+    auto it = plains_.find(name);
+    if (it != plains_.end()) return it->second;
+    GLuint texture = uploadTexture(meanColour(generatePixels(name)), true);
+    plains_.emplace(name, texture);
     return texture;
 }
 

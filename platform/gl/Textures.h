@@ -25,6 +25,12 @@ struct Pixels {
 const std::vector<std::string>& generatedTextureNames();
 // An empty image when `name` is not generated.
 Pixels generatePixels(const std::string& name);
+// The generated patterns that repeat over a surface ("wood", "brick", "earth"...), not the
+// number plates, icons or sprites: what a cheap quality level draws as one flat colour.
+bool isTilingPattern(const std::string& name);
+// One pixel of `image`'s mean colour, averaged as light rather than as stored values, so a
+// pattern and its flat colour send back the same light; empty for an empty image.
+Pixels meanColour(const Pixels& image);
 // The darkness of the "vignette" sprite at u, v in 0..1: none in the middle, 0.92 in the corners.
 // Vignette.cpp works it out per pixel with the same formula.
 float vignetteAlpha(float u, float v);
@@ -51,6 +57,9 @@ public:
     GLuint white() const { return white_; }
     // Surfaces: sampled as linear colour, repeating, mipmapped. The white texture when unknown.
     GLuint surface(const std::string& name) { return find(surfaces_, name, true); }
+    // A tiling pattern as one texel of its mean colour, which spares the shader's fetches their
+    // spread over the pattern; any other name is surface(name).
+    GLuint plainSurface(const std::string& name);
     // UI sprites and overlays: display colour as stored, clamped at the edges.
     GLuint sprite(const std::string& name) { return find(sprites_, name, false); }
 
@@ -65,6 +74,7 @@ private:
     GLuint white_ = 0;
     Map surfaces_;
     Map sprites_;
+    Map plains_;
     std::unordered_map<std::string, bool> warned_;
 };
 

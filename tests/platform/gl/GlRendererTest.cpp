@@ -469,6 +469,67 @@ std::vector<unsigned char> readFrame() {
     return p;
 }
 
+// A brick house front on earth at night, five lamps along it: what the quality levels trade.
+RenderView houseFront() {
+    RenderView v;
+    v.ambient = {0.05f, 0.06f, 0.09f};
+    v.cameras.push_back(cameraAt(kEye));
+    MeshDraw ground = mesh(MeshKind::Plane, {0, 0, 0}, {20, 1, 20}, {0.7f, 0.7f, 0.7f});
+    ground.material.texture = "earth";
+    MeshDraw wall = mesh(MeshKind::Box, {0, 3, 0}, {14, 6, 0.4f}, {0.9f, 0.9f, 0.9f});
+    wall.material.texture = "brick";
+    v.meshes.push_back(ground);
+    v.meshes.push_back(wall);
+    for (int i = 0; i < 5; ++i)
+        v.lights.push_back(pointLight({-6.0f + 3.0f * static_cast<float>(i), 2.5f, -1.5f}, 5.0f, {1.2f, 1.0f, 0.8f}));
+    return v;
+}
+
+double meanDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) sum += std::abs(a[i + c] - b[i + c]);
+    return sum / static_cast<double>(a.size() / 4 * 3);
+}
+
+// How much the red channel steps from a pixel to its right and upper neighbours over a patch of
+// the frame, 0..255: a pattern steps at its joints, a flat wall only by the lamp's slow falloff.
+double roughness(const std::vector<unsigned char>& frame, int x0, int y0, int side) {
+    auto red = [&](int x, int y) { return static_cast<int>(frame[static_cast<size_t>((y * 1280 + x) * 4)]); };
+    double sum = 0.0;
+    for (int y = y0; y < y0 + side; ++y)
+        for (int x = x0; x < x0 + side; ++x) sum += std::abs(red(x + 1, y) - red(x, y)) + std::abs(red(x, y + 1) - red(x, y));
+    return sum / static_cast<double>(side * side);
+}
+
+TEST_F(GlRendererTest, TheLowestAndHighestLevelsLookClearlyApart) {
+    auto frameAt = [&](const RenderQuality& q) {
+        RenderView v = houseFront();
+        v.quality = q;
+        renderer_->render(v);
+        return readFrame();
+    };
+    std::vector<unsigned char> lowest = frameAt(renderQuality(0));
+    std::vector<unsigned char> highest = frameAt(renderQuality(kQualityLevels - 1));
+    // The wall before the eye, where the middle lamp shines (rows counted from the bottom).
+    const int patchX = 600, patchY = 380, side = 80;
+    double patterned = roughness(highest, patchX, patchY, side), flat = roughness(lowest, patchX, patchY, side);
+    EXPECT_GT(patterned, 1.0) << "bricks and mortar";
+    EXPECT_LT(flat * 4.0, patterned) << "one flat colour";
+    std::printf("roughness of the wall: %.2f flat, %.2f patterned\n", flat, patterned);
+    // On a dark night frame a level that only trims the lamps and the scale differs by well
+    // under 1/255 on the whole; the patterns, the highlights and every lamp together make more
+    // than 3/255: a plain wall beside a brick one, lamps and highlights beside none.
+    double difference = meanDifference(lowest, highest);
+    EXPECT_GT(difference, 3.0);
+    std::printf("mean difference, lowest to highest: %.2f / 255\n", difference);
+
+    // The default level keeps its picture: the patterns, no highlights, two lamps, half size.
+    RenderQuality shipped{0.5f, 2, false, true, false, 2, true};
+    EXPECT_EQ(meanDifference(frameAt(renderQuality(kDefaultQualityLevel)), frameAt(shipped)), 0.0);
+    EXPECT_TRUE(warnings_.empty());
+}
+
 TEST_F(GlRendererTest, DrawsBatchedMeshesAsItDrawsThemOnTheirOwn) {
     RenderView loose = scene();
     renderer_->render(loose);

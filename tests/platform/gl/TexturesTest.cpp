@@ -49,6 +49,17 @@ TEST(Textures, TileSurfaceTexturesWithoutSeams) {
     }
 }
 
+TEST(Textures, FlattenTilingPatternsToTheirMeanLight) {
+    // Black and white average to half the light, which sRGB stores as 188, not 128.
+    Pixels half = meanColour(Pixels{2, 1, {0, 0, 0, 255, 255, 255, 255, 255}});
+    ASSERT_EQ(half.width, 1);
+    EXPECT_EQ(half.rgba, (std::vector<uint8_t>{188, 188, 188, 255}));
+    EXPECT_EQ(meanColour(Pixels{}).width, 0);
+    EXPECT_EQ(meanColour(Pixels{4, 4, {1, 2, 3}}).width, 0) << "fewer bytes than pixels";
+    for (const char* name : {"wood", "brick", "plaster", "tiles", "earth", "asphalt", "grass", "metal"}) EXPECT_TRUE(isTilingPattern(name)) << name;
+    for (const char* name : {"plate1", "icon-key", "puff", "white", "vignette", ""}) EXPECT_FALSE(isTilingPattern(name)) << name;
+}
+
 TEST(Textures, DrawSpritesWithTransparentSurroundings) {
     Pixels circle = generatePixels("circle");
     auto alpha = [](const Pixels& im, int x, int y) { return im.rgba[static_cast<size_t>((y * im.width + x) * 4 + 3)]; };
