@@ -41,6 +41,7 @@ struct Game {
     double lastFrame = 0.0;
     bool shown = false;
     bool trace = false;
+    bool drawAll = false;  // "?drawall": every frame drawn, to measure what the throttle saves
     double untilTrace = 0.0;
     DrawThrottle throttle;
 };
@@ -87,7 +88,7 @@ void frame(void* arg) {
     PumpResult events = game.window->pumpEvents(engine.input());
     followFocus(engine, events.background, events.foreground);
     engine.frame(static_cast<float>(dt));
-    if (events.resized) game.throttle.invalidate();
+    if (events.resized || game.drawAll) game.throttle.invalidate();
     // A frame not drawn leaves the canvas as it was: the browser shows the last picture.
     bool draw = game.throttle.shouldDraw(engine.view(), engine.time().timeScale == 0.0f, now, events.shake);
     if (draw) {
@@ -143,6 +144,7 @@ int start(Game& game) {
     }
     Random::seed(std::random_device{}());
     game.trace = web::pageAsks("trace");
+    game.drawAll = web::pageAsks("drawall");
     engine.wantView = true;
     engine.setRenderer(game.renderer.get());
     engine.input().setScreenSize(glm::vec2(game.window->pixelSize()));

@@ -18,7 +18,8 @@ const puppeteer = require(path.join(here, 'puppeteer-core'));
 const { PNG } = require(path.join(here, 'pngjs'));
 
 const [url, shots] = process.argv.slice(2);
-const W = 960, H = 540;                       // a phone's landscape viewport, CSS pixels
+// A phone's landscape viewport, CSS pixels (GORRAK_WEB_VIEWPORT=WxH for another).
+const [W, H] = (process.env.GORRAK_WEB_VIEWPORT || '960x540').split('x').map(Number);
 const STICK = { x: 0.148 * W, y: 0.735 * H }; // the joystick's centre
 const LOOK = { x: 0.70 * W, y: 0.45 * H };    // a free spot of the look field
 let passed = 0, failed = 0;
