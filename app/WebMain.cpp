@@ -33,7 +33,7 @@ constexpr double kEarlySlack = 0.002;
 
 // The page's address asks for what the desktop's options do: "?verbose" echoes every log line
 // to the console, "?trace" prints a trace line four times a second (the clock and the player's
-// place and heading), for tests that play as a player does.
+// place and heading, the device's acceleration), for tests that play as a player does.
 struct Game {
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Engine> engine;
@@ -54,6 +54,8 @@ void traceLine(Engine& engine) {
     line.precision(2);
     line << "trace: scene " << scene->name() << " clock " << engine.time().time << " frame "
          << engine.time().frameCount << " timescale " << engine.time().timeScale;
+    vec3 g = engine.input().acceleration();
+    line << " accel " << g.x << " " << g.y << " " << g.z;
     if (SceneObject* player = scene->find("Player")) {
         vec3 p = player->transform().position();
         line << " player " << p.x << " " << p.y << " " << p.z << " yaw " << player->transform().eulerAngles().y;
