@@ -33,7 +33,7 @@ constexpr double kEarlySlack = 0.002;
 
 // The page's address asks for what the desktop's options do: "?verbose" echoes every log line
 // to the console, "?trace" prints a trace line four times a second (the clock and the player's
-// place and heading), for tests that play as a player does.
+// place and heading, the device's acceleration), for tests that play as a player does.
 struct Game {
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Engine> engine;
@@ -41,6 +41,7 @@ struct Game {
     double lastFrame = 0.0;
     bool shown = false;
     bool trace = false;
+    bool drawAll = false;  // "?drawall": every frame drawn, to measure what the throttle saves
     double untilTrace = 0.0;
     DrawThrottle throttle;
 };
@@ -53,6 +54,8 @@ void traceLine(Engine& engine) {
     line.precision(2);
     line << "trace: scene " << scene->name() << " clock " << engine.time().time << " frame "
          << engine.time().frameCount << " timescale " << engine.time().timeScale;
+    vec3 g = engine.input().acceleration();
+    line << " accel " << g.x << " " << g.y << " " << g.z;
     if (SceneObject* player = scene->find("Player")) {
         vec3 p = player->transform().position();
         line << " player " << p.x << " " << p.y << " " << p.z << " yaw " << player->transform().eulerAngles().y;
@@ -87,7 +90,7 @@ void frame(void* arg) {
     PumpResult events = game.window->pumpEvents(engine.input());
     followFocus(engine, events.background, events.foreground);
     engine.frame(static_cast<float>(dt));
-    if (events.resized) game.throttle.invalidate();
+    if (events.resized || game.drawAll) game.throttle.invalidate();
     // A frame not drawn leaves the canvas as it was: the browser shows the last picture.
     bool draw = game.throttle.shouldDraw(engine.view(), engine.time().timeScale == 0.0f, now, events.shake);
     if (draw) {
@@ -143,6 +146,7 @@ int start(Game& game) {
     }
     Random::seed(std::random_device{}());
     game.trace = web::pageAsks("trace");
+    game.drawAll = web::pageAsks("drawall");
     engine.wantView = true;
     engine.setRenderer(game.renderer.get());
     engine.input().setScreenSize(glm::vec2(game.window->pixelSize()));

@@ -18,7 +18,8 @@ const puppeteer = require(path.join(here, 'puppeteer-core'));
 const { PNG } = require(path.join(here, 'pngjs'));
 
 const [url, shots] = process.argv.slice(2);
-const W = 960, H = 540;                       // a phone's landscape viewport, CSS pixels
+// A phone's landscape viewport, CSS pixels (GORRAK_WEB_VIEWPORT=WxH for another).
+const [W, H] = (process.env.GORRAK_WEB_VIEWPORT || '960x540').split('x').map(Number);
 const STICK = { x: 0.148 * W, y: 0.735 * H }; // the joystick's centre
 const LOOK = { x: 0.70 * W, y: 0.45 * H };    // a free spot of the look field
 let passed = 0, failed = 0;
@@ -46,13 +47,28 @@ async function open(profile, { width = W, height = H, extra = [] } = {}) {
   page.on('pageerror', e => game.lines.push('pageerror: ' + e.message));
   await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   game.cdp = await page.target().createCDPSession();
+  // The device's motion sensors come from the test, at rest until a step shakes them: the
+  // phone upright, gravity straight down the screen.
+  for (const type of ['accelerometer', 'linear-acceleration', 'gravity', 'gyroscope'])
+    await game.cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type });
+  await motion(game, 0, 0);
   return game;
+}
+
+// The device flung sideways at `sideways` g, with gravity `down` g straight down the screen.
+async function motion(game, sideways, down = 1) {
+  const g = 9.80665, read = (type, x, y, z) => game.cdp.send('Emulation.setSensorOverrideReadings', { type, reading: { xyz: { x, y, z } } });
+  await read('accelerometer', sideways * g, down * g, 0);
+  await read('linear-acceleration', sideways * g, 0, 0);
+  await read('gravity', 0, down * g, 0);
+  await read('gyroscope', 0, 0, 0);
 }
 
 function parseTrace(t) {
   const w = t.split(' ');
   const at = k => w.indexOf(k);
-  const tr = { scene: w[at('scene') + 1], clock: Number(w[at('clock') + 1]), timescale: Number(w[at('timescale') + 1]) };
+  const tr = { scene: w[at('scene') + 1], clock: Number(w[at('clock') + 1]), timescale: Number(w[at('timescale') + 1]),
+    accel: [1, 2, 3].map(i => Number(w[at('accel') + i])) };
   if (at('player') > 0) {
     const p = at('player');
     tr.x = Number(w[p + 1]); tr.y = Number(w[p + 2]); tr.z = Number(w[p + 3]); tr.yaw = Number(w[at('yaw') + 1]);
@@ -291,6 +307,15 @@ async function main() {
     await sleep(1500);
     shotsTaken.carried = await shot(game, 'carried');
     return 'the save holds redKey';
+  });
+  ok = ok && await step("the phone's motion reaches the game as its acceleration", async () => {
+    // The shake of the jail: the device flung sideways at 2.5 g (the desktop's shake key's).
+    const near = (a, b) => Math.abs(a - b) < 0.05;
+    await motion(game, 0);
+    await until('the resting phone in the game (' + game.trace.accel + ')', () => near(game.trace.accel[1], -1) && near(game.trace.accel[0], 0), 5000);
+    await motion(game, 2.5);
+    await until('the acceleration in the game', () => near(game.trace.accel[0], -2.5) && near(game.trace.accel[1], -1), 5000);
+    return 'acceleration ' + game.trace.accel.join(' ') + ' g';
   });
   ok = ok && await step('a hidden tab pauses the game, which stays paused when shown again', async () => {
     if (game.trace.timescale !== 1) throw new Error('the game is not running before the tab hides');
