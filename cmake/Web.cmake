@@ -66,6 +66,11 @@ set(GORRAK_WEB_SKIPS
   "Kinds/SqliteStoreBackendNotAFile.InPlaceOfTheFileIsLeftAloneWithoutWaiting/Fifo|node's file system cannot make a FIFO"
   "SqliteStoreBackend.ASecondCopyIsToldAndWritesNothing|it forks a second copy of the game, and node has no fork"
   "SqliteStoreBackend.TakesOverTheLockOfACopyThatDied|it forks a copy of the game and kills it, and node has no fork"
+  "Places/SqliteStoreBackendPath.KeepsTheSaveThroughARestart/A500CharacterPath|the web build names the save folder by its whole path, which the database caps at 512 characters; the browser's save folder is a short fixed one"
+  "Places/SqliteStoreBackendPath.KeepsTheSaveThroughARestart/A4000CharacterPathBehindALink|the web build names the save folder by its whole path, which the database caps at 512 characters; the browser's save folder is a short fixed one"
+  "OtherPrograms/SqliteStoreBackendTakeOver.IsNoticedWithinASecondByAGameThatIsThenKilled/RenamedOver|it forks a game and kills it, and node has no fork"
+  "OtherPrograms/SqliteStoreBackendTakeOver.IsNoticedWithinASecondByAGameThatIsThenKilled/CopiedOver|it forks a game and kills it, and node has no fork"
+  "OtherPrograms/SqliteStoreBackendTakeOver.IsNoticedWithinASecondByAGameThatIsThenKilled/Deleted|it forks a game and kills it, and node has no fork"
   "GameScenes.DamagedCopiesNeverCrashAndFailWithOneError|libc++ draws other damage from the same seed, and one damaged override is blamed on the prefab it overrides rather than the scene (a loader fault left to its owners)")
 set(custom "# Written by cmake/Web.cmake: tests the wasm build does not run, and why.\n")
 foreach(skip ${GORRAK_WEB_SKIPS})
