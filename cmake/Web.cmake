@@ -56,8 +56,9 @@ set(GORRAK_PROGRAM ${CMAKE_BINARY_DIR}/gorrak-node)
 file(GENERATE OUTPUT ${GORRAK_PROGRAM}
   CONTENT "#!/bin/sh\nGORRAK_DATA_DIR=$<TARGET_FILE_DIR:gorrak>/data exec ${CMAKE_CROSSCOMPILING_EMULATOR_STR} \"$<TARGET_FILE:gorrak>\" \"$@\"\n"
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# What the suites under node leave out, each with its reason (ctest reads the list from
-# CTestCustom.cmake; tools/web.sh --test prints it).
+# What the suites under node leave out, each "name|reason" with its reason (ctest reads the list
+# from CTestCustom.cmake; tools/web.sh --test prints it). A reason holds no semicolon: CMake
+# would split it into two entries.
 set(GORRAK_WEB_SKIPS
   "NavBake.RebuildsWhateverForeignFileStandsInPlaceOfABake|node's file system cannot make a FIFO, one of the files it places"
   "SqliteStoreBackend.KeepsEveryFlushedBatchThroughAKill|it forks a writer and kills it, and node has no fork"
