@@ -56,8 +56,9 @@ set(GORRAK_PROGRAM ${CMAKE_BINARY_DIR}/gorrak-node)
 file(GENERATE OUTPUT ${GORRAK_PROGRAM}
   CONTENT "#!/bin/sh\nGORRAK_DATA_DIR=$<TARGET_FILE_DIR:gorrak>/data exec ${CMAKE_CROSSCOMPILING_EMULATOR_STR} \"$<TARGET_FILE:gorrak>\" \"$@\"\n"
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# What the suites under node leave out, each with its reason (ctest reads the list from
-# CTestCustom.cmake; tools/web.sh --test prints it).
+# What the suites under node leave out, each "name|reason" with its reason (ctest reads the list
+# from CTestCustom.cmake; tools/web.sh --test prints it). A reason holds no semicolon: CMake
+# would split it into two entries.
 set(GORRAK_WEB_SKIPS
   "NavBake.RebuildsWhateverForeignFileStandsInPlaceOfABake|node's file system cannot make a FIFO, one of the files it places"
   "SqliteStoreBackend.KeepsEveryFlushedBatchThroughAKill|it forks a writer and kills it, and node has no fork"
@@ -66,8 +67,8 @@ set(GORRAK_WEB_SKIPS
   "Kinds/SqliteStoreBackendNotAFile.InPlaceOfTheFileIsLeftAloneWithoutWaiting/Fifo|node's file system cannot make a FIFO"
   "SqliteStoreBackend.ASecondCopyIsToldAndWritesNothing|it forks a second copy of the game, and node has no fork"
   "SqliteStoreBackend.TakesOverTheLockOfACopyThatDied|it forks a copy of the game and kills it, and node has no fork"
-  "Places/SqliteStoreBackendPath.KeepsTheSaveThroughARestart/A500CharacterPath|the web build names the save folder by its whole path, which the database caps at 512 characters; the browser's save folder is a short fixed one"
-  "Places/SqliteStoreBackendPath.KeepsTheSaveThroughARestart/A4000CharacterPathBehindALink|the web build names the save folder by its whole path, which the database caps at 512 characters; the browser's save folder is a short fixed one"
+  "Places/SqliteStoreBackendPath.KeepsTheSaveThroughARestart/A500CharacterPath|the web build names the save folder by its whole path, which the database caps at 512 characters, and the browser's save folder is a short fixed one"
+  "Places/SqliteStoreBackendPath.KeepsTheSaveThroughARestart/A4000CharacterPathBehindALink|the web build names the save folder by its whole path, which the database caps at 512 characters, and the browser's save folder is a short fixed one"
   "OtherPrograms/SqliteStoreBackendTakeOver.IsNoticedWithinASecondByAGameThatIsThenKilled/RenamedOver|it forks a game and kills it, and node has no fork"
   "OtherPrograms/SqliteStoreBackendTakeOver.IsNoticedWithinASecondByAGameThatIsThenKilled/CopiedOver|it forks a game and kills it, and node has no fork"
   "OtherPrograms/SqliteStoreBackendTakeOver.IsNoticedWithinASecondByAGameThatIsThenKilled/Deleted|it forks a game and kills it, and node has no fork"

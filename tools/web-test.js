@@ -40,7 +40,7 @@ async function open(profile, { width = W, height = H, extra = [] } = {}) {
   page.on('console', m => {
     const t = m.text();
     if (t.startsWith('trace: ')) { game.trace = parseTrace(t); return; }
-    if (t.startsWith('trace-texts: ')) { game.texts = JSON.parse(t.slice(13)); return; }
+    if (t.startsWith('trace-texts: ')) { try { game.texts = JSON.parse(t.slice(13)); } catch (e) { /* a label the line could not carry */ } return; }
     game.lines.push(t);
     if (process.env.VERBOSE) console.log('  console:', t.slice(0, 200));
   });

@@ -54,7 +54,7 @@ echo "web.sh: site in $www: game.wasm $(size "$www/game.wasm") ($(size "$www/gam
 
 if $test; then
   # What the suites under node leave out, and why (cmake/Web.cmake).
-  sed -n 's/^# \([A-Za-z_.]*\): /web.sh: not run under node: \1: /p' build-web/game/CTestCustom.cmake
+  sed -n "s/^# \([A-Za-z0-9_./]*\): /web.sh: not run under node: \1: /p" build-web/game/CTestCustom.cmake
   (cd build-web/game && ctest -j "$JOBS" --timeout 600 --output-on-failure)
   tools/web-test.sh build-web/shots
 fi
