@@ -43,16 +43,6 @@ Panel* Panel::topmost(Scene& scene) {
 
 void UnderPanel::lateUpdate() { show(!Panel::anyOpen(scene())); }
 
-namespace {
-
-void enableGraphics(SceneObject& o, bool enabled) {
-    for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) g->setEnabled(enabled);
-    for (Transform* child : o.transform().children()) enableGraphics(child->object(), enabled);
-}
-
-} // namespace
-
 void UnderPanel::show(bool drawn) {
     if (drawn == !hidden_) return;
     hidden_ = !drawn;

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/SceneObject.h"
+#include "engine/Transform.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,12 @@
 namespace gk {
 
 RectTransform* Graphic::rect() const { return object().getComponent<RectTransform>(); }
+
+void enableGraphics(SceneObject& o, bool enabled) {
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) g->setEnabled(enabled);
+    for (Transform* child : o.transform().children()) enableGraphics(child->object(), enabled);
+}
 
 void Image::describe(Fields<Image>& f) {
     describeGraphic(f);

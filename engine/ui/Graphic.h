@@ -68,4 +68,8 @@ constexpr float kWrapSlack = 0.95f;
 // Where a block of `extent` pixels sits in `rect` for `alignment` (0..8 from the top left).
 Rect alignIn(const Rect& rect, vec2 extent, int alignment);
 
+// Enables or disables every graphic of `o` and of its children, leaving the objects active, so
+// their owners go on running while nothing of them is drawn.
+void enableGraphics(SceneObject& o, bool enabled);
+
 } // namespace gk
