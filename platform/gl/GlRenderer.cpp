@@ -492,18 +492,7 @@ struct GlRenderer::Impl {
         glm::vec3 centre = boundsCentre(draw.world);
         float radius = boundsRadius(draw);
         if (!setDrawLights(centre, radius)) return;
-        MeshDetail detail = detailFor(centre, radius);
-        int slot = kind + (detail == MeshDetail::Coarse ? kMeshKinds : 0);
-        if (slot != boundMesh) {
-            meshes.bind(draw.mesh, detail);
-            boundMesh = slot;
-        }
-        // A mirroring scale turns the triangles over.
-        GLenum face = mirrored(draw.world) ? GL_CCW : GL_CW;
-        if (face != frontFace) {
-            glFrontFace(face);
-            frontFace = face;
-        }
+        MeshDetail detail = bindMeshFor(draw, centre, radius);
         glm::mat3 normals = normalMatrix(draw.world);
         glUniformMatrix4fv(mesh->model, 1, GL_FALSE, glm::value_ptr(draw.world));
         glUniformMatrix3fv(mesh->normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
@@ -513,6 +502,23 @@ struct GlRenderer::Impl {
         bindTexture(surfaceTexture(draw.material.texture));
         glDrawElements(GL_TRIANGLES, meshes.indexCount(draw.mesh, detail), GL_UNSIGNED_SHORT, nullptr);
         ++stats.drawCalls;
+    }
+
+    // Binds the mesh at the detail its size on screen calls for, and the winding its world
+    // matrix needs (a mirroring scale turns the triangles over); returns the detail drawn.
+    MeshDetail bindMeshFor(const MeshDraw& draw, const glm::vec3& centre, float radius) {
+        MeshDetail detail = detailFor(centre, radius);
+        int slot = static_cast<int>(draw.mesh) + (detail == MeshDetail::Coarse ? kMeshKinds : 0);
+        if (slot != boundMesh) {
+            meshes.bind(draw.mesh, detail);
+            boundMesh = slot;
+        }
+        GLenum face = mirrored(draw.world) ? GL_CCW : GL_CW;
+        if (face != frontFace) {
+            glFrontFace(face);
+            frontFace = face;
+        }
+        return detail;
     }
 
     GLuint surfaceTexture(const std::string& name) {
@@ -549,17 +555,7 @@ struct GlRenderer::Impl {
             light = lightAt(drawLights, centre, cameraUniforms.ambient, lights.sunColor);
         }
         glUniform3fv(sprite.light, 1, glm::value_ptr(light));
-        MeshDetail detail = detailFor(centre, radius);
-        int slot = kind + (detail == MeshDetail::Coarse ? kMeshKinds : 0);
-        if (slot != boundMesh) {
-            meshes.bind(draw.mesh, detail);
-            boundMesh = slot;
-        }
-        GLenum face = mirrored(draw.world) ? GL_CCW : GL_CW;
-        if (face != frontFace) {
-            glFrontFace(face);
-            frontFace = face;
-        }
+        MeshDetail detail = bindMeshFor(draw, centre, radius);
         glUniformMatrix4fv(sprite.model, 1, GL_FALSE, glm::value_ptr(draw.world));
         const glm::vec3& e = draw.material.emission;
         glVertexAttrib4fv(kColorAttribute, glm::value_ptr(draw.material.color));
