@@ -16,9 +16,9 @@
 namespace gk {
 
 struct DrawThrottleDef {
-    double pausedFrameRate = 30.0;  // most frames a second drawn while paused; default 30
-    double stillRedraw = 1.0;       // a still picture is drawn again after this long, seconds;
-                                    // default 1 (a window's contents may have been lost)
+    double pausedFrameRate = 30.0; // most frames a second drawn while paused; default 30
+    double stillRedraw = 1.0;      // a still picture is drawn again after this long, seconds;
+                                   // default 1 (a window's contents may have been lost)
 };
 
 class DrawThrottle {
@@ -33,7 +33,7 @@ public:
     // The picture on screen is gone (a resize, a context loss): the next frame is drawn.
     void invalidate() { drawn_ = false; }
 
-    long long skipped() const { return skipped_; }  // frames not drawn so far
+    long long skipped() const { return skipped_; } // frames not drawn so far
 
 private:
     DrawThrottleDef def_;

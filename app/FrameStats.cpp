@@ -43,7 +43,7 @@ void FrameStats::appendTo(std::vector<UiDraw>& ui, glm::ivec2 screen) const {
         line.rect = {2.0f * kMargin, top, kWidth - 2.0f * kMargin, kLine};
         line.text = text[i];
         line.fontSize = 18.0f;
-        line.align = 3;  // middle left
+        line.align = 3; // middle left
         line.color = {0.85f, 1.0f, 0.85f, 1.0f};
         ui.push_back(std::move(line));
     }

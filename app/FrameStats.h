@@ -17,13 +17,13 @@ namespace gk {
 class FrameStats {
 public:
     struct Split {
-        double update = 0.0;   // seconds
-        double physics = 0.0;  // seconds
-        double draw = 0.0;     // seconds, until the picture is finished
-        double swap = 0.0;     // seconds
+        double update = 0.0;  // seconds
+        double physics = 0.0; // seconds
+        double draw = 0.0;    // seconds, until the picture is finished
+        double swap = 0.0;    // seconds
     };
 
-    static constexpr double kWindow = 0.5;  // seconds averaged per reading
+    static constexpr double kWindow = 0.5; // seconds averaged per reading
 
     bool shown = false;
 
@@ -33,7 +33,7 @@ public:
     // The last complete reading; zero until half a second has passed.
     double fps() const { return fps_; }
     const Split& average() const { return average_; }
-    int draws = 0;  // draw calls of the last frame, shown beside the split
+    int draws = 0; // draw calls of the last frame, shown beside the split
 
     // The reading as the overlay's lines, top first.
     std::vector<std::string> lines() const;

@@ -75,7 +75,8 @@ std::unique_ptr<Engine> createEngine(const std::string& dataDir, const std::stri
     // an installed data folder cannot. Without a save folder the data folder keeps them, as a
     // build tree's can. Bakes are named by the geometry's hash, so nothing stale is ever read.
     setup.navShippedDir = (std::filesystem::path(dataDir) / "navigation").string();
-    setup.navCacheDir = saveDir.empty() ? setup.navShippedDir : (std::filesystem::path(saveDir) / "navigation").string();
+    setup.navCacheDir =
+        saveDir.empty() ? setup.navShippedDir : (std::filesystem::path(saveDir) / "navigation").string();
     setup.audio = std::move(audio);
     auto engine = std::make_unique<Engine>(std::move(setup));
     Log* log = &engine->log();
@@ -116,10 +117,12 @@ bool bakeNavigation(const std::string& dataDir, const std::string& folder, std::
         const std::string& name = engine->buildList()[static_cast<size_t>(i)].name;
         if (!engine->openScene(i, error)) return error = "cannot open " + name + ": " + error, false;
         bool walkable = nav.ready();
-        if (walkable && !bakedInto(nav, folder)) return error = "cannot write the bake of " + name + " into " + folder, false;
+        if (walkable && !bakedInto(nav, folder))
+            return error = "cannot write the bake of " + name + " into " + folder, false;
         std::string atLoad = walkable ? nav.lastBakeFile().filename().string() : "nothing walkable";
         engine->frame(1.0f / 60.0f);
-        if (nav.ready() && !bakedInto(nav, folder)) return error = "cannot write the bake of " + name + " into " + folder, false;
+        if (nav.ready() && !bakedInto(nav, folder))
+            return error = "cannot write the bake of " + name + " into " + folder, false;
         std::string afterStart = nav.ready() ? nav.lastBakeFile().filename().string() : "nothing walkable";
         out << "navigation: " << name << ": " << atLoad;
         if (afterStart != atLoad) out << ", after its first frame " << afterStart;

@@ -19,7 +19,7 @@ std::string defaultSaveDir(std::string* note = nullptr);
 
 // Where log lines go as they are written, from the engine's first line on.
 struct LogEcho {
-    LogLevel level = LogLevel::Warning;      // lines at or above it are echoed
+    LogLevel level = LogLevel::Warning;       // lines at or above it are echoed
     std::function<void(const LogLine&)> sink; // empty: nothing is echoed
 };
 

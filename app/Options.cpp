@@ -51,14 +51,15 @@ bool parseFloat(const std::string& s, float& out) {
 // A bigger screen's frame buffers alone take gigabytes: 8K is the most a window is given.
 constexpr int kMaxSide = 8192;
 constexpr long kMaxPixels = 7680L * 4320L;
-constexpr float kMinDt = 0.0001f;  // s: a scenario's "seconds 1" then takes 10,000 frames
+constexpr float kMinDt = 0.0001f; // s: a scenario's "seconds 1" then takes 10,000 frames
 
 bool parseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
     if (x == std::string::npos) return false;
     std::string a = s.substr(0, x), b = s.substr(x + 1);
     if (a.empty() || b.empty() || a.find_first_not_of("0123456789") != std::string::npos ||
-        b.find_first_not_of("0123456789") != std::string::npos || a.size() > 5 || b.size() > 5) return false;
+        b.find_first_not_of("0123456789") != std::string::npos || a.size() > 5 || b.size() > 5)
+        return false;
     w = std::atoi(a.c_str());
     h = std::atoi(b.c_str());
     return w >= 16 && h >= 16 && w <= kMaxSide && h <= kMaxSide && static_cast<long>(w) * h <= kMaxPixels;
@@ -70,10 +71,16 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string& into) {
-            if (i + 1 >= argc) { error = std::string(arg) + " needs a value"; return false; }
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
             into = argv[++i];
             // An empty folder or file would quietly mean the default (or here).
-            if (into.empty()) { error = std::string(arg) + " needs a value, not an empty one"; return false; }
+            if (into.empty()) {
+                error = std::string(arg) + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -84,14 +91,21 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         else if (arg == "--fullscreen") out.fullscreen = true;
         else if (arg == "--trace") out.trace = true;
         else if (arg == "--frame-stats") out.frameStats = true;
-        else if (arg == "--script") { if (!value(out.script)) return false; }
-        else if (arg == "--save") { if (!value(out.saveDir)) return false; }
-        else if (arg == "--data") { if (!value(out.dataDir)) return false; }
-        else if (arg == "--screenshot-on-exit") { if (!value(out.screenshotOnExit)) return false; }
-        else if (arg == "--bake-navigation") { if (!value(out.bakeNavigation)) return false; }
-        else if (arg == "--milestone-shots") { if (!value(out.milestoneShots)) return false; }
-        else if (arg == "--record-sound") { if (!value(out.recordSound)) return false; }
-        else if (arg == "--seed") {
+        else if (arg == "--script") {
+            if (!value(out.script)) return false;
+        } else if (arg == "--save") {
+            if (!value(out.saveDir)) return false;
+        } else if (arg == "--data") {
+            if (!value(out.dataDir)) return false;
+        } else if (arg == "--screenshot-on-exit") {
+            if (!value(out.screenshotOnExit)) return false;
+        } else if (arg == "--bake-navigation") {
+            if (!value(out.bakeNavigation)) return false;
+        } else if (arg == "--milestone-shots") {
+            if (!value(out.milestoneShots)) return false;
+        } else if (arg == "--record-sound") {
+            if (!value(out.recordSound)) return false;
+        } else if (arg == "--seed") {
             if (!value(v)) return false;
             if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos) {
                 error = "--seed needs a whole number, not \"" + v + "\"";
@@ -107,7 +121,9 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         } else if (arg == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, out.width, out.height)) {
-                error = "--size needs WIDTHxHEIGHT in pixels, each side 16 to 8192 and at most 7680x4320 in all, not \"" + v + "\"";
+                error =
+                    "--size needs WIDTHxHEIGHT in pixels, each side 16 to 8192 and at most 7680x4320 in all, not \"" +
+                    v + "\"";
                 return false;
             }
         } else {
@@ -120,16 +136,46 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         error = "--bake-navigation runs on its own, without --headless, --window or --script";
         return false;
     }
-    if (out.headless && out.window) { error = "--headless and --window exclude each other"; return false; }
-    if (out.headless && out.fullscreen) { error = "--fullscreen needs a window"; return false; }
-    if (out.headless && out.frameStats) { error = "--frame-stats needs a window"; return false; }
-    if (out.trace && !out.script.empty()) { error = "--trace is for play; a scenario has dump"; return false; }
-    if (out.headless && out.script.empty()) { error = "--headless needs --script FILE"; return false; }
-    if (!out.screenshotOnExit.empty() && !out.window) { error = "--screenshot-on-exit needs --window"; return false; }
-    if (!out.milestoneShots.empty() && !out.window) { error = "--milestone-shots needs --window"; return false; }
-    if (!out.recordSound.empty() && !out.headless) { error = "--record-sound needs --headless"; return false; }
-    if (out.window && out.script.empty()) { error = "--window needs --script FILE"; return false; }
-    if (!out.script.empty() && !out.headless && !out.window) { error = "--script needs --headless or --window"; return false; }
+    if (out.headless && out.window) {
+        error = "--headless and --window exclude each other";
+        return false;
+    }
+    if (out.headless && out.fullscreen) {
+        error = "--fullscreen needs a window";
+        return false;
+    }
+    if (out.headless && out.frameStats) {
+        error = "--frame-stats needs a window";
+        return false;
+    }
+    if (out.trace && !out.script.empty()) {
+        error = "--trace is for play; a scenario has dump";
+        return false;
+    }
+    if (out.headless && out.script.empty()) {
+        error = "--headless needs --script FILE";
+        return false;
+    }
+    if (!out.screenshotOnExit.empty() && !out.window) {
+        error = "--screenshot-on-exit needs --window";
+        return false;
+    }
+    if (!out.milestoneShots.empty() && !out.window) {
+        error = "--milestone-shots needs --window";
+        return false;
+    }
+    if (!out.recordSound.empty() && !out.headless) {
+        error = "--record-sound needs --headless";
+        return false;
+    }
+    if (out.window && out.script.empty()) {
+        error = "--window needs --script FILE";
+        return false;
+    }
+    if (!out.script.empty() && !out.headless && !out.window) {
+        error = "--script needs --headless or --window";
+        return false;
+    }
     return true;
 }
 

@@ -23,13 +23,22 @@ bool split(const std::string& line, Words& words, std::string& error) {
     for (size_t i = 0; i < line.size(); ++i) {
         char c = line[i];
         if (inQuotes) {
-            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) { word += line[++i]; continue; }
-            if (c == '"') { inQuotes = false; continue; }
+            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                word += line[++i];
+                continue;
+            }
+            if (c == '"') {
+                inQuotes = false;
+                continue;
+            }
             word += c;
             continue;
         }
         if (c == '#') break;
-        if (c == '"') { inQuotes = quoted = true; continue; }
+        if (c == '"') {
+            inQuotes = quoted = true;
+            continue;
+        }
         if (c == ' ' || c == '\t' || c == '\r') {
             if (!word.empty() || quoted) words.push_back(word);
             word.clear();
@@ -38,7 +47,10 @@ bool split(const std::string& line, Words& words, std::string& error) {
         }
         word += c;
     }
-    if (inQuotes) { error = "a quoted text is not closed"; return false; }
+    if (inQuotes) {
+        error = "a quoted text is not closed";
+        return false;
+    }
     if (!word.empty() || quoted) words.push_back(word);
     return true;
 }
@@ -49,8 +61,7 @@ bool countFits(const Words& w, int min, int max) {
     return n >= min && (max < 0 || n <= max);
 }
 
-template <class Entry>
-const Entry* findEntry(std::span<const Entry> table, const std::string& name) {
+template <class Entry> const Entry* findEntry(std::span<const Entry> table, const std::string& name) {
     for (const Entry& e : table)
         if (name == e.name) return &e;
     return nullptr;
@@ -99,9 +110,15 @@ bool parseScenario(const std::string& text, std::vector<ScenarioLine>& out, std:
         ScenarioLine line;
         line.number = number;
         std::string err;
-        if (!split(raw, line.words, err)) { error = "line " + std::to_string(number) + ": " + err; return false; }
+        if (!split(raw, line.words, err)) {
+            error = "line " + std::to_string(number) + ": " + err;
+            return false;
+        }
         if (line.words.empty()) continue;
-        if (err = checkLine(line.words); !err.empty()) { error = "line " + std::to_string(number) + ": " + err; return false; }
+        if (err = checkLine(line.words); !err.empty()) {
+            error = "line " + std::to_string(number) + ": " + err;
+            return false;
+        }
         out.push_back(std::move(line));
     }
     return true;
@@ -194,8 +211,8 @@ ScenarioResult ScenarioRunner::run(const std::vector<ScenarioLine>& lines, std::
     if (play.milestones > 0) {
         std::chrono::duration<double> wall = std::chrono::steady_clock::now() - play.began;
         char line[160];
-        std::snprintf(line, sizeof line, "passed %d milestones: wall %.1f s, game %.1f s", play.milestones, wall.count(),
-                      play.engine.time().unscaledTime);
+        std::snprintf(line, sizeof line, "passed %d milestones: wall %.1f s, game %.1f s", play.milestones,
+                      wall.count(), play.engine.time().unscaledTime);
         out_ << line << "\n";
     }
     return ScenarioResult::Passed;

@@ -12,8 +12,8 @@ namespace gk {
 class Engine;
 
 struct ScenarioLine {
-    int number = 0;                  // 1-based line in the file
-    std::vector<std::string> words;  // split on spaces; quoted texts are one word
+    int number = 0;                 // 1-based line in the file
+    std::vector<std::string> words; // split on spaces; quoted texts are one word
 };
 
 // Splits and checks a whole script: unknown commands and wrong arguments are found before

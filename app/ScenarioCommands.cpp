@@ -18,11 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 
 namespace gk {
@@ -55,7 +55,6 @@ bool numbers(const Words& w, size_t from, size_t to) {
     return true;
 }
 
-
 // Where a press of the control lands, or what keeps it from being pressed there.
 std::string controlCentre(ScenarioPlay& play, SceneObject& control, const std::string& name, vec2& centre) {
     auto* rect = control.getComponent<RectTransform>();
@@ -63,7 +62,8 @@ std::string controlCentre(ScenarioPlay& play, SceneObject& control, const std::s
     centre = rect->screenRect().center();
     if (play.engine.events().pressTargetAt(centre) == &control) return {};
     Graphic* top = play.engine.events().raycast(centre);
-    return "press " + name + ": " + (top ? "\"" + top->object().path() + "\" lies on top" : "nothing there takes presses");
+    return "press " + name + ": " +
+           (top ? "\"" + top->object().path() + "\" lies on top" : "nothing there takes presses");
 }
 
 std::string pressCentre(ScenarioPlay& play, const std::string& target, vec2& centre) {
@@ -86,16 +86,28 @@ void pressAt(ScenarioPlay& play, vec2 centre) {
 // passes that character (a keypad's key). The text is read once, before the first press.
 bool typeText(ScenarioPlay& play, const std::string& target, std::string& failure) {
     TargetResult t = findTarget(play.scene(), target);
-    if (!t.object) { failure = "type: " + t.error; return false; }
+    if (!t.object) {
+        failure = "type: " + t.error;
+        return false;
+    }
     Text* text = t.object->getComponent<Text>();
     if (!text) text = t.object->getComponentInChildren<Text>(true);
-    if (!text) { failure = "type " + target + ": shows no text"; return false; }
+    if (!text) {
+        failure = "type " + target + ": shows no text";
+        return false;
+    }
     const std::string characters = text->text;
-    if (characters.empty()) { failure = "type " + target + ": its text is empty"; return false; }
+    if (characters.empty()) {
+        failure = "type " + target + ": its text is empty";
+        return false;
+    }
     for (char c : characters) {
         const std::string key(1, c);
         TargetResult k = findKey(play.scene(), key);
-        if (!k.object) { failure = "type " + target + " (\"" + characters + "\"): " + k.error; return false; }
+        if (!k.object) {
+            failure = "type " + target + " (\"" + characters + "\"): " + k.error;
+            return false;
+        }
         vec2 centre;
         failure = controlCentre(play, *k.object, "the key for \"" + key + "\"", centre);
         if (!failure.empty()) return false;
@@ -210,7 +222,8 @@ const ScenarioCommand kCommands[] = {
     {"frames", 1, 1, false,
      [](const Words& w) -> std::string {
          long long n;
-         return scenarioWhole(w[1], 0, INT_MAX, n) ? "" : "frames needs a whole number from 0 to " + std::to_string(INT_MAX);
+         return scenarioWhole(w[1], 0, INT_MAX, n) ? ""
+                                                   : "frames needs a whole number from 0 to " + std::to_string(INT_MAX);
      },
      [](ScenarioPlay& play, const Words& w, std::string&) {
          play.frames(scenarioWholeOf(w[1]));
@@ -272,8 +285,7 @@ const ScenarioCommand kCommands[] = {
     {"type", 1, 1, false, nullptr,
      [](ScenarioPlay& play, const Words& w, std::string& failure) { return typeText(play, w[1], failure); }},
 
-    {"tap", 2, 2, false,
-     [](const Words& w) -> std::string { return numbers(w, 1, 3) ? "" : "tap needs X Y"; },
+    {"tap", 2, 2, false, [](const Words& w) -> std::string { return numbers(w, 1, 3) ? "" : "tap needs X Y"; },
      [](ScenarioPlay& play, const Words& w, std::string&) {
          play.engine.input().touchDown(0, point(w, 1));
          play.frames(1);
@@ -288,7 +300,8 @@ const ScenarioCommand kCommands[] = {
          if (w[1] != "down" && w[1] != "move" && w[1] != "up") return "touch needs down, move or up";
          size_t want = w[1] == "up" ? 3 : 5;
          if (w.size() != want) return "touch " + w[1] + (w[1] == "up" ? " needs ID" : " needs ID X Y");
-         if (!scenarioWhole(w[2], 0, INT_MAX, n)) return "a touch id is a whole number from 0 to " + std::to_string(INT_MAX);
+         if (!scenarioWhole(w[2], 0, INT_MAX, n))
+             return "a touch id is a whole number from 0 to " + std::to_string(INT_MAX);
          return numbers(w, 3, w.size()) ? "" : "touch positions are numbers";
      },
      [](ScenarioPlay& play, const Words& w, std::string&) {
@@ -321,8 +334,7 @@ const ScenarioCommand kCommands[] = {
          return true;
      }},
 
-    {"accel", 3, 3, false,
-     [](const Words& w) -> std::string { return numbers(w, 1, 4) ? "" : "accel needs X Y Z"; },
+    {"accel", 3, 3, false, [](const Words& w) -> std::string { return numbers(w, 1, 4) ? "" : "accel needs X Y Z"; },
      [](ScenarioPlay& play, const Words& w, std::string&) {
          play.engine.input().setAcceleration(vec3(point(w, 1), scenarioFloat(w[3])));
          return true;
@@ -331,7 +343,8 @@ const ScenarioCommand kCommands[] = {
     {"screen", 2, 2, false,
      [](const Words& w) -> std::string {
          long long n;
-         return scenarioWhole(w[1], 16, 16384, n) && scenarioWhole(w[2], 16, 16384, n) ? ""
+         return scenarioWhole(w[1], 16, 16384, n) && scenarioWhole(w[2], 16, 16384, n)
+                    ? ""
                     : "screen needs WIDTH HEIGHT in pixels (16 to 16384)";
      },
      [](ScenarioPlay& play, const Words& w, std::string&) {
@@ -356,29 +369,39 @@ const ScenarioCommand kCommands[] = {
      },
      [](ScenarioPlay& play, const Words& w, std::string& failure) {
          TargetResult t = findTarget(play.scene(), w[1]);
-         if (!t.object) { failure = "teleport: " + t.error; return false; }
+         if (!t.object) {
+             failure = "teleport: " + t.error;
+             return false;
+         }
          if (w[2] != "to") {
              t.object->transform().setPosition(vec3(point(w, 2), scenarioFloat(w[4])));
              return true;
          }
          TargetResult other = findTarget(play.scene(), w[3]);
-         if (!other.object) { failure = "teleport: " + other.error; return false; }
+         if (!other.object) {
+             failure = "teleport: " + other.error;
+             return false;
+         }
          t.object->transform().setPosition(other.object->transform().position());
          return true;
      }},
 
     {"call", 1, 2, false,
-     [](const Words& w) -> std::string {
-         return w[1].find('.') != std::string::npos ? "" : "call needs Type.Handler";
-     },
+     [](const Words& w) -> std::string { return w[1].find('.') != std::string::npos ? "" : "call needs Type.Handler"; },
      [](ScenarioPlay& play, const Words& w, std::string& failure) {
          auto dot = w[1].find('.');
          std::string type = w[1].substr(0, dot), handler = w[1].substr(dot + 1);
          std::string error;
          Component* c = findComponent(play.scene(), type, error);
-         if (!c) { failure = "call: " + error; return false; }
+         if (!c) {
+             failure = "call: " + error;
+             return false;
+         }
          const HandlerInfo* h = c->type().handler(handler);
-         if (!h) { failure = "call: " + type + " has no handler " + handler; return false; }
+         if (!h) {
+             failure = "call: " + type + " has no handler " + handler;
+             return false;
+         }
          Value arg;
          if (w.size() > 2) arg = h->arg == ArgKind::Text ? Value::of(w[2]) : scenarioValue(w[2]);
          if (h->arg != ArgKind::None && h->arg != ArgKind::Text && arg.type != Value::Number) {
@@ -413,12 +436,13 @@ const ScenarioCommand kCommands[] = {
 
     // A setup aid: sets a shared flag as the component that owns it would (a typed code, a key).
     {"flag", 2, 2, false,
-     [](const Words& w) -> std::string {
-         return w[1].find('.') != std::string::npos ? "" : "flag needs Type.name";
-     },
+     [](const Words& w) -> std::string { return w[1].find('.') != std::string::npos ? "" : "flag needs Type.name"; },
      [](ScenarioPlay&, const Words& w, std::string& failure) {
          const SharedFlagInfo* f = Registry::get().shared(w[1]);
-         if (!f) { failure = "flag: no shared flag " + w[1]; return false; }
+         if (!f) {
+             failure = "flag: no shared flag " + w[1];
+             return false;
+         }
          std::string error = f->set(scenarioValue(w[2]));
          if (!error.empty()) failure = "flag " + w[1] + ": " + error;
          return error.empty();
@@ -454,8 +478,7 @@ const ScenarioCommand kCommands[] = {
          return true;
      }},
 
-    {"stick", 2, 2, false,
-     [](const Words& w) -> std::string { return numbers(w, 1, 3) ? "" : "stick needs X Y"; },
+    {"stick", 2, 2, false, [](const Words& w) -> std::string { return numbers(w, 1, 3) ? "" : "stick needs X Y"; },
      [](ScenarioPlay& play, const Words& w, std::string& failure) { return holdStick(play, point(w, 1), failure); }},
 
     {"look", 2, 4, false,
@@ -497,13 +520,12 @@ const ScenarioCommand kCommands[] = {
          std::snprintf(line, sizeof line, "milestone %s passed: wall %.1f s, game %.1f s", w[1].c_str(), wall.count(),
                        play.engine.time().unscaledTime);
          play.engine.log().info(line);
-         play.out << line << std::endl;  // progress that someone may be watching
+         play.out << line << std::endl; // progress that someone may be watching
          ++play.milestones;
          return play.shotFolder.empty() || milestoneShot(play, w[1], failure);
      }},
 
-    {"expect", 1, -1, false,
-     [](const Words& w) { return checkExpectation(w, 1); },
+    {"expect", 1, -1, false, [](const Words& w) { return checkExpectation(w, 1); },
      [](ScenarioPlay& play, const Words& w, std::string& failure) {
          Outcome o = play.check(Words(w.begin() + 1, w.end()));
          if (!o.holds) failure = o.message;

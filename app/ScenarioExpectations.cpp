@@ -6,8 +6,8 @@
 #include "app/ScenarioTable.h"
 #include "app/ScenarioWords.h"
 #include "app/Targets.h"
-#include "engine/Camera.h"
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/ui/Graphic.h"
@@ -24,12 +24,11 @@ namespace {
 // The screens `expect layout everywhere` lays the interface out on: phones and windows from the
 // smallest the game supports, 640 x 360, in both orientations, at 16:9, 4:3, 19.5:9 and 21:9.
 const vec2 kLayoutScreens[] = {
-    {1280, 720}, {1920, 1080}, {640, 360}, {960, 720}, {640, 480}, {1560, 720}, {1680, 720},
-    {720, 1280}, {405, 720}, {360, 640}, {720, 1560},
+    {1280, 720}, {1920, 1080}, {640, 360}, {960, 720}, {640, 480},  {1560, 720},
+    {1680, 720}, {720, 1280},  {405, 720}, {360, 640}, {720, 1560},
 };
 
 } // namespace
-
 
 namespace {
 
@@ -86,9 +85,7 @@ std::string countWord(const Words& w) {
     return bad ? "expect " + w[0] + " COUNT must be a whole number from 0" : "";
 }
 
-bool countHolds(const Words& w, int count) {
-    return w.size() == 3 ? count == scenarioWholeOf(w[2]) : count >= 1;
-}
+bool countHolds(const Words& w, int count) { return w.size() == 3 ? count == scenarioWholeOf(w[2]) : count >= 1; }
 
 const ScenarioExpectation kExpectations[] = {
     {"scene", 1, 1, nullptr,
@@ -125,8 +122,9 @@ const ScenarioExpectation kExpectations[] = {
          bool has = it != values.end();
          if (w[2] == "absent" && !has) return {true, {}};
          if (w[2] != "absent" && has && !it->second.isInt && it->second.text == w[2]) return {true, {}};
-         std::string found = !has ? "absent" : it->second.isInt ? "integer " + std::to_string(it->second.integer)
-                                                                : "\"" + it->second.text + "\"";
+         std::string found = !has               ? "absent"
+                             : it->second.isInt ? "integer " + std::to_string(it->second.integer)
+                                                : "\"" + it->second.text + "\"";
          std::string want = w[2] == "absent" ? "absent" : "\"" + w[2] + "\"";
          return {false, "expected store " + w[1] + " " + want + ", found " + found};
      }},
@@ -158,7 +156,8 @@ const ScenarioExpectation kExpectations[] = {
      [](const Words& w) -> std::string {
          static const std::set<std::string> ops = {"=", "!=", "<", "<=", ">", ">=", "~"};
          auto at = w[1].find('@');
-         if (at == std::string::npos || w[1].find('.', at) == std::string::npos) return "expect value needs [TARGET]@Type.field";
+         if (at == std::string::npos || w[1].find('.', at) == std::string::npos)
+             return "expect value needs [TARGET]@Type.field";
          if (!ops.count(w[2])) return "unknown comparison \"" + w[2] + "\"";
          return {};
      },
@@ -206,8 +205,8 @@ const ScenarioExpectation kExpectations[] = {
          if (clip.w <= 0.0f) return {false, "expected " + w[1] + " seen, found it behind the camera"};
          vec2 at = (vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
          if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y)
-             return {false, "expected " + w[1] + " seen, found it off the screen at (" + std::to_string(std::lround(at.x)) +
-                                ", " + std::to_string(std::lround(at.y)) + ")"};
+             return {false, "expected " + w[1] + " seen, found it off the screen at (" +
+                                std::to_string(std::lround(at.x)) + ", " + std::to_string(std::lround(at.y)) + ")"};
          std::string cover = coveringAt(play.engine, at);
          if (cover.empty()) return {true, {}};
          return {false, "expected " + w[1] + " seen, found it under \"" + cover + "\" at (" +
@@ -241,8 +240,8 @@ const ScenarioExpectation kExpectations[] = {
          float pitch = scenarioFloat(w[2]), yaw = scenarioFloat(w[3]), r = scenarioFloat(w[4]);
          if (angleOff(e.x, pitch) <= r && angleOff(e.y, yaw) <= r) return {true, {}};
          std::ostringstream m;
-         m << "expected " << w[1] << " facing pitch " << pitch << " yaw " << yaw << " within " << r
-           << ", found pitch " << signedAngle(e.x) << " yaw " << signedAngle(e.y);
+         m << "expected " << w[1] << " facing pitch " << pitch << " yaw " << yaw << " within " << r << ", found pitch "
+           << signedAngle(e.x) << " yaw " << signedAngle(e.y);
          return {false, m.str()};
      }},
 
@@ -302,7 +301,8 @@ const ScenarioExpectation kExpectations[] = {
          input.setScreenSize(now);
          if (found.empty()) return {true, {}};
          std::string where = screens.size() > 1 ? "every screen of the table" : "the " + size(now) + " screen";
-         return {false, "expected every control, text and icon shown on " + where + " apart and readable, found " + found};
+         return {false,
+                 "expected every control, text and icon shown on " + where + " apart and readable, found " + found};
      }},
 
     {"log", 1, 1, nullptr, logged},

@@ -23,36 +23,36 @@ using Words = std::vector<std::string>;
 
 struct Outcome {
     bool holds = false;
-    std::string message;  // what was expected and what was found
+    std::string message; // what was expected and what was found
 };
 
 // What a running command works with: the engine, the frame time, and what earlier lines left.
 struct ScenarioPlay {
     Engine& engine;
-    float dt;                                  // seconds a frame
-    std::ostream& out;                         // where dump prints
-    const std::function<void()>& afterFrame;   // a window draws and presents here; may be empty
+    float dt;                                // seconds a frame
+    std::ostream& out;                       // where dump prints
+    const std::function<void()>& afterFrame; // a window draws and presents here; may be empty
     // Writes a PNG of what the window shows; empty when there is no window.
     const std::function<bool(const std::string& path, std::string& error)>& screenshot;
-    std::string startScene;   // set by start; empty opens build index 0
-    bool started = false;     // the first scene is open and frames may run
-    bool stickHeld = false;   // the joystick finger is down
-    bool badLine = false;     // the failing line cannot run here at all (exit code 2, not 1)
+    std::string startScene; // set by start; empty opens build index 0
+    bool started = false;   // the first scene is open and frames may run
+    bool stickHeld = false; // the joystick finger is down
+    bool badLine = false;   // the failing line cannot run here at all (exit code 2, not 1)
     // When the run began, for the wall time printed at each milestone.
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
-    int milestones = 0;       // milestones passed so far
-    std::string shotFolder;   // with --milestone-shots: where each milestone writes NN-NAME.png
+    int milestones = 0;     // milestones passed so far
+    std::string shotFolder; // with --milestone-shots: where each milestone writes NN-NAME.png
 
     void frames(long long n);
-    Outcome check(const Words& expectation);  // words from the kind on ("scene", "Menu")
-    Scene& scene();                           // the active scene
+    Outcome check(const Words& expectation); // words from the kind on ("scene", "Menu")
+    Scene& scene();                          // the active scene
 };
 
 struct ScenarioCommand {
-    const char* name;  // the first word of the line
-    int minWords;      // words after the name, at least
-    int maxWords;      // words after the name, at most; -1 for no limit
-    bool setup;        // only before the first frame (start, store)
+    const char* name; // the first word of the line
+    int minWords;     // words after the name, at least
+    int maxWords;     // words after the name, at most; -1 for no limit
+    bool setup;       // only before the first frame (start, store)
     // Checks the words (the name first) beyond their count when the script is read; the error
     // text, or empty when the line is fine. May be null when the count is all there is to check.
     std::string (*check)(const Words& w);
@@ -61,9 +61,9 @@ struct ScenarioCommand {
 };
 
 struct ScenarioExpectation {
-    const char* name;  // the kind, the word after "expect" or "until"
-    int minWords;      // words after the kind, at least
-    int maxWords;      // words after the kind, at most
+    const char* name; // the kind, the word after "expect" or "until"
+    int minWords;     // words after the kind, at least
+    int maxWords;     // words after the kind, at most
     // As for a command, with the words from the kind on; may be null.
     std::string (*check)(const Words& w);
     // Whether it holds now, and what was expected and found when it does not.
@@ -72,8 +72,8 @@ struct ScenarioExpectation {
 
 std::span<const ScenarioCommand> scenarioCommands();
 std::span<const ScenarioExpectation> scenarioExpectations();
-const ScenarioCommand* findScenarioCommand(const std::string& name);          // null when unknown
-const ScenarioExpectation* findScenarioExpectation(const std::string& name);  // null when unknown
+const ScenarioCommand* findScenarioCommand(const std::string& name);         // null when unknown
+const ScenarioExpectation* findScenarioExpectation(const std::string& name); // null when unknown
 
 // The error of the expectation that starts at words[first], or empty when it is well formed.
 std::string checkExpectation(const Words& words, size_t first);

@@ -57,9 +57,7 @@ Value scenarioValue(const std::string& word) {
         std::vector<Value> items;
         for (const auto& e : j) items.push_back(e.is_number() ? Value::of(e.get<double>()) : Value::of(e.dump()));
         return Value::list(std::move(items));
-    } catch (const std::exception&) {
-        return Value::of(word);
-    }
+    } catch (const std::exception&) { return Value::of(word); }
 }
 
 namespace {
@@ -71,7 +69,7 @@ bool compareNumbers(double x, const std::string& op, double y) {
     if (op == "<=") return x <= y;
     if (op == ">") return x > y;
     if (op == ">=") return x >= y;
-    return std::abs(x - y) <= 1e-4;  // "~"
+    return std::abs(x - y) <= 1e-4; // "~"
 }
 
 } // namespace

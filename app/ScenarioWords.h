@@ -21,7 +21,7 @@ long long scenarioWholeOf(const std::string& word);
 // run is clamped rather than overflowing.
 long long scenarioFramesIn(double seconds, double dt);
 constexpr long long kScenarioMostFrames = 1LL << 53;
-float scenarioFloat(const std::string& word);  // a word already checked to be a number
+float scenarioFloat(const std::string& word); // a word already checked to be a number
 // "true", "false", a number, a JSON list of numbers, or else the text itself.
 Value scenarioValue(const std::string& word);
 // OP is one of = != < <= > >= ~ (~: numbers within 0.0001, lists item by item).

@@ -22,7 +22,10 @@ std::string list(const std::vector<SceneObject*>& objects) {
 
 TargetResult one(const std::vector<SceneObject*>& found, const std::string& what) {
     TargetResult r;
-    if (found.size() == 1) { r.object = found[0]; return r; }
+    if (found.size() == 1) {
+        r.object = found[0];
+        return r;
+    }
     r.missing = found.empty();
     r.error = found.empty() ? "no object " + what : what + " is ambiguous: " + list(found);
     return r;
@@ -44,7 +47,10 @@ TargetResult byHandler(Scene& scene, const std::string& target) {
     std::vector<SceneObject*> found;
     for (Button* b : scene.findObjectsOfType<Button>()) {
         for (const auto& binding : b->onClick)
-            if (binding.component == type && binding.handler == handler) { found.push_back(&b->object()); break; }
+            if (binding.component == type && binding.handler == handler) {
+                found.push_back(&b->object());
+                break;
+            }
     }
     return one(found, "with an active control bound to " + target);
 }
@@ -78,7 +84,10 @@ TargetResult byField(Scene& scene, const std::string& reference) {
 Component* findComponent(Scene& scene, const std::string& type, std::string& error) {
     auto found = componentsNamed(scene, type);
     if (found.size() == 1) return found[0];
-    if (found.empty()) { error = "no " + type + " in scene " + scene.name(); return nullptr; }
+    if (found.empty()) {
+        error = "no " + type + " in scene " + scene.name();
+        return nullptr;
+    }
     std::vector<SceneObject*> objects;
     for (Component* c : found) objects.push_back(&c->object());
     error = type + " is ambiguous: " + list(objects);
@@ -87,12 +96,18 @@ Component* findComponent(Scene& scene, const std::string& type, std::string& err
 
 bool readField(Scene& scene, const std::string& typeDotField, Value& out, std::string& error) {
     auto dot = typeDotField.find('.');
-    if (dot == std::string::npos) { error = "expected Type.field, found " + typeDotField; return false; }
+    if (dot == std::string::npos) {
+        error = "expected Type.field, found " + typeDotField;
+        return false;
+    }
     std::string type = typeDotField.substr(0, dot), field = typeDotField.substr(dot + 1);
     Component* c = findComponent(scene, type, error);
     if (!c) return false;
     const FieldInfo* info = c->type().field(field);
-    if (!info) { error = type + " has no field " + field; return false; }
+    if (!info) {
+        error = type + " has no field " + field;
+        return false;
+    }
     out = info->get(*c);
     return true;
 }
@@ -100,13 +115,19 @@ bool readField(Scene& scene, const std::string& typeDotField, Value& out, std::s
 bool readField(Scene& scene, const std::string& target, const std::string& typeDotField, Value& out,
                std::string& error) {
     TargetResult t = findTarget(scene, target);
-    if (!t.object) { error = t.error; return false; }
+    if (!t.object) {
+        error = t.error;
+        return false;
+    }
     auto dot = typeDotField.find('.');
     std::string type = typeDotField.substr(0, dot), field = typeDotField.substr(dot + 1);
     for (const auto& c : t.object->components()) {
         if (c->typeName() != type) continue;
         const FieldInfo* info = c->type().field(field);
-        if (!info) { error = type + " has no field " + field; return false; }
+        if (!info) {
+            error = type + " has no field " + field;
+            return false;
+        }
         out = info->get(*c);
         return true;
     }

@@ -15,8 +15,8 @@ class SceneObject;
 
 struct TargetResult {
     SceneObject* object = nullptr;
-    std::string error;            // "no object ..." or "ambiguous: a, b, c"
-    bool missing = false;         // nothing matched (as opposed to an ambiguous match)
+    std::string error;    // "no object ..." or "ambiguous: a, b, c"
+    bool missing = false; // nothing matched (as opposed to an ambiguous match)
 };
 
 TargetResult findTarget(Scene& scene, const std::string& target);

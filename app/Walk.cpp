@@ -139,8 +139,8 @@ struct Route {
 };
 
 struct Steer {
-    vec2 drag{0.0f};    // look-field pixels this frame
-    float forward = 0;  // joystick deflection ahead
+    vec2 drag{0.0f};   // look-field pixels this frame
+    float forward = 0; // joystick deflection ahead
 };
 
 // Turns towards the corner and levels the view, at most a finger's reach a frame; walks ahead
@@ -153,7 +153,8 @@ Steer steer(const Transform& body, const vec3& corner, bool last, float degreesP
     float turn = distance > 1e-3f ? wrap180(glm::degrees(std::atan2(to.x, to.z)) - angles.y) : 0.0f;
     float pitch = wrap180(angles.x);
     Steer s;
-    s.drag = vec2(std::clamp(turn / degreesPerPixel, -80.0f, 80.0f), std::clamp(pitch / degreesPerPixel, -80.0f, 80.0f));
+    s.drag =
+        vec2(std::clamp(turn / degreesPerPixel, -80.0f, 80.0f), std::clamp(pitch / degreesPerPixel, -80.0f, 80.0f));
     s.forward = std::abs(turn) < 30.0f ? 1.0f : std::abs(turn) < 80.0f ? 0.35f : 0.0f;
     if (last && distance < 1.5f) s.forward *= 0.5f;
     // A hair of deflection keeps the finger down while turning on the spot.
@@ -170,11 +171,11 @@ namespace {
 // into the way) the body stops while the stick is held ahead. Then it steps aside, to the right
 // and to the left in turn, longer each time, and plans again from where it got to.
 struct Unstick {
-    long long checkEvery;  // frames between looks at the progress (half a second)
-    vec3 from{0.0f};       // where the body stood at the last look
+    long long checkEvery; // frames between looks at the progress (half a second)
+    vec3 from{0.0f};      // where the body stood at the last look
     long long sinceLook = 0;
-    long long aside = 0;   // frames of stepping aside still to go
-    int tries = 0;         // times stuck on this walk
+    long long aside = 0; // frames of stepping aside still to go
+    int tries = 0;       // times stuck on this walk
 
     explicit Unstick(double dt) : checkEvery(scenarioFramesIn(0.5, dt)) {}
 
@@ -183,19 +184,28 @@ struct Unstick {
     // Each frame of walking: whether to step aside now; `replan` turns true when a step ends.
     bool stepping(const vec3& p, bool pushing, bool& replan) {
         if (aside > 0) {
-            if (--aside == 0) { replan = true; restart(p); }
+            if (--aside == 0) {
+                replan = true;
+                restart(p);
+            }
             return aside > 0;
         }
-        if (!pushing) { restart(p); return false; }
+        if (!pushing) {
+            restart(p);
+            return false;
+        }
         if (++sinceLook < checkEvery) return false;
         bool stuck = std::hypot(p.x - from.x, p.z - from.z) < 0.15f;
         restart(p);
         if (!stuck) return false;
         ++tries;
-        aside = checkEvery * ((tries + 1) / 2 + 1) * 6 / 5;  // 1.2 s, 1.2 s, 1.8 s, 1.8 s, ...
+        aside = checkEvery * ((tries + 1) / 2 + 1) * 6 / 5; // 1.2 s, 1.2 s, 1.8 s, 1.8 s, ...
         return true;
     }
-    void restart(const vec3& p) { from = p; sinceLook = 0; }
+    void restart(const vec3& p) {
+        from = p;
+        sinceLook = 0;
+    }
 };
 
 struct Goal {
@@ -215,7 +225,10 @@ struct Goal {
 bool walk(ScenarioPlay& play, const Goal& goal, double within, std::string& failure) {
     Scene* scene = play.engine.activeScene();
     SceneObject* player = scene->findWithTag("Player");
-    if (!player) { failure = "walkto: no active object tagged \"Player\""; return false; }
+    if (!player) {
+        failure = "walkto: no active object tagged \"Player\"";
+        return false;
+    }
     Value sens;
     std::string error;
     if (!readField(*scene, "FPSController.sensivity", sens, error) || sens.number <= 0) {
@@ -248,7 +261,8 @@ bool walk(ScenarioPlay& play, const Goal& goal, double within, std::string& fail
         // script's next lines look at what the game did.
         if (hidden) {
             release();
-            play.engine.log().info("walkto " + goal.name + ": the player was hidden on the way at " + where(body->transform().position()));
+            play.engine.log().info("walkto " + goal.name + ": the player was hidden on the way at " +
+                                   where(body->transform().position()));
             return true;
         }
         if (gone) {
@@ -261,7 +275,8 @@ bool walk(ScenarioPlay& play, const Goal& goal, double within, std::string& fail
         if (replan || frame % 30 == 0) route.plan(play.engine.nav(), p, goal.position());
         replan = false;
         const vec3& corner = route.ahead(p);
-        Steer s = steer(body->transform(), corner, route.last(), static_cast<float>(sens.number) * play.engine.time().deltaTime);
+        Steer s = steer(body->transform(), corner, route.last(),
+                        static_cast<float>(sens.number) * play.engine.time().deltaTime);
         vec2 stick(0.0f, s.forward);
         if (unstick.stepping(p, s.forward >= 0.35f, replan)) stick = vec2(unstick.side(), 0.4f);
         look.by(s.drag);
@@ -279,7 +294,10 @@ bool walk(ScenarioPlay& play, const Goal& goal, double within, std::string& fail
 
 bool walkTo(ScenarioPlay& play, const std::string& targetName, double within, std::string& failure) {
     TargetResult t = findTarget(*play.engine.activeScene(), targetName);
-    if (!t.object) { failure = "walkto: " + t.error; return false; }
+    if (!t.object) {
+        failure = "walkto: " + t.error;
+        return false;
+    }
     return walk(play, Goal{targetName, t.object->ref()}, within, failure);
 }
 

@@ -41,7 +41,7 @@ struct Game {
     double lastFrame = 0.0;
     bool shown = false;
     bool trace = false;
-    bool drawAll = false;  // "?drawall": every frame drawn, to measure what the throttle saves
+    bool drawAll = false; // "?drawall": every frame drawn, to measure what the throttle saves
     double untilTrace = 0.0;
     DrawThrottle throttle;
 };
@@ -52,8 +52,8 @@ void traceLine(Engine& engine) {
     std::ostringstream line;
     line.setf(std::ios::fixed);
     line.precision(2);
-    line << "trace: scene " << scene->name() << " clock " << engine.time().time << " frame "
-         << engine.time().frameCount << " timescale " << engine.time().timeScale;
+    line << "trace: scene " << scene->name() << " clock " << engine.time().time << " frame " << engine.time().frameCount
+         << " timescale " << engine.time().timeScale;
     vec3 g = engine.input().acceleration();
     line << " accel " << g.x << " " << g.y << " " << g.z;
     if (SceneObject* player = scene->find("Player")) {
@@ -126,8 +126,9 @@ int start(Game& game) {
     std::string audioWarning;
     std::unique_ptr<AudioBackend> audio = openSdlAudio(audioWarning);
     auto store = std::make_unique<WebStoreBackend>(openSqliteStore(web::kSaveFolder), web::indexedDbStorage());
-    game.engine = createEngine(dataDir, web::kSaveFolder, false, std::move(audio), error,
-                               stderrEcho(web::pageAsks("verbose") ? LogLevel::Info : LogLevel::Warning), std::move(store));
+    game.engine =
+        createEngine(dataDir, web::kSaveFolder, false, std::move(audio), error,
+                     stderrEcho(web::pageAsks("verbose") ? LogLevel::Info : LogLevel::Warning), std::move(store));
     if (!game.engine) {
         web::showFatal("The game's data is damaged: " + error);
         return 2;

@@ -33,7 +33,7 @@ int fail(const std::string& message, int code) {
 bool noSoundCard() {
     if (std::getenv("SDL_AUDIODRIVER")) return false;
     std::ifstream cards("/proc/asound/cards");
-    if (!cards) return true;  // no sound support in the kernel at all
+    if (!cards) return true; // no sound support in the kernel at all
     std::string text((std::istreambuf_iterator<char>(cards)), {});
     return text.find("no soundcards") != std::string::npos;
 }
@@ -46,8 +46,8 @@ void present(SdlWindow& window, GlRenderer& renderer, Engine& engine, const Pump
 }
 
 // The same, timed for the frame-time overlay (F3), and with the overlay drawn when it is shown.
-void presentTimed(SdlWindow& window, GlRenderer& renderer, Engine& engine, const PumpResult& events,
-                  FrameStats& stats, double frameSeconds, std::vector<UiDraw>& overlay) {
+void presentTimed(SdlWindow& window, GlRenderer& renderer, Engine& engine, const PumpResult& events, FrameStats& stats,
+                  double frameSeconds, std::vector<UiDraw>& overlay) {
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
     renderer.setScreenShake(events.shake);
@@ -210,8 +210,9 @@ int runWindow(const Options& o, const std::string& dataDir) {
     engine->wantView = true;
     engine->setRenderer(renderer.get());
     engine->input().setScreenSize(glm::vec2(window->pixelSize()));
-    engine->input().setHasKeyboard(true);  // a desktop window; a phone build leaves it off
-    int code = o.script.empty() ? play(*window, *renderer, *engine, o.trace, o.frameStats) : script(o, lines, *window, *renderer, *engine);
+    engine->input().setHasKeyboard(true); // a desktop window; a phone build leaves it off
+    int code = o.script.empty() ? play(*window, *renderer, *engine, o.trace, o.frameStats)
+                                : script(o, lines, *window, *renderer, *engine);
     // The renderer goes before the window's context.
     engine.reset();
     renderer.reset();

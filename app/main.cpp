@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
     gk::Options o;
     std::string error;
     if (!gk::parseOptions(argc, argv, o, error)) return fail(error);
-    if (o.help) { std::cout << gk::usage(); return 0; }
+    if (o.help) {
+        std::cout << gk::usage();
+        return 0;
+    }
     std::string dataDir = o.dataDir.empty() ? gk::defaultDataDir() : o.dataDir;
     if (!std::filesystem::exists(std::filesystem::path(dataDir) / "build.json"))
         return fail("no game data in " + dataDir + " (build.json missing); pass --data DIR");

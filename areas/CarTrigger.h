@@ -11,20 +11,20 @@ namespace gk {
 
 class CarTrigger : public Component {
 public:
-    static inline bool key = false;  // the car key has been taken
-    static inline bool remonted = false;  // four wheels are mounted: the car is repaired
+    static inline bool key = false;      // the car key has been taken
+    static inline bool remonted = false; // four wheels are mounted: the car is repaired
 
-    Ref<SceneObject> textGetKey;      // notice: the key is missing
-    Ref<SceneObject> textFixCar;      // notice: the car needs repair
-    Ref<SceneObject> takeKeyButton;   // the get-in button; its press is bound to getinCar
-    Ref<SceneObject> player;          // the player object
-    Ref<SceneObject> canvas;          // the controls overlay
-    Ref<SceneObject> animCar;         // the driving-away animation object
-    Ref<SceneObject> gorrakOutside;   // the Gorrak figure outside the garage
-    Ref<SceneObject> gate;            // the north gate, gone as the car drives out
-    Ref<SceneObject> car;             // the standing car
-    Ref<SceneObject> finalPanel;      // the win panel
-    Ref<SceneObject> gorrakReal;      // the chasing Gorrak
+    Ref<SceneObject> textGetKey;    // notice: the key is missing
+    Ref<SceneObject> textFixCar;    // notice: the car needs repair
+    Ref<SceneObject> takeKeyButton; // the get-in button; its press is bound to getinCar
+    Ref<SceneObject> player;        // the player object
+    Ref<SceneObject> canvas;        // the controls overlay
+    Ref<SceneObject> animCar;       // the driving-away animation object
+    Ref<SceneObject> gorrakOutside; // the Gorrak figure outside the garage
+    Ref<SceneObject> gate;          // the north gate, gone as the car drives out
+    Ref<SceneObject> car;           // the standing car
+    Ref<SceneObject> finalPanel;    // the win panel
+    Ref<SceneObject> gorrakReal;    // the chasing Gorrak
 
     // Only on entering: becoming repaired or taking the key while inside shows nothing new.
     void onTriggerEnter(Collider& other) override;

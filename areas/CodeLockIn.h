@@ -11,8 +11,8 @@ namespace gk {
 
 class CodeLockIn : public Component {
 public:
-    Ref<SceneObject> Player;  // the player object that is moved
-    Ref<SceneObject> SpawnPoint;  // marker inside house six; its position is the destination
+    Ref<SceneObject> Player;     // the player object that is moved
+    Ref<SceneObject> SpawnPoint; // marker inside house six; its position is the destination
 
     void FirstHouseEnter();
 

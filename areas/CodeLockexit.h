@@ -12,9 +12,11 @@ namespace gk {
 
 class CodeLockexit : public Component {
 public:
-    Ref<SceneObject> Player;  // the player object that is moved
-    Ref<SceneObject> SpawnPoint6leave;  // marker behind the code door, outside house six; its position is the destination
-    Ref<SceneObject> ButtonExit;  // the leave button, hidden until the player stands in the volume; bound to FirstHouseEnter
+    Ref<SceneObject> Player; // the player object that is moved
+    Ref<SceneObject>
+        SpawnPoint6leave; // marker behind the code door, outside house six; its position is the destination
+    Ref<SceneObject>
+        ButtonExit; // the leave button, hidden until the player stands in the volume; bound to FirstHouseEnter
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

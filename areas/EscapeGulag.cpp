@@ -65,10 +65,10 @@ void EscapeGulag::SwipeDetector_OnSwipe(const SwipeData& data) {
 
 const std::string& EscapeGulag::arrowOf(SwipeDirection direction) const {
     switch (direction) {
-    case SwipeDirection::Up: return up;
-    case SwipeDirection::Left: return left;
-    case SwipeDirection::Right: return right;
-    case SwipeDirection::Down: break;
+        case SwipeDirection::Up: return up;
+        case SwipeDirection::Left: return left;
+        case SwipeDirection::Right: return right;
+        case SwipeDirection::Down: break;
     }
     return down;
 }

@@ -16,15 +16,15 @@ namespace gk {
 
 class EscapeGulag : public Component {
 public:
-    vec2 fingerUpPosition{0.0f};      // reference point of the swipe in progress, screen pixels
-    vec2 fingerDownPosition{0.0f};    // latest touch position, screen pixels
-    float minDistanceForSwipe = 20.0f;  // a swipe needs more than this on one axis, pixels
-    int score = 0;                    // points: 10 per swipe in the target direction
-    SwipeDirection cardSuit = SwipeDirection::Down;  // the target direction, random at scene start
-    Ref<Image> imgHint;               // the arrow hint, refreshed each frame
-    std::string up = "arrowUp", down = "arrowDown", left = "arrowLeft", right = "arrowRight";  // arrow sprites
-    Ref<Text> textScore;              // "Score " and the score
-    Ref<SceneObject> gjScore, gjImg;  // the score display and the hint, shown at scene start
+    vec2 fingerUpPosition{0.0f};                    // reference point of the swipe in progress, screen pixels
+    vec2 fingerDownPosition{0.0f};                  // latest touch position, screen pixels
+    float minDistanceForSwipe = 20.0f;              // a swipe needs more than this on one axis, pixels
+    int score = 0;                                  // points: 10 per swipe in the target direction
+    SwipeDirection cardSuit = SwipeDirection::Down; // the target direction, random at scene start
+    Ref<Image> imgHint;                             // the arrow hint, refreshed each frame
+    std::string up = "arrowUp", down = "arrowDown", left = "arrowLeft", right = "arrowRight"; // arrow sprites
+    Ref<Text> textScore;                                                                      // "Score " and the score
+    Ref<SceneObject> gjScore, gjImg; // the score display and the hint, shown at scene start
 
     // Shared by every instance: each swipe detected by any of them.
     static inline SwipeEvent OnSwipe;

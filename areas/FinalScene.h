@@ -12,17 +12,17 @@ namespace gk {
 
 class FinalScene : public Component {
 public:
-    static inline bool lighter = false;  // never set by the game: false for the whole run
+    static inline bool lighter = false; // never set by the game: false for the whole run
 
-    Ref<SceneObject> AnimCam;      // ending camera
-    Ref<SceneObject> Fadeer;       // fade overlay
-    Ref<SceneObject> Explosive;    // the blast
-    Ref<SceneObject> texxt;        // the notice shown while the flag is false
-    Ref<SceneObject> therendtext;  // "the end" text
-    Ref<SceneObject> buttons;      // the ending's buttons
-    Ref<SceneObject> sett, hints, joy, jump, invent, on, off, lighttext;  // overlay parts hidden at the end
-    Ref<SceneObject> player;       // the player object, hidden at the end
-    Ref<SceneObject> track;        // the ending's music
+    Ref<SceneObject> AnimCam;                                            // ending camera
+    Ref<SceneObject> Fadeer;                                             // fade overlay
+    Ref<SceneObject> Explosive;                                          // the blast
+    Ref<SceneObject> texxt;                                              // the notice shown while the flag is false
+    Ref<SceneObject> therendtext;                                        // "the end" text
+    Ref<SceneObject> buttons;                                            // the ending's buttons
+    Ref<SceneObject> sett, hints, joy, jump, invent, on, off, lighttext; // overlay parts hidden at the end
+    Ref<SceneObject> player;                                             // the player object, hidden at the end
+    Ref<SceneObject> track;                                              // the ending's music
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -18,9 +18,9 @@ namespace gk {
 
 class GarageResume : public Component {
 public:
-    Ref<SceneObject> wheels;              // the group of wheels lying in the world
-    Ref<SceneObject> WheelsHint;          // the hint shown while wheels are to be gathered
-    std::vector<Ref<SceneObject>> lying;  // the wheels lying in the world, in the order hidden
+    Ref<SceneObject> wheels;             // the group of wheels lying in the world
+    Ref<SceneObject> WheelsHint;         // the hint shown while wheels are to be gathered
+    std::vector<Ref<SceneObject>> lying; // the wheels lying in the world, in the order hidden
 
     void start() override;
     void update() override;
@@ -28,7 +28,7 @@ public:
     static void describe(Fields<GarageResume>& f);
 
 private:
-    long long taken_ = 0;  // the bits of "wheels_taken" as last read or written
+    long long taken_ = 0; // the bits of "wheels_taken" as last read or written
 };
 
 } // namespace gk

@@ -16,21 +16,21 @@ class SettingsStore;
 
 class GarageTrigger : public Component {
 public:
-    Ref<SceneObject> Player;          // the player object; hidden during the scare and the jail
-    Ref<SceneObject> canvas;          // the in-game controls overlay
-    Ref<SceneObject> GorrakAnim;      // the Gorrak's garage figure; its controller has "GorrakAnimGarage"
-    Ref<SceneObject> jailController;  // the jail's root object: showing it starts the jail
-    Ref<SceneObject> GorrakPanel;     // overlay shown during the scare
-    Ref<SceneObject> AnimCam;         // the cut-scene camera; its controller has "GarageAnimScreamer"
-    Ref<SceneObject> getWheelsPanel;  // the task of gathering the wheels, shown for 10 s after the escape
-    Ref<SceneObject> rateUs;          // rate prompt, hidden by `rate`
-    Ref<SceneObject> WheelsHint;      // hint shown while wheels are to be gathered
-    Ref<SceneObject> wheels;          // the group of wheels lying in the world
-    Ref<Text> wheelsText;             // the count, then "/4"
-    Ref<SceneObject> wheel1, wheel2, wheel3, wheel4;  // the wheels mounted on the car, one by one
-    int wheelscount = 0;              // wheels taken so far; loaded at scene start, no upper bound
-    Ref<SceneObject> wheelsIndicator; // the wheel icon of the overlay
-    Ref<SceneObject> takeableWheel1, takeableWheel2, takeableWheel3, takeableWheel4;  // lying in the world
+    Ref<SceneObject> Player;         // the player object; hidden during the scare and the jail
+    Ref<SceneObject> canvas;         // the in-game controls overlay
+    Ref<SceneObject> GorrakAnim;     // the Gorrak's garage figure; its controller has "GorrakAnimGarage"
+    Ref<SceneObject> jailController; // the jail's root object: showing it starts the jail
+    Ref<SceneObject> GorrakPanel;    // overlay shown during the scare
+    Ref<SceneObject> AnimCam;        // the cut-scene camera; its controller has "GarageAnimScreamer"
+    Ref<SceneObject> getWheelsPanel; // the task of gathering the wheels, shown for 10 s after the escape
+    Ref<SceneObject> rateUs;         // rate prompt, hidden by `rate`
+    Ref<SceneObject> WheelsHint;     // hint shown while wheels are to be gathered
+    Ref<SceneObject> wheels;         // the group of wheels lying in the world
+    Ref<Text> wheelsText;            // the count, then "/4"
+    Ref<SceneObject> wheel1, wheel2, wheel3, wheel4; // the wheels mounted on the car, one by one
+    int wheelscount = 0;                             // wheels taken so far; loaded at scene start, no upper bound
+    Ref<SceneObject> wheelsIndicator;                // the wheel icon of the overlay
+    Ref<SceneObject> takeableWheel1, takeableWheel2, takeableWheel3, takeableWheel4; // lying in the world
     Ref<SceneObject> takeableWheel1Butt, takeableWheel2Butt, takeableWheel3Butt, takeableWheel4Butt;
 
     void start() override;
@@ -52,8 +52,8 @@ public:
     static int savedCount(const SettingsStore& store);
 
 private:
-    static constexpr double kScare = 10.0;    // game-clock seconds of the scare before the jail
-    static constexpr double kNotice = 10.0;   // game-clock seconds of the get-wheels notice
+    static constexpr double kScare = 10.0;  // game-clock seconds of the scare before the jail
+    static constexpr double kNotice = 10.0; // game-clock seconds of the get-wheels notice
 
     Sequence ExecuteAfterTime(double seconds);
     Sequence CarSee(double seconds);

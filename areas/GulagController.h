@@ -14,11 +14,11 @@ namespace gk {
 
 class GulagController : public Component {
 public:
-    float timeLeft = 59.0f;         // seconds of game time left
-    Ref<Text> timeLeftText;         // the countdown display
-    Ref<SceneObject> DiePanel;      // the die panel, shown on the loss
-    Ref<SceneObject> gulag;         // the jail, hidden on the loss
-    Ref<SceneObject> Player;        // the player object, hidden on the loss
+    float timeLeft = 59.0f;    // seconds of game time left
+    Ref<Text> timeLeftText;    // the countdown display
+    Ref<SceneObject> DiePanel; // the die panel, shown on the loss
+    Ref<SceneObject> gulag;    // the jail, hidden on the loss
+    Ref<SceneObject> Player;   // the player object, hidden on the loss
 
     void update() override;
 

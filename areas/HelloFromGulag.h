@@ -12,11 +12,11 @@ namespace gk {
 
 class HelloFromGulag : public Component {
 public:
-    Ref<AnimationController> anim;  // plays the arrival animation on its first layer
-    Ref<SceneObject> Player;        // the player object
-    Ref<SceneObject> pos;           // where the player is put on arrival, and the way they face
-    Ref<SceneObject> hammer;        // a hammer object, hidden on arrival
-    Ref<SceneObject> GulagCanvas;   // the jail's on-screen canvas
+    Ref<AnimationController> anim; // plays the arrival animation on its first layer
+    Ref<SceneObject> Player;       // the player object
+    Ref<SceneObject> pos;          // where the player is put on arrival, and the way they face
+    Ref<SceneObject> hammer;       // a hammer object, hidden on arrival
+    Ref<SceneObject> GulagCanvas;  // the jail's on-screen canvas
 
     void update() override;
 

@@ -11,11 +11,11 @@ namespace gk {
 
 class HouseExitFour : public Component {
 public:
-    Ref<SceneObject> Player;  // the player object that is moved
+    Ref<SceneObject> Player;               // the player object that is moved
     Ref<SceneObject> SpawnPointfourleave;  // marker outside the first door ("ExitTrigger4")
-    Ref<SceneObject> ButtonExit;  // the first way out's leave button; bound to FirstHouseEnter
-    Ref<SceneObject> SpawnPointfourleave2;  // marker outside the second door ("ExitTrigger4_2")
-    Ref<SceneObject> ButtonExit2;  // the second way out's leave button; bound to SecondHouseEnter
+    Ref<SceneObject> ButtonExit;           // the first way out's leave button; bound to FirstHouseEnter
+    Ref<SceneObject> SpawnPointfourleave2; // marker outside the second door ("ExitTrigger4_2")
+    Ref<SceneObject> ButtonExit2;          // the second way out's leave button; bound to SecondHouseEnter
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

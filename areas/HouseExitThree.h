@@ -12,9 +12,10 @@ namespace gk {
 
 class HouseExitThree : public Component {
 public:
-    Ref<SceneObject> Player;  // the player object that is moved
-    Ref<SceneObject> SpawnPointthreeleave;  // marker outside house three's door; its position is the destination
-    Ref<SceneObject> ButtonExit;  // the leave button, hidden until the player stands in the volume; bound to threeHouseEnter
+    Ref<SceneObject> Player;               // the player object that is moved
+    Ref<SceneObject> SpawnPointthreeleave; // marker outside house three's door; its position is the destination
+    Ref<SceneObject>
+        ButtonExit; // the leave button, hidden until the player stands in the volume; bound to threeHouseEnter
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

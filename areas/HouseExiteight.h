@@ -12,9 +12,11 @@ namespace gk {
 
 class HouseExiteight : public Component {
 public:
-    Ref<SceneObject> Player;  // the player object that is moved
-    Ref<SceneObject> SpawnPointSeven;  // marker outside house eight's door (named as on the way in); its position is the destination
-    Ref<SceneObject> ButtonIn;  // the leave button, hidden until the player stands in the volume; bound to FirstHouseEnter
+    Ref<SceneObject> Player; // the player object that is moved
+    Ref<SceneObject>
+        SpawnPointSeven; // marker outside house eight's door (named as on the way in); its position is the destination
+    Ref<SceneObject>
+        ButtonIn; // the leave button, hidden until the player stands in the volume; bound to FirstHouseEnter
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -12,9 +12,10 @@ namespace gk {
 
 class HouseExittwo : public Component {
 public:
-    Ref<SceneObject> Player;  // the player object that is moved
-    Ref<SceneObject> SpawnPointtwoleave;  // marker outside house two's door; its position is the destination
-    Ref<SceneObject> ButtonExit;  // the leave button, hidden until the player stands in the volume; bound to FirstHouseEnter
+    Ref<SceneObject> Player;             // the player object that is moved
+    Ref<SceneObject> SpawnPointtwoleave; // marker outside house two's door; its position is the destination
+    Ref<SceneObject>
+        ButtonExit; // the leave button, hidden until the player stands in the volume; bound to FirstHouseEnter
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

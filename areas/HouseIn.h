@@ -16,10 +16,10 @@ namespace gk {
 
 class HouseIn : public Component {
 public:
-    Ref<SceneObject> PlayerTransform;  // the player's placement: the thing moved
-    Ref<SceneObject> TeleportGoal;  // marker inside house one; its position is the destination
-    Ref<SceneObject> WarpExit;  // where every collider leaving the volume is put
-    Ref<SceneObject> ButtonIn;  // the enter button, hidden until the player stands in the volume
+    Ref<SceneObject> PlayerTransform; // the player's placement: the thing moved
+    Ref<SceneObject> TeleportGoal;    // marker inside house one; its position is the destination
+    Ref<SceneObject> WarpExit;        // where every collider leaving the volume is put
+    Ref<SceneObject> ButtonIn;        // the enter button, hidden until the player stands in the volume
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -11,12 +11,12 @@ namespace gk {
 
 class HouseInEight : public Component {
 public:
-    Ref<SceneObject> Player;  // the player object that is moved
-    Ref<SceneObject> SpawnPointSeven;  // marker inside house eight; its position is the destination
-    Ref<SceneObject> ButtonIn;  // the enter button, shown with the red key; bound to FirstHouseEnter
-    Ref<SceneObject> Texteee;  // the notice shown whenever the player stands at the door
+    Ref<SceneObject> Player;          // the player object that is moved
+    Ref<SceneObject> SpawnPointSeven; // marker inside house eight; its position is the destination
+    Ref<SceneObject> ButtonIn;        // the enter button, shown with the red key; bound to FirstHouseEnter
+    Ref<SceneObject> Texteee;         // the notice shown whenever the player stands at the door
 
-    static inline bool RedKey = false;  // the red key has been taken; in memory only
+    static inline bool RedKey = false; // the red key has been taken; in memory only
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

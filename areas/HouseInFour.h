@@ -11,11 +11,11 @@ namespace gk {
 
 class HouseInFour : public Component {
 public:
-    Ref<SceneObject> Player;  // the player object that is moved
+    Ref<SceneObject> Player;          // the player object that is moved
     Ref<SceneObject> SpawnPointfour;  // marker inside, behind the first door ("EnterTrigger4")
-    Ref<SceneObject> ButtonIn;  // the first door's enter button; bound to FirstHouseEnter
-    Ref<SceneObject> SpawnPointfour2;  // marker inside, behind the second door ("EnterTrigger4_2")
-    Ref<SceneObject> ButtonIn2;  // the second door's enter button; bound to SecondHouseEnter
+    Ref<SceneObject> ButtonIn;        // the first door's enter button; bound to FirstHouseEnter
+    Ref<SceneObject> SpawnPointfour2; // marker inside, behind the second door ("EnterTrigger4_2")
+    Ref<SceneObject> ButtonIn2;       // the second door's enter button; bound to SecondHouseEnter
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

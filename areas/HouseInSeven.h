@@ -12,9 +12,10 @@ namespace gk {
 
 class HouseInSeven : public Component {
 public:
-    Ref<SceneObject> Player;  // the player object that is moved
-    Ref<SceneObject> SpawnPointSeven;  // marker inside house seven; its position is the destination
-    Ref<SceneObject> ButtonIn;  // the enter button, hidden until the player stands in the volume; bound to FirstHouseEnter
+    Ref<SceneObject> Player;          // the player object that is moved
+    Ref<SceneObject> SpawnPointSeven; // marker inside house seven; its position is the destination
+    Ref<SceneObject>
+        ButtonIn; // the enter button, hidden until the player stands in the volume; bound to FirstHouseEnter
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -12,12 +12,12 @@ namespace gk {
 
 class HouseIntwo : public Component {
 public:
-    Ref<SceneObject> Player;  // the player object that is moved
-    Ref<SceneObject> SpawnPointtwo;  // marker inside house two; its position is the destination
-    Ref<SceneObject> ButtonIn;  // the enter button, shown with the pliers; bound to FirstHouseEnter
-    Ref<SceneObject> Textee;  // the notice shown while the pliers are missing
+    Ref<SceneObject> Player;        // the player object that is moved
+    Ref<SceneObject> SpawnPointtwo; // marker inside house two; its position is the destination
+    Ref<SceneObject> ButtonIn;      // the enter button, shown with the pliers; bound to FirstHouseEnter
+    Ref<SceneObject> Textee;        // the notice shown while the pliers are missing
 
-    static inline bool Pliers = false;  // the pliers have been taken; in memory only
+    static inline bool Pliers = false; // the pliers have been taken; in memory only
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

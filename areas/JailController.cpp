@@ -21,7 +21,7 @@ void JailController::start() {
 
 void JailController::update() {
     progressBar->setValue(EscapeLevel);
-    const float seconds = time().unscaledDeltaTime;  // per-frame rules go on while paused
+    const float seconds = time().unscaledDeltaTime; // per-frame rules go on while paused
     vec3 acceleration = input().acceleration();
     lowPassValue = glm::mix(lowPassValue, acceleration, tunedShare(lowPassFilterFactor, seconds));
     vec3 delta = acceleration - lowPassValue;
@@ -45,9 +45,7 @@ void JailController::rattle() {
     anim->restart(jail);
 }
 
-int JailController::touchesHeld() const {
-    return input().touchCount() + (input().mouseHeld() ? 1 : 0);
-}
+int JailController::touchesHeld() const { return input().touchCount() + (input().mouseHeld() ? 1 : 0); }
 
 void JailController::describe(Fields<JailController>& f) {
     f.value("accelerometerUpdateInterval", &JailController::accelerometerUpdateInterval);

@@ -6,10 +6,10 @@ namespace gk {
 
 const char* swipeName(SwipeDirection direction) {
     switch (direction) {
-    case SwipeDirection::Down: return "Down";
-    case SwipeDirection::Up: return "Up";
-    case SwipeDirection::Left: return "Left";
-    case SwipeDirection::Right: return "Right";
+        case SwipeDirection::Down: return "Down";
+        case SwipeDirection::Up: return "Up";
+        case SwipeDirection::Left: return "Left";
+        case SwipeDirection::Right: return "Right";
     }
     return "?";
 }

@@ -18,8 +18,8 @@ inline constexpr int kSwipeDirections = 4;
 const char* swipeName(SwipeDirection direction);
 
 struct SwipeData {
-    vec2 StartPosition{0.0f};  // the latest touch position, screen pixels
-    vec2 EndPosition{0.0f};    // the reference point the swipe was measured from, screen pixels
+    vec2 StartPosition{0.0f}; // the latest touch position, screen pixels
+    vec2 EndPosition{0.0f};   // the reference point the swipe was measured from, screen pixels
     SwipeDirection Direction = SwipeDirection::Down;
 };
 

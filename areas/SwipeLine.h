@@ -11,9 +11,9 @@ namespace gk {
 
 class SwipeLine : public Component {
 public:
-    Ref<Image> line;           // the stroke; its rect is anchored at the bottom left of a full-screen parent
-    float thickness = 10.0f;   // canvas units; default 10
-    float fadeSeconds = 0.5f;  // real seconds from a swipe to the stroke gone; default 0.5
+    Ref<Image> line;          // the stroke; its rect is anchored at the bottom left of a full-screen parent
+    float thickness = 10.0f;  // canvas units; default 10
+    float fadeSeconds = 0.5f; // real seconds from a swipe to the stroke gone; default 0.5
 
     ~SwipeLine() override;
 
@@ -27,7 +27,7 @@ public:
 
 private:
     int subscription_ = 0;
-    float shown_ = 0.0f;  // real seconds since the last swipe; at fadeSeconds it is gone
+    float shown_ = 0.0f; // real seconds since the last swipe; at fadeSeconds it is gone
 };
 
 } // namespace gk

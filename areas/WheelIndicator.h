@@ -10,8 +10,8 @@ namespace gk {
 
 class WheelIndicator : public Component {
 public:
-    Ref<Text> wheelCountText;             // shows the count
-    Ref<GarageTrigger> garageTrigger;     // whose `wheelscount` it shows
+    Ref<Text> wheelCountText;         // shows the count
+    Ref<GarageTrigger> garageTrigger; // whose `wheelscount` it shows
 
     void update() override;
 

@@ -10,7 +10,7 @@ namespace gk {
 
 class WheelScript : public Component {
 public:
-    Ref<SceneObject> takeWheel;  // the take button of this wheel
+    Ref<SceneObject> takeWheel; // the take button of this wheel
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

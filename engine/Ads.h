@@ -17,13 +17,13 @@ namespace gk {
 
 // What a load asks for. Test devices are served test videos and never count as real views.
 struct AdRequest {
-    std::vector<std::string> testDevices;  // device ids; default none
+    std::vector<std::string> testDevices; // device ids; default none
 };
 
 // The reward a rewarded video grants as the service describes it; the game chooses its own.
 struct AdReward {
-    std::string type = "coins";  // the unit's reward name
-    double amount = 1.0;         // how many of it
+    std::string type = "coins"; // the unit's reward name
+    double amount = 1.0;        // how many of it
 };
 
 // One video of the service. A handle is loaded at most once; a new video is a new handle.
@@ -36,7 +36,7 @@ public:
     std::function<void(const std::string& message)> onFailedToLoad;
     std::function<void()> onOpening;
     std::function<void(const std::string& message)> onFailedToShow;
-    std::function<void(const AdReward& reward)> onUserEarnedReward;  // rewarded videos only
+    std::function<void(const AdReward& reward)> onUserEarnedReward; // rewarded videos only
     std::function<void()> onClosed;
 
     // Drops every report handler (their owner is going away).

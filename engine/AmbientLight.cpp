@@ -17,8 +17,6 @@ void AmbientLight::onDisable() {
     engine().renderSettings().ambient = replaced_;
 }
 
-void AmbientLight::describe(Fields<AmbientLight>& f) {
-    f.value("color", &AmbientLight::color);
-}
+void AmbientLight::describe(Fields<AmbientLight>& f) { f.value("color", &AmbientLight::color); }
 
 } // namespace gk

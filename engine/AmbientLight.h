@@ -12,7 +12,7 @@ namespace gk {
 
 class AmbientLight : public Component {
 public:
-    vec3 color{0.05f, 0.06f, 0.09f};  // linear RGB; default the engine's own night
+    vec3 color{0.05f, 0.06f, 0.09f}; // linear RGB; default the engine's own night
 
     void onEnable() override;
     void onDisable() override;
@@ -20,7 +20,7 @@ public:
     static void describe(Fields<AmbientLight>& f);
 
 private:
-    vec3 replaced_{0.0f};  // the ambient before this object was shown
+    vec3 replaced_{0.0f}; // the ambient before this object was shown
     bool applied_ = false;
 };
 

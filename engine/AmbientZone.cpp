@@ -28,9 +28,7 @@ void AmbientZone::update() {
     if (level_ <= 0.0f && s.isPlaying()) s.stop();
 }
 
-void AmbientZone::onDisable() {
-    level_ = 0.0f;
-}
+void AmbientZone::onDisable() { level_ = 0.0f; }
 
 bool AmbientZone::contains(const vec3& world) const {
     vec3 local = transform().inverseTransformPoint(world);

@@ -16,8 +16,8 @@ class AudioSource;
 
 class AmbientZone : public Component {
 public:
-    vec3 size{10.0f};       // the box's full extent along the object's axes, metres; default 10
-    float fadeTime = 1.5f;  // seconds of real time to fade in or out fully; default 1.5
+    vec3 size{10.0f};      // the box's full extent along the object's axes, metres; default 10
+    float fadeTime = 1.5f; // seconds of real time to fade in or out fully; default 1.5
 
     void start() override;
     void update() override;
@@ -31,7 +31,7 @@ public:
 
 private:
     AudioSource& source();
-    float fullVolume_ = 1.0f;  // the source's volume as the scene set it
+    float fullVolume_ = 1.0f; // the source's volume as the scene set it
     float level_ = 0.0f;
 };
 

@@ -26,7 +26,7 @@ class Analytics {
 public:
     void setBackend(std::unique_ptr<AnalyticsBackend> backend) { backend_ = std::move(backend); }
     AnalyticsBackend* backend() const { return backend_.get(); }
-    void setLog(Log* log) { log_ = log; }  // where a stray name is reported; may be null
+    void setLog(Log* log) { log_ = log; } // where a stray name is reported; may be null
 
     void logEvent(const std::string& name);
     int count(const std::string& name) const;

@@ -16,7 +16,7 @@ vec3 AnimationTrack::sample(float t) const {
         if (t > keys[i].time) continue;
         const Keyframe& a = keys[i - 1];
         const Keyframe& b = keys[i];
-        if (property == Active) return a.value;  // steps, not blends
+        if (property == Active) return a.value; // steps, not blends
         float span = b.time - a.time;
         float u = span > 0 ? (t - a.time) / span : 1.0f;
         return a.value + (b.value - a.value) * u;
@@ -34,22 +34,29 @@ std::string readTrack(const Value& v, AnimationTrack& t) {
     }
     const Value* prop = v.find("property");
     if (!prop || prop->type != Value::String) return "a track needs \"property\"";
-    static const std::pair<const char*, AnimationTrack::Property> names[] = {
-        {"position", AnimationTrack::Position}, {"rotation", AnimationTrack::Rotation},
-        {"scale", AnimationTrack::Scale}, {"active", AnimationTrack::Active}};
+    static const std::pair<const char*, AnimationTrack::Property> names[] = {{"position", AnimationTrack::Position},
+                                                                             {"rotation", AnimationTrack::Rotation},
+                                                                             {"scale", AnimationTrack::Scale},
+                                                                             {"active", AnimationTrack::Active}};
     bool known = false;
     for (const auto& [name, value] : names)
-        if (prop->text == name) { t.property = value; known = true; }
+        if (prop->text == name) {
+            t.property = value;
+            known = true;
+        }
     if (!known) return "unknown track property \"" + prop->text + "\"";
     const Value* keys = v.find("keys");
     if (!keys || keys->type != Value::Array) return "a track needs \"keys\"";
     size_t want = t.property == AnimationTrack::Active ? 2 : 4;
     for (const auto& k : keys->items) {
-        if (k.type != Value::Array || k.items.size() != want) return "each key is [time, value...] with " + std::to_string(want) + " numbers";
+        if (k.type != Value::Array || k.items.size() != want)
+            return "each key is [time, value...] with " + std::to_string(want) + " numbers";
         Keyframe f;
         for (size_t i = 0; i < want; ++i)
             if (k.items[i].type != Value::Number && k.items[i].type != Value::Bool) return "key values are numbers";
-        auto num = [](const Value& x) { return x.type == Value::Bool ? (x.boolean ? 1.0f : 0.0f) : static_cast<float>(x.number); };
+        auto num = [](const Value& x) {
+            return x.type == Value::Bool ? (x.boolean ? 1.0f : 0.0f) : static_cast<float>(x.number);
+        };
         f.time = num(k.items[0]);
         for (size_t i = 1; i < want; ++i) f.value[static_cast<int>(i - 1)] = num(k.items[i]);
         if (!t.keys.empty() && f.time < t.keys.back().time) return "keys must be in time order";
@@ -143,10 +150,10 @@ Transform* trackTarget(Transform& root, const std::string& path) {
 
 void applyTrack(Transform& target, AnimationTrack::Property property, const vec3& v) {
     switch (property) {
-    case AnimationTrack::Position: target.localPosition = v; break;
-    case AnimationTrack::Rotation: target.localRotation = euler(v); break;
-    case AnimationTrack::Scale: target.localScale = v; break;
-    case AnimationTrack::Active: target.object().setActive(v.x != 0.0f); break;
+        case AnimationTrack::Position: target.localPosition = v; break;
+        case AnimationTrack::Rotation: target.localRotation = euler(v); break;
+        case AnimationTrack::Scale: target.localScale = v; break;
+        case AnimationTrack::Active: target.object().setActive(v.x != 0.0f); break;
     }
 }
 

@@ -16,23 +16,23 @@
 namespace gk {
 
 struct Keyframe {
-    float time = 0.0f;   // seconds from the clip's start
-    vec3 value{0.0f};    // position (metres), rotation (Euler degrees), scale; active: x != 0
+    float time = 0.0f; // seconds from the clip's start
+    vec3 value{0.0f};  // position (metres), rotation (Euler degrees), scale; active: x != 0
 };
 
 struct AnimationTrack {
     enum Property { Position, Rotation, Scale, Active };
-    std::string path;             // "" for the player's own object, else names below it: "Door/Hinge"
+    std::string path; // "" for the player's own object, else names below it: "Door/Hinge"
     Property property = Position;
-    std::vector<Keyframe> keys;   // in time order
+    std::vector<Keyframe> keys; // in time order
 
     vec3 sample(float t) const;
 };
 
 struct AnimationClip {
     std::string name;
-    float length = 1.0f;          // seconds; default 1
-    bool loop = false;            // default false
+    float length = 1.0f; // seconds; default 1
+    bool loop = false;   // default false
     std::vector<AnimationTrack> tracks;
 };
 
@@ -52,8 +52,8 @@ template <> struct Convert<AnimationClip> {
 
 class ClipPlayer : public Component {
 public:
-    std::vector<AnimationClip> clips;   // the clips this player knows
-    std::string playOnStart;            // clip to start when the scene starts; default none
+    std::vector<AnimationClip> clips; // the clips this player knows
+    std::string playOnStart;          // clip to start when the scene starts; default none
 
     // Starts `name` from its beginning, unless it is the current clip already: playing, or
     // ended and holding its last pose. So a clip asked for every frame plays once (a looping
@@ -61,7 +61,10 @@ public:
     void play(const std::string& name);
     // Starts `name` from its beginning even when it is the current clip.
     void restart(const std::string& name);
-    void stop() { current_ = -1; ended_ = false; }
+    void stop() {
+        current_ = -1;
+        ended_ = false;
+    }
     // Whether `name` (or any clip, when empty) is playing; an ended clip is not.
     bool isPlaying(const std::string& name = "") const;
     // The clip playing or ended last; "" after stop() or before any play.
@@ -72,9 +75,9 @@ public:
     static void describe(Fields<ClipPlayer>& f);
 
 private:
-    int current_ = -1;    // index into clips, or -1
-    bool ended_ = false;  // the current clip ran to its end and holds its last pose
-    float time_ = 0.0f;   // seconds into the current clip
+    int current_ = -1;   // index into clips, or -1
+    bool ended_ = false; // the current clip ran to its end and holds its last pose
+    float time_ = 0.0f;  // seconds into the current clip
 };
 
 } // namespace gk

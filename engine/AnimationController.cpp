@@ -84,9 +84,9 @@ std::string Convert<AnimatorState>::from(const Value& v, AnimatorState& out, con
     if (!isObject(v)) return expected("a state object", v);
     AnimatorState s;
     bool loop = false;
-    std::string err = first(unknownKey(v, {"name", "clip", "speed", "loop"}), readText(v, "name", s.name, true),
-                            readText(v, "clip", s.clip, false), readNumber(v, "speed", s.speed),
-                            readBool(v, "loop", loop));
+    std::string err =
+        first(unknownKey(v, {"name", "clip", "speed", "loop"}), readText(v, "name", s.name, true),
+              readText(v, "clip", s.clip, false), readNumber(v, "speed", s.speed), readBool(v, "loop", loop));
     if (!err.empty()) return "state: " + err;
     if (v.find("loop")) s.loop = loop ? 1 : 0;
     if (!(s.speed >= 0.0f)) return "state " + s.name + ": speed is not negative";
@@ -97,10 +97,9 @@ std::string Convert<AnimatorState>::from(const Value& v, AnimatorState& out, con
 std::string Convert<AnimatorTransition>::from(const Value& v, AnimatorTransition& out, const Resolver& r) {
     if (!isObject(v)) return expected("a transition object", v);
     AnimatorTransition t;
-    std::string err = first(unknownKey(v, {"from", "to", "when", "onEnd", "fade"}),
-                            readText(v, "from", t.from, true), readText(v, "to", t.to, true),
-                            readList(v, "when", t.when, r), readBool(v, "onEnd", t.onEnd),
-                            readNumber(v, "fade", t.fade));
+    std::string err = first(unknownKey(v, {"from", "to", "when", "onEnd", "fade"}), readText(v, "from", t.from, true),
+                            readText(v, "to", t.to, true), readList(v, "when", t.when, r),
+                            readBool(v, "onEnd", t.onEnd), readNumber(v, "fade", t.fade));
     if (!err.empty()) return "transition: " + err;
     if (!(t.fade >= 0.0f)) return "transition " + t.from + " -> " + t.to + ": fade is not negative";
     if (t.from == "any" && t.when.empty() && !t.onEnd)
@@ -120,9 +119,11 @@ std::string Convert<AnimatorLayer>::from(const Value& v, AnimatorLayer& out, con
     auto has = [&](const std::string& name) {
         return std::any_of(l.states.begin(), l.states.end(), [&](const AnimatorState& s) { return s.name == name; });
     };
-    if (!l.defaultState.empty() && !has(l.defaultState)) return "layer " + l.name + ": no state \"" + l.defaultState + "\"";
+    if (!l.defaultState.empty() && !has(l.defaultState))
+        return "layer " + l.name + ": no state \"" + l.defaultState + "\"";
     for (const auto& t : l.transitions) {
-        if (t.from != "any" && !has(t.from)) return "layer " + l.name + ": transition from unknown state \"" + t.from + "\"";
+        if (t.from != "any" && !has(t.from))
+            return "layer " + l.name + ": transition from unknown state \"" + t.from + "\"";
         if (!has(t.to)) return "layer " + l.name + ": transition to unknown state \"" + t.to + "\"";
     }
     // Any-state transitions are checked before a state's own.
@@ -190,9 +191,7 @@ bool AnimationController::inTransition(int layer) const {
     return r.fade > 0.0f && r.faded < r.fade;
 }
 
-void AnimationController::awake() {
-    prepare();
-}
+void AnimationController::awake() { prepare(); }
 
 void AnimationController::lateUpdate() {
     prepare();
@@ -210,10 +209,13 @@ void AnimationController::prepare() {
     runtime_.assign(layers.size(), Runtime{});
     for (const auto& layer : layers) {
         for (const auto& s : layer.states)
-            if (!s.clip.empty() && !clipOf(s)) log().error(object().name + ": state " + s.name + " plays no clip \"" + s.clip + "\"");
+            if (!s.clip.empty() && !clipOf(s))
+                log().error(object().name + ": state " + s.name + " plays no clip \"" + s.clip + "\"");
         for (const auto& t : layer.transitions)
             for (const auto& c : t.when)
-                if (!find(c.parameter)) log().error(object().name + ": transition to " + t.to + " tests no parameter \"" + c.parameter + "\"");
+                if (!find(c.parameter))
+                    log().error(object().name + ": transition to " + t.to + " tests no parameter \"" + c.parameter +
+                                "\"");
     }
     for (size_t i = 0; i < layers.size(); ++i) {
         int index = layers[i].defaultState.empty() ? 0 : stateIndex(layers[i], layers[i].defaultState);
@@ -292,10 +294,12 @@ void AnimationController::pose(size_t layer) {
         Transform* target = trackTarget(transform(), h.path);
         if (!target) continue;
         switch (h.property) {
-        case AnimationTrack::Position: target->localPosition = h.position + (target->localPosition - h.position) * w; break;
-        case AnimationTrack::Scale: target->localScale = h.position + (target->localScale - h.position) * w; break;
-        case AnimationTrack::Rotation: target->localRotation = slerp(h.rotation, target->localRotation, w); break;
-        case AnimationTrack::Active: break;
+            case AnimationTrack::Position:
+                target->localPosition = h.position + (target->localPosition - h.position) * w;
+                break;
+            case AnimationTrack::Scale: target->localScale = h.position + (target->localScale - h.position) * w; break;
+            case AnimationTrack::Rotation: target->localRotation = slerp(h.rotation, target->localRotation, w); break;
+            case AnimationTrack::Active: break;
         }
     }
 }
@@ -325,11 +329,13 @@ int AnimationController::stateIndex(const AnimatorLayer& layer, const std::strin
     return -1;
 }
 
-AnimatorParameter* AnimationController::parameter(const std::string& name, AnimatorParameter::Kind kind, const char* use) {
+AnimatorParameter* AnimationController::parameter(const std::string& name, AnimatorParameter::Kind kind,
+                                                  const char* use) {
     for (auto& p : parameters) {
         if (p.name != name) continue;
         if (p.kind == kind) return &p;
-        warnOnce(std::string(use) + " on \"" + name + "\", which is a " + (p.kind == AnimatorParameter::Bool ? "bool" : "trigger"));
+        warnOnce(std::string(use) + " on \"" + name + "\", which is a " +
+                 (p.kind == AnimatorParameter::Bool ? "bool" : "trigger"));
         return nullptr;
     }
     warnOnce("no parameter \"" + name + "\"");

@@ -28,36 +28,36 @@ namespace gk {
 
 struct AnimatorParameter {
     enum Kind { Bool, Trigger };
-    std::string name;    // what setBool / setTrigger and conditions use
-    Kind kind = Bool;    // "bool" or "trigger"; default bool
-    bool value = false;  // a bool's starting value; a trigger always starts clear
+    std::string name;   // what setBool / setTrigger and conditions use
+    Kind kind = Bool;   // "bool" or "trigger"; default bool
+    bool value = false; // a bool's starting value; a trigger always starts clear
 };
 
 struct AnimatorCondition {
-    std::string parameter;  // a parameter of the controller
-    bool value = true;      // for a bool: the value it must have; default true. Unused for triggers
+    std::string parameter; // a parameter of the controller
+    bool value = true;     // for a bool: the value it must have; default true. Unused for triggers
 };
 
 struct AnimatorState {
-    std::string name;    // unique in its layer
-    std::string clip;    // a clip of the controller; "" for a state that holds the pose
-    float speed = 1.0f;  // clip time per second of game time; default 1
-    int loop = -1;       // 1 loops, 0 plays once and holds the last pose; default: the clip's own
+    std::string name;   // unique in its layer
+    std::string clip;   // a clip of the controller; "" for a state that holds the pose
+    float speed = 1.0f; // clip time per second of game time; default 1
+    int loop = -1;      // 1 loops, 0 plays once and holds the last pose; default: the clip's own
 };
 
 struct AnimatorTransition {
-    std::string from;    // a state of the layer, or "any" for every state but `to`
-    std::string to;      // a state of the layer
-    std::vector<AnimatorCondition> when;  // all must hold; default none
-    bool onEnd = false;  // also wait until the state's normalised time reaches 1; default false
-    float fade = 0.0f;   // cross-fade from the current pose, seconds; default 0 (a cut)
+    std::string from;                    // a state of the layer, or "any" for every state but `to`
+    std::string to;                      // a state of the layer
+    std::vector<AnimatorCondition> when; // all must hold; default none
+    bool onEnd = false;                  // also wait until the state's normalised time reaches 1; default false
+    float fade = 0.0f;                   // cross-fade from the current pose, seconds; default 0 (a cut)
 };
 
 struct AnimatorLayer {
-    std::string name;                             // for messages
-    std::string defaultState;                     // entered at start; default the first state
+    std::string name;         // for messages
+    std::string defaultState; // entered at start; default the first state
     std::vector<AnimatorState> states;
-    std::vector<AnimatorTransition> transitions;  // checked in order; "any" ones first
+    std::vector<AnimatorTransition> transitions; // checked in order; "any" ones first
 };
 
 template <> struct Convert<AnimatorParameter> {
@@ -88,9 +88,9 @@ template <> struct Convert<AnimatorLayer> {
 
 class AnimationController : public Component {
 public:
-    std::vector<AnimationClip> clips;            // the clips its states play
-    std::vector<AnimatorParameter> parameters;   // default none
-    std::vector<AnimatorLayer> layers;           // applied in order: a later layer wins a property
+    std::vector<AnimationClip> clips;          // the clips its states play
+    std::vector<AnimatorParameter> parameters; // default none
+    std::vector<AnimatorLayer> layers;         // applied in order: a later layer wins a property
 
     // Parameters. An unknown name, or a name of the other kind, does nothing (logged once).
     void setBool(const std::string& name, bool value);
@@ -115,17 +115,17 @@ public:
     static void describe(Fields<AnimationController>& f);
 
 private:
-    struct Held {  // a pose at the moment a fade began
+    struct Held { // a pose at the moment a fade began
         std::string path;
         AnimationTrack::Property property;
         vec3 position{0.0f};
         quat rotation{1, 0, 0, 0};
     };
     struct Runtime {
-        int state = -1;       // index into the layer's states
-        float time = 0.0f;    // seconds of clip time since entering (speed applied)
-        float fade = 0.0f;    // length of the running fade, seconds; 0 for none
-        float faded = 0.0f;   // seconds of the fade so far
+        int state = -1;     // index into the layer's states
+        float time = 0.0f;  // seconds of clip time since entering (speed applied)
+        float fade = 0.0f;  // length of the running fade, seconds; 0 for none
+        float faded = 0.0f; // seconds of the fade so far
         std::vector<Held> from;
     };
 

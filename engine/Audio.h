@@ -22,7 +22,7 @@ public:
     bool paused() const { return paused_; }
     void setPaused(bool paused);
     float volume() const { return volume_; }
-    void setVolume(float volume);  // clamped to 0..1
+    void setVolume(float volume); // clamped to 0..1
 
     // Plays counted per clip name, for tests and the state dump; sounds of the world say where
     // they came from, for the captions.
@@ -32,9 +32,9 @@ public:
 
     struct Heard {
         std::string clip;
-        bool placed = false;     // played by a source in the world (else the interface's own)
-        vec3 from{0.0f};         // world position of that source
-        long long serial = 0;    // counts every play since the app started, from 1
+        bool placed = false;  // played by a source in the world (else the interface's own)
+        vec3 from{0.0f};      // world position of that source
+        long long serial = 0; // counts every play since the app started, from 1
     };
     // The last few plays, oldest first.
     const std::deque<Heard>& heard() const { return heard_; }
@@ -65,7 +65,11 @@ public:
     void update(float unscaledDt) override;
 
 private:
-    struct Voice { float left; bool loop; float pitch; };  // `left`: seconds of the clip still to play
+    struct Voice {
+        float left;
+        bool loop;
+        float pitch;
+    }; // `left`: seconds of the clip still to play
     std::map<VoiceId, Voice> voices_;
     VoiceId next_ = 1;
     bool paused_ = false;

@@ -180,7 +180,7 @@ unsigned CharacterController::move(const vec3& displacement) {
         transform().setPosition(transform().position() + displacement);
         return lastFlags_ = CollidedNone;
     }
-    world.sync(*this);  // a teleport since the last move counts first
+    world.sync(*this); // a teleport since the last move counts first
     lastFlags_ = b->moveCharacter(body(), displacement);
     vec3 p;
     quat r;

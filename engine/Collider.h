@@ -13,8 +13,8 @@ namespace gk {
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;   // reports overlaps and never blocks; default false
-    vec3 center{0.0f};        // offset from the object's origin, local metres; default 0
+    bool isTrigger = false; // reports overlaps and never blocks; default false
+    vec3 center{0.0f};      // offset from the object's origin, local metres; default 0
     // Layers (0..31) of the colliders this one meets; default empty: every layer. Two colliders
     // block, touch and report each other only when each one meets the other's layer, so a
     // collider can be kept to one kind of volume.
@@ -51,7 +51,7 @@ private:
 
 class BoxCollider : public Collider {
 public:
-    vec3 size{1.0f};          // full extents, local metres; default 1 × 1 × 1
+    vec3 size{1.0f}; // full extents, local metres; default 1 × 1 × 1
     static void describe(Fields<BoxCollider>& f);
 
 protected:
@@ -60,7 +60,7 @@ protected:
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;      // local metres; default 0.5
+    float radius = 0.5f; // local metres; default 0.5
     static void describe(Fields<SphereCollider>& f);
 
 protected:
@@ -69,9 +69,9 @@ protected:
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;      // local metres; default 0.5
-    float height = 2.0f;      // total height with the caps, local metres; default 2
-    int direction = 1;        // axis: 0 x, 1 y, 2 z; default y
+    float radius = 0.5f; // local metres; default 0.5
+    float height = 2.0f; // total height with the caps, local metres; default 2
+    int direction = 1;   // axis: 0 x, 1 y, 2 z; default y
     static void describe(Fields<CapsuleCollider>& f);
 
 protected:
@@ -117,7 +117,7 @@ private:
 };
 
 struct Collision {
-    Collider& collider;       // the other collider
+    Collider& collider; // the other collider
     vec3 point{0.0f};
     vec3 normal{0.0f};
 };

@@ -24,9 +24,7 @@ const std::string& Component::typeName() const {
     return type_ ? type_->name : unnamed;
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -41,7 +39,10 @@ void Component::setEnabled(bool enabled) {
 void Component::startSequence(Sequence sequence) {
     auto h = sequence.release();
     if (!h) return;
-    if (!object_ || !object_->activeInHierarchy()) { h.destroy(); return; }
+    if (!object_ || !object_->activeInHierarchy()) {
+        h.destroy();
+        return;
+    }
     h.promise().clock = &time();
     if (sequences_.empty()) engine().hooksChanged();
     sequences_.push_back(h);
@@ -52,7 +53,10 @@ void Component::stopAllSequences() {
     auto running = std::move(sequences_);
     sequences_.clear();
     for (auto h : running) {
-        if (h == running_) { runningStopped_ = true; continue; }
+        if (h == running_) {
+            runningStopped_ = true;
+            continue;
+        }
         h.destroy();
     }
 }
@@ -65,7 +69,10 @@ void Component::resume(Sequence::Handle h) {
     bool stopped = runningStopped_;
     running_ = outer;
     runningStopped_ = outerStopped;
-    if (stopped) { h.destroy(); return; }
+    if (stopped) {
+        h.destroy();
+        return;
+    }
     if (!h.done()) return;
     std::erase(sequences_, h);
     h.destroy();

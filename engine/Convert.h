@@ -34,8 +34,7 @@ template <> struct Convert<bool> {
     static Value to(bool b) { return Value::of(b); }
 };
 
-template <class N>
-struct Convert<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
+template <class N> struct Convert<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
     static const char* kind() { return std::is_integral_v<N> ? "integer" : "number"; }
     static std::string from(const Value& v, N& out, const Resolver&) {
         if (v.type != Value::Number) return expected(std::is_integral_v<N> ? "an integer" : "a number", v);
@@ -137,7 +136,7 @@ inline std::string Convert<Ref<SceneObject>>::from(const Value& v, Ref<SceneObje
 
 template <class C>
 std::string Convert<Ref<C>, std::enable_if_t<!std::is_same_v<C, SceneObject>>>::from(const Value& v, Ref<C>& out,
-                                                                                    const Resolver& r) {
+                                                                                     const Resolver& r) {
     SceneObject* o = nullptr;
     std::string err = resolveObject(v, r, o);
     if (!err.empty()) return err;
@@ -152,8 +151,7 @@ std::string Convert<Ref<C>, std::enable_if_t<!std::is_same_v<C, SceneObject>>>::
     return {};
 }
 
-template <class C>
-Value Convert<Ref<C>, std::enable_if_t<!std::is_same_v<C, SceneObject>>>::to(const Ref<C>& ref) {
+template <class C> Value Convert<Ref<C>, std::enable_if_t<!std::is_same_v<C, SceneObject>>>::to(const Ref<C>& ref) {
     C* c = ref.get();
     return objectValue(c ? &c->object() : nullptr);
 }

@@ -21,8 +21,8 @@ Engine::Engine(EngineSetup setup)
     // Before anything can log: what the store finds at start must reach the player.
     if (setup.echo) log_.setEcho(setup.echoLevel, std::move(setup.echo));
     if (!setup.store) setup.store = std::make_unique<MemoryStoreBackend>();
-    store_ = std::make_unique<SettingsStore>(std::move(setup.store),
-                                             [this](const StoreNews& news) { tellStoreNews(news); });
+    store_ =
+        std::make_unique<SettingsStore>(std::move(setup.store), [this](const StoreNews& news) { tellStoreNews(news); });
     physics_ = std::make_unique<PhysicsWorld>(*this, std::move(setup.physics));
     nav_ = std::make_unique<NavWorld>(*this, std::move(setup.nav));
     nav_->setCacheFolder(setup.navCacheDir);
@@ -33,7 +33,8 @@ Engine::Engine(EngineSetup setup)
     events_ = std::make_unique<EventSystem>(*this);
     notices_ = std::move(setup.notices);
     system_ = std::move(setup.system);
-    if (store_->has(kQualityKey)) quality_ = std::clamp(static_cast<int>(store_->getInt(kQualityKey)), 0, kQualityLevels - 1);
+    if (store_->has(kQualityKey))
+        quality_ = std::clamp(static_cast<int>(store_->getInt(kQualityKey)), 0, kQualityLevels - 1);
     std::string text, why;
     FileRead read = readRegularFile(dataDir_ + "/settings.json", 1u << 20, text, why);
     if (read == FileRead::Missing) return;
@@ -45,38 +46,34 @@ Engine::Engine(EngineSetup setup)
         auto j = nlohmann::json::parse(text, nullptr, true, true);
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.value().is_string()) settings_[it.key()] = it.value().get<std::string>();
-    } catch (const std::exception& e) {
-        log_.error("settings.json: " + std::string(e.what()));
-    }
+    } catch (const std::exception& e) { log_.error("settings.json: " + std::string(e.what())); }
 }
 
 Engine::~Engine() {
-    system_.reset();  // first: an opener's late report posts to this engine
+    system_.reset(); // first: an opener's late report posts to this engine
     scenes_.close();
     store_->flush(true);
 }
 
 void Engine::tellStoreNews(const StoreNews& news) {
     switch (news.kind) {
-    case StoreNews::Fault:
-        log_.error("settings store: " + news.log);
-        return;
-    case StoreNews::Unsaved:
-        if (!news.log.empty()) log_.error("settings store: " + news.log);
-        reportUnsaved(news.reason);
-        return;
-    case StoreNews::SavingAgain:
-        log_.info("settings store: progress is saved again");
-        showNotice("Progress is saved again", kStoreNoticeSeconds);
-        return;
-    case StoreNews::SetAside:
-        log_.error("settings store: " + news.log);
-        showNotice("Damaged save set aside; starting a new game", kStoreNoticeSeconds);
-        return;
-    case StoreNews::Switched:
-        log_.error("settings store: " + news.log);
-        showNotice(news.reason, kStoreNoticeSeconds);
-        return;
+        case StoreNews::Fault: log_.error("settings store: " + news.log); return;
+        case StoreNews::Unsaved:
+            if (!news.log.empty()) log_.error("settings store: " + news.log);
+            reportUnsaved(news.reason);
+            return;
+        case StoreNews::SavingAgain:
+            log_.info("settings store: progress is saved again");
+            showNotice("Progress is saved again", kStoreNoticeSeconds);
+            return;
+        case StoreNews::SetAside:
+            log_.error("settings store: " + news.log);
+            showNotice("Damaged save set aside; starting a new game", kStoreNoticeSeconds);
+            return;
+        case StoreNews::Switched:
+            log_.error("settings store: " + news.log);
+            showNotice(news.reason, kStoreNoticeSeconds);
+            return;
     }
 }
 
@@ -168,9 +165,7 @@ void Engine::runPosted() {
     for (auto& t : tasks) {
         try {
             t();
-        } catch (const std::exception& e) {
-            log_.error(std::string("service callback: ") + e.what());
-        }
+        } catch (const std::exception& e) { log_.error(std::string("service callback: ") + e.what()); }
     }
 }
 
@@ -197,7 +192,8 @@ const Engine::HookLists& Engine::hookLists() {
     if ((!hooksDirty_ && scene == hooksScene_) || passDepth_ > 0) return hooks_;
     hooksDirty_ = false;
     hooksScene_ = scene;
-    for (auto* list : {&hooks_.unstarted, &hooks_.fixedUpdate, &hooks_.update, &hooks_.lateUpdate, &hooks_.onGui, &hooks_.sequences})
+    for (auto* list :
+         {&hooks_.unstarted, &hooks_.fixedUpdate, &hooks_.update, &hooks_.lateUpdate, &hooks_.onGui, &hooks_.sequences})
         list->clear();
     forEachActive([&](Component& c) {
         if (!c.sequences_.empty()) hooks_.sequences.push_back(&c);
@@ -222,7 +218,7 @@ void Engine::startPass() {
         forEachIn(hookLists().unstarted, [&](Component& c) {
             if (c.started_) return;
             c.started_ = startedAny = true;
-            hooksDirty_ = true;  // off the list of those due
+            hooksDirty_ = true; // off the list of those due
             call(c, "start", [&] { c.start(); });
         });
         if (!startedAny) return;

@@ -48,22 +48,22 @@ class Audio;
 #endif
 
 struct EngineSetup {
-    std::string dataDir;                              // scene files, build.json, settings.json
-    std::unique_ptr<StoreBackend> store;              // default: memory only
-    std::unique_ptr<PhysicsBackend> physics;          // optional: no colliders without it
-    std::unique_ptr<NavBackend> nav;                  // optional
-    std::string navCacheDir;                          // baked navigation meshes; default: none kept
-    std::string navShippedDir;                        // bakes shipped with the game, read only; default: none
-    std::unique_ptr<AudioBackend> audio;              // default: silent, counts plays
-    std::unique_ptr<AnalyticsBackend> analytics;      // optional: events are still recorded
-    std::unique_ptr<NoticeService> notices;           // optional: no notice without it
-    std::unique_ptr<SystemServices> system;           // optional: URLs and quit are only logged
-    bool headless = true;                             // log URL opens and quits instead of doing them
-    bool threads = GORRAK_THREADS;                    // background work (scene reads, services) on
-                                                      // threads; false: on the main loop, for a
-                                                      // build without threads (the web build's)
-    std::function<void(const LogLine&)> echo;         // optional: log lines at or above `echoLevel`,
-                                                      // from the first one (the store's start included)
+    std::string dataDir;                         // scene files, build.json, settings.json
+    std::unique_ptr<StoreBackend> store;         // default: memory only
+    std::unique_ptr<PhysicsBackend> physics;     // optional: no colliders without it
+    std::unique_ptr<NavBackend> nav;             // optional
+    std::string navCacheDir;                     // baked navigation meshes; default: none kept
+    std::string navShippedDir;                   // bakes shipped with the game, read only; default: none
+    std::unique_ptr<AudioBackend> audio;         // default: silent, counts plays
+    std::unique_ptr<AnalyticsBackend> analytics; // optional: events are still recorded
+    std::unique_ptr<NoticeService> notices;      // optional: no notice without it
+    std::unique_ptr<SystemServices> system;      // optional: URLs and quit are only logged
+    bool headless = true;                        // log URL opens and quits instead of doing them
+    bool threads = GORRAK_THREADS;               // background work (scene reads, services) on
+                                                 // threads; false: on the main loop, for a
+                                                 // build without threads (the web build's)
+    std::function<void(const LogLine&)> echo;    // optional: log lines at or above `echoLevel`,
+                                                 // from the first one (the store's start included)
     LogLevel echoLevel = LogLevel::Warning;
 };
 
@@ -72,7 +72,7 @@ struct RenderSettings {
     Fog fog{true};
     // Linear RGB: a dark house at night's, unless an AmbientLight (the moon's sky) is shown.
     vec3 ambient{0.016f, 0.018f, 0.026f};
-    float brightness = 1.0f;  // the player's setting, 0.5..2: moves the exposure of the scene's light
+    float brightness = 1.0f; // the player's setting, 0.5..2: moves the exposure of the scene's light
 };
 
 class Engine {
@@ -158,9 +158,7 @@ public:
     template <class F> void call(Component& c, const char* what, F&& f) {
         try {
             f();
-        } catch (const MissingReference& e) {
-            fault(c, what, e.what());
-        } catch (const std::exception& e) {
+        } catch (const MissingReference& e) { fault(c, what, e.what()); } catch (const std::exception& e) {
             fault(c, what, e.what());
         }
     }
@@ -201,12 +199,12 @@ public:
     // it, so a component that overrides nothing costs a frame nothing. Made again before the
     // next pass after anything was shown, hidden, enabled, disabled, added, started or removed.
     struct HookLists {
-        std::vector<Component*> unstarted;    // start is due
+        std::vector<Component*> unstarted; // start is due
         std::vector<Component*> fixedUpdate;
         std::vector<Component*> update;
         std::vector<Component*> lateUpdate;
         std::vector<Component*> onGui;
-        std::vector<Component*> sequences;    // with timed sequences running
+        std::vector<Component*> sequences; // with timed sequences running
     };
     const HookLists& hookLists();
     void hooksChanged() { hooksDirty_ = true; }
@@ -215,8 +213,8 @@ public:
     template <class F> void forEachIn(const std::vector<Component*>& list, F&& f);
 
 private:
-    static constexpr float kStoreNoticeSeconds = 8.0f;  // how long a store notice stays on screen
-    static constexpr float kUrlNoticeSeconds = 4.0f;    // how long the no-browser notice stays
+    static constexpr float kStoreNoticeSeconds = 8.0f; // how long a store notice stays on screen
+    static constexpr float kUrlNoticeSeconds = 4.0f;   // how long the no-browser notice stays
     void tellStoreNews(const StoreNews& news);
     void browserFailed();
     void runPosted();

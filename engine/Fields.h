@@ -23,7 +23,7 @@ class Component;
 
 struct FieldInfo {
     std::string name;
-    std::string kind;  // what the field holds, for messages: "number", "object reference" ...
+    std::string kind; // what the field holds, for messages: "number", "object reference" ...
     // Sets the field from a scene value; returns "" or what was wrong.
     std::function<std::string(Component&, const Value&, const Resolver&)> set;
     std::function<Value(const Component&)> get;
@@ -38,10 +38,10 @@ struct HandlerInfo {
 };
 
 struct SharedFlagInfo {
-    std::string name;  // "DoorScript.doorKey"
+    std::string name; // "DoorScript.doorKey"
     std::function<Value()> get;
-    std::function<std::string(const Value&)> set;  // "" or what was wrong
-    std::function<void()> reset;                    // back to the value the app starts with
+    std::function<std::string(const Value&)> set; // "" or what was wrong
+    std::function<void()> reset;                  // back to the value the app starts with
 };
 
 struct ComponentType {
@@ -63,19 +63,18 @@ struct ComponentType {
 class Registry;
 void addSharedFlag(Registry& registry, SharedFlagInfo info);
 
-template <class T>
-class Fields {
+template <class T> class Fields {
 public:
     Fields(ComponentType& type, Registry& registry) : type_(type), registry_(registry) {}
 
     template <class M, class B> void value(const char* name, M B::*member) {
         static_assert(std::is_base_of_v<B, T>, "the field must belong to the component or a base");
-        type_.fields.push_back(FieldInfo{
-            name, Convert<M>::kind(),
-            [member](Component& c, const Value& v, const Resolver& r) {
-                return Convert<M>::from(v, static_cast<T&>(c).*member, r);
-            },
-            [member](const Component& c) { return Convert<M>::to(static_cast<const T&>(c).*member); }});
+        type_.fields.push_back(
+            FieldInfo{name, Convert<M>::kind(),
+                      [member](Component& c, const Value& v, const Resolver& r) {
+                          return Convert<M>::from(v, static_cast<T&>(c).*member, r);
+                      },
+                      [member](const Component& c) { return Convert<M>::to(static_cast<const T&>(c).*member); }});
     }
 
     // References are fields like any other; the name is kept for missing-reference messages.
@@ -86,20 +85,23 @@ public:
     template <class R, class B> void refs(const char* name, std::vector<Ref<R>> B::*member) { value(name, member); }
 
     void handler(const char* name, void (T::*fn)()) {
-        type_.handlers.push_back(HandlerInfo{name, ArgKind::None,
-            [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+        type_.handlers.push_back(
+            HandlerInfo{name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
     }
     void handler(const char* name, void (T::*fn)(const std::string&)) {
-        type_.handlers.push_back(HandlerInfo{name, ArgKind::Text,
-            [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.type == Value::String ? v.text : v.json()); }});
+        type_.handlers.push_back(HandlerInfo{name, ArgKind::Text, [fn](Component& c, const Value& v) {
+                                                 (static_cast<T&>(c).*fn)(v.type == Value::String ? v.text : v.json());
+                                             }});
     }
     void handler(const char* name, void (T::*fn)(int)) {
-        type_.handlers.push_back(HandlerInfo{name, ArgKind::Integer,
-            [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(static_cast<int>(v.number)); }});
+        type_.handlers.push_back(HandlerInfo{name, ArgKind::Integer, [fn](Component& c, const Value& v) {
+                                                 (static_cast<T&>(c).*fn)(static_cast<int>(v.number));
+                                             }});
     }
     void handler(const char* name, void (T::*fn)(float)) {
-        type_.handlers.push_back(HandlerInfo{name, ArgKind::Number,
-            [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(static_cast<float>(v.number)); }});
+        type_.handlers.push_back(HandlerInfo{name, ArgKind::Number, [fn](Component& c, const Value& v) {
+                                                 (static_cast<T&>(c).*fn)(static_cast<float>(v.number));
+                                             }});
     }
 
     // The class finds the object called `name` in its scene (Scene::find): it must be unique.
@@ -108,11 +110,10 @@ public:
     // A class-wide value (a `static inline` member) shared by every instance and by other classes.
     template <class V> void shared(const char* name, V* flag) {
         V initial = *flag;
-        addSharedFlag(registry_, SharedFlagInfo{
-            type_.name + "." + name,
-            [flag] { return Convert<V>::to(*flag); },
-            [flag](const Value& v) { return Convert<V>::from(v, *flag, Resolver{}); },
-            [flag, initial] { *flag = initial; }});
+        addSharedFlag(registry_,
+                      SharedFlagInfo{type_.name + "." + name, [flag] { return Convert<V>::to(*flag); },
+                                     [flag](const Value& v) { return Convert<V>::from(v, *flag, Resolver{}); },
+                                     [flag, initial] { *flag = initial; }});
     }
 
 private:

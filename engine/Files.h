@@ -20,17 +20,21 @@ namespace gk {
 
 enum class FileRead {
     Ok,
-    Missing,     // nothing at the path (a normal case for a cache)
-    NotRegular,  // a folder, a FIFO, a socket or a device
-    TooLarge,    // larger than the caller's limit
-    Failed,      // could not be opened or read
+    Missing,    // nothing at the path (a normal case for a cache)
+    NotRegular, // a folder, a FIFO, a socket or a device
+    TooLarge,   // larger than the caller's limit
+    Failed,     // could not be opened or read
 };
 
 // Reads the whole file at `path` into `out`. On anything but Ok, `why` says what is wrong in a
 // phrase that follows the path ("is a folder, not a file") and `out` is empty.
 inline FileRead readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why) {
     out.clear();
-    auto refuse = [&](FileRead r, std::string text) { why = std::move(text); out.clear(); return r; };
+    auto refuse = [&](FileRead r, std::string text) {
+        why = std::move(text);
+        out.clear();
+        return r;
+    };
     auto tooLarge = [&] {
         const bool mebibytes = maxBytes >= (1u << 20) && maxBytes % (1u << 20) == 0;
         return refuse(FileRead::TooLarge, "is larger than " + std::to_string(mebibytes ? maxBytes >> 20 : maxBytes) +
@@ -50,9 +54,13 @@ inline FileRead readRegularFile(const std::string& path, std::size_t maxBytes, s
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
     // Non-blocking: whatever took the file's place since the stat, the open returns at once.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refuse(errno == ENOENT ? FileRead::Missing : FileRead::Failed,
-                              std::string("cannot be read: ") + std::strerror(errno));
-    struct Closer { int fd; ~Closer() { ::close(fd); } } closer{fd};
+    if (fd < 0)
+        return refuse(errno == ENOENT ? FileRead::Missing : FileRead::Failed,
+                      std::string("cannot be read: ") + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     if (::fstat(fd, &st) != 0) return refuse(FileRead::Failed, std::string("cannot be read: ") + std::strerror(errno));
     if (const char* k = kind(st)) return refuse(FileRead::NotRegular, k);
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
@@ -60,7 +68,7 @@ inline FileRead readRegularFile(const std::string& path, std::size_t maxBytes, s
     std::size_t got = 0;
     for (;;) {
         if (got == out.size()) {
-            if (out.size() > maxBytes) return tooLarge();  // it grew while being read
+            if (out.size() > maxBytes) return tooLarge(); // it grew while being read
             out.resize(out.size() + 4096);
         }
         ssize_t n = ::read(fd, &out[got], out.size() - got);

@@ -14,9 +14,9 @@ namespace gk {
 
 class FlagText : public Component {
 public:
-    std::string flag;        // shared flag ("Type.name"); an unknown name reads false
-    std::string whenFalse;   // the text while the flag is false (or not a truth value)
-    std::string whenTrue;    // the text once it is true
+    std::string flag;      // shared flag ("Type.name"); an unknown name reads false
+    std::string whenFalse; // the text while the flag is false (or not a truth value)
+    std::string whenTrue;  // the text once it is true
 
     void onEnable() override { update(); }
     void update() override;

@@ -18,8 +18,7 @@ struct MissingReference : std::runtime_error {
 // Shared by everything a scene owns: false once the owner is destroyed.
 using LifeToken = std::shared_ptr<bool>;
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     explicit Ref(const char* field) : field_(field) {}
@@ -34,8 +33,8 @@ public:
         if (!field_) field_ = other.field_;
         return *this;
     }
-    template <class U>
-    Ref(const Ref<U>& other) : ptr_(other.rawUnchecked()), life_(other.life()), field_(other.field()) {}
+    template <class U> Ref(const Ref<U>& other)
+        : ptr_(other.rawUnchecked()), life_(other.life()), field_(other.field()) {}
 
     T* get() const { return alive() ? ptr_ : nullptr; }
     bool alive() const {
@@ -49,7 +48,10 @@ public:
         if (!alive()) throw MissingReference(field_ ? field_ : "reference");
         return *ptr_;
     }
-    void reset() { ptr_ = nullptr; life_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
 
     const char* field() const { return field_; }
     void setField(const char* name) { field_ = name; }

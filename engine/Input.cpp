@@ -6,14 +6,13 @@ namespace gk {
 
 namespace {
 
-float keyAxis(bool negative, bool positive) {
-    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
-}
+float keyAxis(bool negative, bool positive) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
 
 } // namespace
 
 void Input::touchDown(int fingerId, glm::vec2 position) {
-    bool first = std::none_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase != TouchPhase::Ended; });
+    bool first =
+        std::none_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase != TouchPhase::Ended; });
     if (first) primaryDownFrame_ = frame_ + 1;
     touches_.push_back(Touch{fingerId, position, TouchPhase::Began, frame_ + 1});
     pending_.push_back(PointerChange{PointerChange::Down, fingerId, position});

@@ -14,17 +14,17 @@ namespace gk {
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 struct Touch {
-    int fingerId = 0;              // stable for the life of the touch
-    glm::vec2 position{0.0f};      // screen pixels, origin bottom left, y up
+    int fingerId = 0;         // stable for the life of the touch
+    glm::vec2 position{0.0f}; // screen pixels, origin bottom left, y up
     TouchPhase phase = TouchPhase::Began;
-    long long changedFrame = 0;    // the frame in which the phase shows (events count for the next)
+    long long changedFrame = 0; // the frame in which the phase shows (events count for the next)
 };
 
 // A raw pointer change queued by the platform and turned into UI events in frame order.
 struct PointerChange {
     enum Kind { Down, Move, Up } kind = Down;
-    int pointerId = 0;             // finger id, or -1 for the left mouse button
-    glm::vec2 position{0.0f};      // screen pixels, origin bottom left, y up
+    int pointerId = 0;        // finger id, or -1 for the left mouse button
+    glm::vec2 position{0.0f}; // screen pixels, origin bottom left, y up
 };
 
 class Input {
@@ -62,17 +62,17 @@ public:
     glm::vec2 mousePosition() const { return mouse_; }
     bool mouseHeld() const { return mouseHeld_; }
     bool getKey(const std::string& name) const;
-    bool getKeyDown(const std::string& name) const;  // went down this frame
-    bool getKeyUp(const std::string& name) const;    // went up this frame
+    bool getKeyDown(const std::string& name) const; // went down this frame
+    bool getKeyUp(const std::string& name) const;   // went up this frame
     // A press that one control acts on: true once per frame in which the key went down, so two
     // controls of one key cannot both take the same press.
     bool takeKeyDown(const std::string& name);
     // The primary pointer went down in this frame: the left mouse button, or a finger touching
     // an empty screen.
     bool primaryPointerDown() const { return primaryDownFrame_ == frame_; }
-    float getAxis(const std::string& name) const;    // "Horizontal", "Vertical": keys, else pad
+    float getAxis(const std::string& name) const; // "Horizontal", "Vertical": keys, else pad
     glm::vec2 padLook() const { return padLook_; }
-    glm::vec2 mouseLook() const { return mouseLook_; }  // this frame's motion of a captured mouse
+    glm::vec2 mouseLook() const { return mouseLook_; } // this frame's motion of a captured mouse
     glm::vec3 acceleration() const { return acceleration_; }
     glm::vec2 screenSize() const { return screen_; }
     bool hasKeyboard() const { return hasKeyboard_; }

@@ -19,12 +19,12 @@ namespace gk {
 
 class KeyBinding : public Component {
 public:
-    std::string key;                 // key name as the input knows it ("Space", "E", "Escape")
-    std::vector<Binding> onPress;    // run when the key goes down; empty: click this object's button
-    Ref<SceneObject> hint{"hint"};   // optional key cap, shown where there is a keyboard; its text shows the key
-    bool holdWhilePressed = false;   // a press on this object holds `key` until released; default false
-    bool blockedByPanel = false;     // does nothing while a panel is open (the panel takes Escape):
-                                     // the pause key; default false
+    std::string key;               // key name as the input knows it ("Space", "E", "Escape")
+    std::vector<Binding> onPress;  // run when the key goes down; empty: click this object's button
+    Ref<SceneObject> hint{"hint"}; // optional key cap, shown where there is a keyboard; its text shows the key
+    bool holdWhilePressed = false; // a press on this object holds `key` until released; default false
+    bool blockedByPanel = false;   // does nothing while a panel is open (the panel takes Escape):
+                                   // the pause key; default false
 
     void onEnable() override;
     void update() override;
@@ -48,8 +48,8 @@ private:
     void showHint();
     void release();
 
-    long long shownFrame_ = 0;       // the frame in which the object was last shown
-    bool holding_ = false;           // this control holds its key right now
+    long long shownFrame_ = 0; // the frame in which the object was last shown
+    bool holding_ = false;     // this control holds its key right now
 };
 
 } // namespace gk

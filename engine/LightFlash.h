@@ -14,9 +14,9 @@ class Light;
 
 class LightFlash : public Component {
 public:
-    float peak = 8.0f;      // the light's intensity at the moment of showing; default 8
-    float fadeTime = 0.6f;  // seconds from the peak to dark; default 0.6
-    float flicker = 0.0f;   // the largest random dip, as a share of the intensity, 0..1; default 0
+    float peak = 8.0f;     // the light's intensity at the moment of showing; default 8
+    float fadeTime = 0.6f; // seconds from the peak to dark; default 0.6
+    float flicker = 0.0f;  // the largest random dip, as a share of the intensity, 0..1; default 0
 
     void onEnable() override;
     void update() override;
@@ -28,7 +28,7 @@ public:
 
 private:
     Light& light();
-    float shownFor_ = 0.0f;  // game seconds since the last showing
+    float shownFor_ = 0.0f; // game seconds since the last showing
 };
 
 } // namespace gk

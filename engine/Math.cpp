@@ -1,8 +1,8 @@
 #include "engine/Math.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace gk {
@@ -56,9 +56,7 @@ quat lookRotation(const vec3& forward, const vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-quat slerp(const quat& a, const quat& b, float t) {
-    return glm::slerp(a, b, std::clamp(t, 0.0f, 1.0f));
-}
+quat slerp(const quat& a, const quat& b, float t) { return glm::slerp(a, b, std::clamp(t, 0.0f, 1.0f)); }
 
 float angleBetween(const quat& a, const quat& b) {
     // From the difference rotation: atan2 stays exact for small angles, where acos does not.
@@ -79,8 +77,8 @@ float angleBetween(const vec3& a, const vec3& b) {
 }
 
 bool approximately(float a, float b) {
-    float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                               8.0f * std::numeric_limits<float>::denorm_min());
+    float tolerance =
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
     return std::fabs(b - a) < tolerance;
 }
 

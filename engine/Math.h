@@ -9,11 +9,11 @@
 
 namespace gk {
 
+using glm::mat4;
 using glm::quat;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
-using glm::mat4;
 
 inline constexpr vec3 kRight{1, 0, 0};
 inline constexpr vec3 kUp{0, 1, 0};
@@ -46,7 +46,7 @@ public:
     // Uniform float in [min, max].
     static float range(float min, float max);
     static vec3 insideUnitSphere();
-    static float value();  // [0, 1)
+    static float value(); // [0, 1)
 };
 
 } // namespace gk

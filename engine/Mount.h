@@ -14,7 +14,7 @@ namespace gk {
 
 class Mount : public Component {
 public:
-    std::string path;  // the new parent's names from a root, "/" between them; default none
+    std::string path; // the new parent's names from a root, "/" between them; default none
 
     void onEnable() override;
     void update() override;

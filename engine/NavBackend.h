@@ -12,17 +12,17 @@ namespace gk {
 
 // The walkable geometry of a scene as one triangle soup in world space.
 struct NavGeometry {
-    std::vector<glm::vec3> vertices;     // world space, metres
-    std::vector<std::uint32_t> indices;  // three per triangle
+    std::vector<glm::vec3> vertices;    // world space, metres
+    std::vector<std::uint32_t> indices; // three per triangle
 };
 
 struct NavBuildSettings {
-    float cellSize = 0.2f;        // horizontal voxel size, metres; default 0.2
-    float cellHeight = 0.1f;      // vertical voxel size, metres; default 0.1
-    float agentHeight = 1.8f;     // metres; default 1.8
-    float agentRadius = 0.4f;     // metres; default 0.4
-    float agentMaxClimb = 0.35f;  // highest step, metres; default 0.35
-    float agentMaxSlope = 45.0f;  // degrees; default 45
+    float cellSize = 0.2f;       // horizontal voxel size, metres; default 0.2
+    float cellHeight = 0.1f;     // vertical voxel size, metres; default 0.1
+    float agentHeight = 1.8f;    // metres; default 1.8
+    float agentRadius = 0.4f;    // metres; default 0.4
+    float agentMaxClimb = 0.35f; // highest step, metres; default 0.35
+    float agentMaxSlope = 45.0f; // degrees; default 45
 };
 
 class NavBackend {
@@ -30,8 +30,7 @@ public:
     virtual ~NavBackend() = default;
 
     // Replaces the mesh. Returns false with `error` filled when nothing walkable could be built.
-    virtual bool build(const NavGeometry& geometry, const NavBuildSettings& settings,
-                       std::string& error) = 0;
+    virtual bool build(const NavGeometry& geometry, const NavBuildSettings& settings, std::string& error) = 0;
     virtual bool ready() const = 0;
 
     // The built mesh as bytes that load() takes back, for the bake cache; empty when there is
@@ -51,8 +50,7 @@ public:
 
     // The corners of the straight path from `start` to `end` (both first snapped to the mesh),
     // the last corner being the reachable point nearest to `end`. False when no path exists.
-    virtual bool findPath(const glm::vec3& start, const glm::vec3& end,
-                          std::vector<glm::vec3>& corners) const = 0;
+    virtual bool findPath(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& corners) const = 0;
 };
 
 } // namespace gk

@@ -36,12 +36,16 @@ void NavMeshAgent::update() {
         vec3 to = target - p;
         float d = glm::length(to);
         bool last = next_ + 1 == corners_.size();
-        if (last && d <= stoppingDistance) { stop(); break; }
+        if (last && d <= stoppingDistance) {
+            stop();
+            break;
+        }
         if (d > step) {
             p += to / d * step;
             vec3 flat(to.x, 0.0f, to.z);
             if (glm::length(flat) > 1e-4f)
-                transform().setRotation(rotateTowards(transform().rotation(), lookRotation(flat), angularSpeed * time().deltaTime));
+                transform().setRotation(
+                    rotateTowards(transform().rotation(), lookRotation(flat), angularSpeed * time().deltaTime));
             break;
         }
         p = target;

@@ -25,7 +25,7 @@ namespace {
 // A bake file: this header, then the backend's bytes.
 constexpr char kMagic[8] = {'G', 'K', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t kFormat = 1;
-constexpr int kBakesKeptPerScene = 4;  // a scene with and without its rocks, and a few more
+constexpr int kBakesKeptPerScene = 4; // a scene with and without its rocks, and a few more
 // The village's bake is under 100 KiB; a file this large is not one of ours and is not read.
 constexpr std::size_t kMaxBakeBytes = 64u << 20;
 
@@ -58,9 +58,8 @@ void addBox(NavGeometry& g, const mat4& world, const vec3& center, const vec3& s
         g.vertices.push_back(vec3(world * vec4(center + corner, 1.0f)));
     }
     // Six faces, two triangles each, wound so their normals point outwards.
-    static const std::uint32_t faces[36] = {
-        0, 2, 1, 1, 2, 3,  4, 5, 6, 5, 7, 6,  0, 1, 4, 1, 5, 4,
-        2, 6, 3, 3, 6, 7,  0, 4, 2, 2, 4, 6,  1, 3, 5, 3, 7, 5};
+    static const std::uint32_t faces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                            2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
     for (std::uint32_t i : faces) g.indices.push_back(base + i);
 }
 
@@ -92,7 +91,8 @@ NavGeometry NavWorld::collect(Scene& scene) {
 
 std::uint64_t NavWorld::hashOf(const NavGeometry& g, const NavBuildSettings& s) {
     std::uint64_t h = fnv(&kFormat, sizeof kFormat);
-    const float settings[6] = {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope};
+    const float settings[6] = {s.cellSize,    s.cellHeight,    s.agentHeight,
+                               s.agentRadius, s.agentMaxClimb, s.agentMaxSlope};
     h = fnv(settings, sizeof settings, h);
     h = fnv(g.vertices.data(), g.vertices.size() * sizeof(glm::vec3), h);
     return fnv(g.indices.data(), g.indices.size() * sizeof(std::uint32_t), h);
@@ -162,7 +162,8 @@ bool NavWorld::loadBake(const std::filesystem::path& file, std::uint64_t hash) {
         if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat) why = "not a bake of this version";
         else if (h.geometryHash != hash) why = "made for other geometry";
         else if (h.payloadSize != bytes.size() - sizeof h) why = "cut short";
-        else if (fnv(bytes.data() + sizeof h, bytes.size() - sizeof h) != h.payloadHash) why = "its contents do not match its checksum";
+        else if (fnv(bytes.data() + sizeof h, bytes.size() - sizeof h) != h.payloadHash)
+            why = "its contents do not match its checksum";
     }
     if (why.empty()) {
         std::vector<std::uint8_t> payload(bytes.begin() + static_cast<long>(sizeof h), bytes.end());
@@ -171,7 +172,8 @@ bool NavWorld::loadBake(const std::filesystem::path& file, std::uint64_t hash) {
             return true;
         }
     }
-    engine_.log().warning("navigation: the baked mesh " + file.string() + " is damaged (" + why + "); building it again");
+    engine_.log().warning("navigation: the baked mesh " + file.string() + " is damaged (" + why +
+                          "); building it again");
     return false;
 }
 
@@ -181,7 +183,8 @@ void NavWorld::logStale(const std::string& scene) {
         if (folder->empty()) continue;
         for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
             if (!bakeOf(entry.path(), scene)) continue;
-            engine_.log().info("navigation: the baked mesh of " + scene + " is stale (its static geometry changed); building it again");
+            engine_.log().info("navigation: the baked mesh of " + scene +
+                               " is stale (its static geometry changed); building it again");
             return;
         }
     }
@@ -200,7 +203,9 @@ bool NavWorld::saveBake(const std::filesystem::path& file, std::uint64_t hash, c
     std::error_code ec;
     // The bakes' folder itself a link: writes and the clean-up below would land in whatever it names.
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(cacheFolder_, ec))) {
-        if (!cacheWarned_) engine_.log().warning("navigation: " + cacheFolder_.string() + " is a symbolic link; not keeping baked meshes in it");
+        if (!cacheWarned_)
+            engine_.log().warning("navigation: " + cacheFolder_.string() +
+                                  " is a symbolic link; not keeping baked meshes in it");
         cacheWarned_ = true;
         return false;
     }
@@ -218,14 +223,17 @@ bool NavWorld::saveBake(const std::filesystem::path& file, std::uint64_t hash, c
     if (!ec) std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        if (!cacheWarned_) engine_.log().info("navigation: cannot keep baked meshes in " + cacheFolder_.string() + "; building them at each load");
+        if (!cacheWarned_)
+            engine_.log().info("navigation: cannot keep baked meshes in " + cacheFolder_.string() +
+                               "; building them at each load");
         cacheWarned_ = true;
         return false;
     }
     // Keep the newest few bakes of the scene; older geometry is unlikely to come back.
     std::vector<std::filesystem::path> bakes;
     for (const auto& entry : std::filesystem::directory_iterator(cacheFolder_, ec))
-        if (bakeOf(entry.path(), scene) && entry.path() != file && entry.symlink_status(ec).type() == std::filesystem::file_type::regular)
+        if (bakeOf(entry.path(), scene) && entry.path() != file &&
+            entry.symlink_status(ec).type() == std::filesystem::file_type::regular)
             bakes.push_back(entry.path());
     std::sort(bakes.begin(), bakes.end(), [](const auto& a, const auto& b) {
         std::error_code e;

@@ -21,7 +21,7 @@ class Scene;
 
 class Panel : public Component {
 public:
-    Ref<SceneObject> close{"close"};  // the button Escape presses; empty: Escape does nothing here
+    Ref<SceneObject> close{"close"}; // the button Escape presses; empty: Escape does nothing here
 
     void onEnable() override;
     void onDisable() override;
@@ -43,8 +43,8 @@ public:
     }
 
 private:
-    long long shownOrder_ = 0;                // when this panel was last shown, against the others
-    static inline long long lastShown_ = 0;   // only ever grows: orders panels within the app's run
+    long long shownOrder_ = 0;              // when this panel was last shown, against the others
+    static inline long long lastShown_ = 0; // only ever grows: orders panels within the app's run
     // Every panel shown now, of every scene open. Never destroyed: a scene that outlives the
     // program's static objects (a test's world at exit) still hides its panels.
     static std::vector<Panel*>& open();
@@ -64,7 +64,7 @@ public:
 
 private:
     void show(bool drawn);
-    bool hidden_ = false;  // our own doing: graphics we turned off
+    bool hidden_ = false; // our own doing: graphics we turned off
 };
 
 // Shows its object only on one kind of device: with `keyboard` where there is a keyboard (a
@@ -72,7 +72,7 @@ private:
 // when the object is first created; the device does not change under the game.
 class ShownFor : public Component {
 public:
-    bool keyboard = true;  // true: shown only with a keyboard; false: only without; default true
+    bool keyboard = true; // true: shown only with a keyboard; false: only without; default true
 
     void awake() override;
 

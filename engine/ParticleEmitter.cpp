@@ -13,7 +13,7 @@ namespace gk {
 
 namespace {
 
-constexpr float kTexturedOpacity = 0.99f;  // below the renderer's line between solid and see-through
+constexpr float kTexturedOpacity = 0.99f; // below the renderer's line between solid and see-through
 
 // A share drawn evenly from 1 - spread .. 1 + spread.
 float varied(float value, float spread) { return value * (1.0f + spread * (2.0f * Random::value() - 1.0f)); }
@@ -53,7 +53,8 @@ void ParticleEmitter::onDisable() { particles_.clear(); }
 void ParticleEmitter::emit(int count) {
     count = std::min(count, maxParticles - static_cast<int>(particles_.size()));
     vec3 origin = transform().position();
-    vec3 main = glm::length(direction) > 1e-4f ? glm::normalize(transform().transformDirection(direction)) : vec3(0, 1, 0);
+    vec3 main =
+        glm::length(direction) > 1e-4f ? glm::normalize(transform().transformDirection(direction)) : vec3(0, 1, 0);
     for (int i = 0; i < count; ++i) {
         Particle p;
         p.position = origin + Random::insideUnitSphere() * radius;

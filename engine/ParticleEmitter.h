@@ -20,33 +20,34 @@ namespace gk {
 
 class ParticleEmitter : public Component {
 public:
-    int burst = 20;                   // particles thrown at each showing; default 20
-    float rate = 0.0f;                // particles a second after the burst; default 0
-    float emitFor = 0.0f;             // seconds the rate lasts after a showing; 0: while shown; default 0
-    int maxParticles = 200;           // alive at once; more are not thrown; default 200
-    float lifetime = 1.0f;            // seconds a particle lives; default 1
-    float lifetimeSpread = 0.0f;      // ± share of the lifetime drawn per particle, 0..1; default 0
-    vec3 direction{0.0f, 1.0f, 0.0f}; // main direction of flight, in the object's axes; default up
-    float spread = 1.0f;              // 0: along direction only, 1: any direction; default 1
-    float speed = 2.0f;               // starting speed, m/s; default 2
-    float speedSpread = 0.5f;         // ± share of the speed drawn per particle, 0..1; default 0.5
-    float radius = 0.0f;              // particles start within this many metres of the object; default 0
-    float gravity = 0.0f;             // downward pull, m/s²; negative lifts (smoke); default 0
-    float drag = 0.0f;                // share of the velocity lost per second, 0..; default 0
-    float startSize = 0.3f;           // diameter when thrown, metres; default 0.3
-    float endSize = 1.0f;             // diameter at the end of life, metres; default 1
-    vec4 startColor{1.0f};            // linear RGBA when thrown; default white
-    vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};  // linear RGBA at the end of life; default clear white
-    float glow = 0.0f;                // emission as a multiple of the colour (fire glows); default 0
-    bool additive = false;            // adds its light to what lies behind, as fire and sparks do; default off
-    std::string mesh = "sphere";      // the primitive drawn per particle; a "quad" turns to face the camera; default sphere
-    std::string texture;              // optional texture ("puff": a soft round cloud, for quads); textured particles always blend; default none
+    int burst = 20;                        // particles thrown at each showing; default 20
+    float rate = 0.0f;                     // particles a second after the burst; default 0
+    float emitFor = 0.0f;                  // seconds the rate lasts after a showing; 0: while shown; default 0
+    int maxParticles = 200;                // alive at once; more are not thrown; default 200
+    float lifetime = 1.0f;                 // seconds a particle lives; default 1
+    float lifetimeSpread = 0.0f;           // ± share of the lifetime drawn per particle, 0..1; default 0
+    vec3 direction{0.0f, 1.0f, 0.0f};      // main direction of flight, in the object's axes; default up
+    float spread = 1.0f;                   // 0: along direction only, 1: any direction; default 1
+    float speed = 2.0f;                    // starting speed, m/s; default 2
+    float speedSpread = 0.5f;              // ± share of the speed drawn per particle, 0..1; default 0.5
+    float radius = 0.0f;                   // particles start within this many metres of the object; default 0
+    float gravity = 0.0f;                  // downward pull, m/s²; negative lifts (smoke); default 0
+    float drag = 0.0f;                     // share of the velocity lost per second, 0..; default 0
+    float startSize = 0.3f;                // diameter when thrown, metres; default 0.3
+    float endSize = 1.0f;                  // diameter at the end of life, metres; default 1
+    vec4 startColor{1.0f};                 // linear RGBA when thrown; default white
+    vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f}; // linear RGBA at the end of life; default clear white
+    float glow = 0.0f;                     // emission as a multiple of the colour (fire glows); default 0
+    bool additive = false;                 // adds its light to what lies behind, as fire and sparks do; default off
+    std::string mesh = "sphere"; // the primitive drawn per particle; a "quad" turns to face the camera; default sphere
+    std::string
+        texture; // optional texture ("puff": a soft round cloud, for quads); textured particles always blend; default none
 
     struct Particle {
-        vec3 position{0.0f};  // world, metres
-        vec3 velocity{0.0f};  // world, m/s
-        float age = 0.0f;     // seconds since thrown
-        float life = 1.0f;    // seconds it lives
+        vec3 position{0.0f}; // world, metres
+        vec3 velocity{0.0f}; // world, m/s
+        float age = 0.0f;    // seconds since thrown
+        float life = 1.0f;   // seconds it lives
     };
 
     void onEnable() override;
@@ -63,8 +64,8 @@ public:
 private:
     void emit(int count);
     void advance(float dt);
-    float shownFor_ = 0.0f;   // game seconds since the last showing
-    float owed_ = 0.0f;       // fractional particles of the rate not yet thrown
+    float shownFor_ = 0.0f; // game seconds since the last showing
+    float owed_ = 0.0f;     // fractional particles of the rate not yet thrown
     std::vector<Particle> particles_;
 };
 

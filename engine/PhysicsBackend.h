@@ -19,33 +19,33 @@ enum class ShapeKind { Box, Sphere, Capsule, Mesh };
 
 struct ShapeDef {
     ShapeKind kind = ShapeKind::Box;
-    glm::vec3 center{0.0f};          // offset from the body's origin, local units; default 0
-    glm::vec3 size{1.0f};            // box: full extents, local units; default 1 × 1 × 1
-    float radius = 0.5f;             // sphere and capsule radius, local units; default 0.5
-    float height = 2.0f;             // capsule: total height including the caps; default 2
-    int direction = 1;               // capsule axis: 0 x, 1 y, 2 z; default y
-    std::vector<glm::vec3> vertices; // mesh: triangle vertices, local units (static bodies only)
+    glm::vec3 center{0.0f};             // offset from the body's origin, local units; default 0
+    glm::vec3 size{1.0f};               // box: full extents, local units; default 1 × 1 × 1
+    float radius = 0.5f;                // sphere and capsule radius, local units; default 0.5
+    float height = 2.0f;                // capsule: total height including the caps; default 2
+    int direction = 1;                  // capsule axis: 0 x, 1 y, 2 z; default y
+    std::vector<glm::vec3> vertices;    // mesh: triangle vertices, local units (static bodies only)
     std::vector<std::uint32_t> indices; // mesh: three per triangle
 };
 
 enum class Motion {
-    Static,     // never moves by itself; moving it by pose is a teleport
-    Kinematic,  // moved by setting its pose; pushes dynamic bodies, is not pushed
-    Dynamic,    // moved by the simulation (gravity, forces, contacts)
+    Static,    // never moves by itself; moving it by pose is a teleport
+    Kinematic, // moved by setting its pose; pushes dynamic bodies, is not pushed
+    Dynamic,   // moved by the simulation (gravity, forces, contacts)
 };
 
 struct BodyDef {
     ShapeDef shape;
-    bool isTrigger = false;              // reports overlaps, never blocks; default false
-    Motion motion = Motion::Static;      // default static
-    float mass = 1.0f;                   // dynamic bodies only, kilograms; default 1
-    int layer = 0;                       // 0..31; default 0
+    bool isTrigger = false;         // reports overlaps, never blocks; default false
+    Motion motion = Motion::Static; // default static
+    float mass = 1.0f;              // dynamic bodies only, kilograms; default 1
+    int layer = 0;                  // 0..31; default 0
     // Layers of the bodies this one meets (bit n: layer n); default every layer. Two bodies
     // block, touch and report each other only when each one's mask holds the other's layer.
     std::uint32_t meets = ~0u;
-    glm::vec3 position{0.0f};            // world position, metres
-    glm::quat rotation{1, 0, 0, 0};      // world rotation
-    glm::vec3 scale{1.0f};               // world scale applied to the shape
+    glm::vec3 position{0.0f};       // world position, metres
+    glm::quat rotation{1, 0, 0, 0}; // world rotation
+    glm::vec3 scale{1.0f};          // world scale applied to the shape
 };
 
 // Reports of one physics step. Exactly one per trigger pair per step: Enter when an overlap
@@ -58,27 +58,27 @@ struct ContactEvent {
     ContactKind kind;
     BodyId a;
     BodyId b;
-    glm::vec3 point{0.0f};   // CollisionEnter: a contact point in world space
-    glm::vec3 normal{0.0f};  // CollisionEnter: the contact normal pointing from b to a
+    glm::vec3 point{0.0f};  // CollisionEnter: a contact point in world space
+    glm::vec3 normal{0.0f}; // CollisionEnter: the contact normal pointing from b to a
 };
 
 struct RayHit {
     BodyId body = kNoBody;
-    glm::vec3 point{0.0f};   // world space
-    glm::vec3 normal{0.0f};  // world space
-    float distance = 0.0f;   // along the ray or sweep, metres
+    glm::vec3 point{0.0f};  // world space
+    glm::vec3 normal{0.0f}; // world space
+    float distance = 0.0f;  // along the ray or sweep, metres
 };
 
 // The capsule moved by the character mover (collide and slide).
 struct CharacterDef {
-    float radius = 0.4f;         // metres; default 0.4
-    float height = 1.8f;         // total height including the caps, metres; default 1.8
-    float stepOffset = 0.35f;    // highest step climbed without jumping, metres; default 0.35
-    float slopeLimit = 45.0f;    // steepest walkable slope, degrees; default 45
-    float skinWidth = 0.02f;     // gap kept from surfaces, metres; default 0.02
-    int layer = 0;               // default 0
-    std::uint32_t meets = ~0u;   // layers it meets, as BodyDef::meets; default every layer
-    glm::vec3 position{0.0f};    // world position of the capsule's centre
+    float radius = 0.4f;       // metres; default 0.4
+    float height = 1.8f;       // total height including the caps, metres; default 1.8
+    float stepOffset = 0.35f;  // highest step climbed without jumping, metres; default 0.35
+    float slopeLimit = 45.0f;  // steepest walkable slope, degrees; default 45
+    float skinWidth = 0.02f;   // gap kept from surfaces, metres; default 0.02
+    int layer = 0;             // default 0
+    std::uint32_t meets = ~0u; // layers it meets, as BodyDef::meets; default every layer
+    glm::vec3 position{0.0f};  // world position of the capsule's centre
 };
 
 enum CollisionFlags : unsigned {
@@ -113,15 +113,14 @@ public:
 
     // Queries see enabled bodies whose layer is in `layerMask`; triggers are included only when
     // `hitTriggers` is true.
-    virtual std::vector<BodyId> overlapSphere(const glm::vec3& center, float radius,
-                                              unsigned layerMask, bool hitTriggers) const = 0;
-    virtual std::vector<RayHit> sphereCastAll(const glm::vec3& origin, float radius,
-                                              const glm::vec3& direction, float maxDistance,
-                                              unsigned layerMask, bool hitTriggers) const = 0;
-    virtual bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                         unsigned layerMask, bool hitTriggers, RayHit& hit) const = 0;
-    virtual bool linecast(const glm::vec3& from, const glm::vec3& to, unsigned layerMask,
-                          bool hitTriggers, RayHit& hit) const = 0;
+    virtual std::vector<BodyId> overlapSphere(const glm::vec3& center, float radius, unsigned layerMask,
+                                              bool hitTriggers) const = 0;
+    virtual std::vector<RayHit> sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                              float maxDistance, unsigned layerMask, bool hitTriggers) const = 0;
+    virtual bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, unsigned layerMask,
+                         bool hitTriggers, RayHit& hit) const = 0;
+    virtual bool linecast(const glm::vec3& from, const glm::vec3& to, unsigned layerMask, bool hitTriggers,
+                          RayHit& hit) const = 0;
 
     // Character mover: a capsule body that takes part in trigger reports as a moving body.
     virtual BodyId createCharacter(const CharacterDef& def) = 0;

@@ -53,7 +53,10 @@ void PhysicsWorld::setEnabled(BodyId body, bool enabled) {
     if (!enabled) {
         // The pairs it touched wait, with no report, for both sides to be back in the world.
         for (auto it = touching_.begin(); it != touching_.end();) {
-            if (it->first != body && it->second != body) { ++it; continue; }
+            if (it->first != body && it->second != body) {
+                ++it;
+                continue;
+            }
             away_.insert(*it);
             it = touching_.erase(it);
         }
@@ -78,7 +81,10 @@ void PhysicsWorld::sync(Collider& c) {
     vec3 p = t.position();
     quat r = t.rotation();
     vec3 s = t.lossyScale();
-    if (s != c.syncedScale_) { backend_->setScale(c.body_, s); c.syncedScale_ = s; }
+    if (s != c.syncedScale_) {
+        backend_->setScale(c.body_, s);
+        c.syncedScale_ = s;
+    }
     if (p == c.syncedPosition_ && r == c.syncedRotation_) return;
     backend_->setPose(c.body_, p, r);
     c.syncedPosition_ = p;
@@ -105,11 +111,13 @@ void PhysicsWorld::pullDynamic() {
 
 void PhysicsWorld::step(float dt) {
     auto fixedUpdates = [&] {
-        engine_.forEachIn(engine_.hookLists().fixedUpdate, [&](Component& c) {
-            engine_.call(c, "fixedUpdate", [&] { c.fixedUpdate(); });
-        });
+        engine_.forEachIn(engine_.hookLists().fixedUpdate,
+                          [&](Component& c) { engine_.call(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
     };
-    if (!backend_) { fixedUpdates(); return; }
+    if (!backend_) {
+        fixedUpdates();
+        return;
+    }
     // Before: fixedUpdate's queries see what the frame moved. After: the step sees what it moved.
     pushTransforms();
     fixedUpdates();
@@ -128,12 +136,19 @@ void PhysicsWorld::settleAwayPairs(std::vector<ContactEvent>& events) {
     if (away_.empty()) return;
     std::set<Pair> reported;
     for (const ContactEvent& e : events)
-        if (e.kind == ContactKind::TriggerEnter || e.kind == ContactKind::TriggerStay) reported.insert(pairOf(e.a, e.b));
+        if (e.kind == ContactKind::TriggerEnter || e.kind == ContactKind::TriggerStay)
+            reported.insert(pairOf(e.a, e.b));
     for (auto it = away_.begin(); it != away_.end();) {
         Collider* a = collider(it->first);
         Collider* b = collider(it->second);
-        if (!a || !b) { it = away_.erase(it); continue; }
-        if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) { ++it; continue; }
+        if (!a || !b) {
+            it = away_.erase(it);
+            continue;
+        }
+        if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) {
+            ++it;
+            continue;
+        }
         if (!reported.count(*it)) events.push_back({ContactKind::TriggerExit, it->first, it->second});
         it = away_.erase(it);
     }
@@ -164,7 +179,10 @@ template <class F> void toObject(Collider& self, F&& f) {
     send(o);
     if (self.motion() == Motion::Static || o.getComponent<RigidBody>() || o.getComponent<CharacterController>()) return;
     for (SceneObject* p = o.parent(); p; p = p->parent())
-        if (p->getComponent<RigidBody>() || p->getComponent<CharacterController>()) { send(*p); return; }
+        if (p->getComponent<RigidBody>() || p->getComponent<CharacterController>()) {
+            send(*p);
+            return;
+        }
 }
 
 bool live(Collider* c) { return c && c->isActiveAndEnabled(); }
@@ -195,22 +213,26 @@ void PhysicsWorld::deliver(const std::vector<ContactEvent>& events) {
             toObject(*b, [&](Component& c) { engine_.call(c, name, [&] { hook(c, *a, true); }); });
         };
         switch (e.kind) {
-        case ContactKind::TriggerEnter: both("onTriggerEnter", [](Component& c, Collider& o, bool) { c.onTriggerEnter(o); }); break;
-        case ContactKind::TriggerStay: both("onTriggerStay", [](Component& c, Collider& o, bool) { c.onTriggerStay(o); }); break;
-        case ContactKind::TriggerExit: both("onTriggerExit", [](Component& c, Collider& o, bool) { c.onTriggerExit(o); }); break;
-        case ContactKind::CollisionEnter:
-            both("onCollisionEnter", [&](Component& c, Collider& o, bool flipped) {
-                Collision col{o, e.point, flipped ? -e.normal : e.normal};
-                c.onCollisionEnter(col);
-            });
-            break;
+            case ContactKind::TriggerEnter:
+                both("onTriggerEnter", [](Component& c, Collider& o, bool) { c.onTriggerEnter(o); });
+                break;
+            case ContactKind::TriggerStay:
+                both("onTriggerStay", [](Component& c, Collider& o, bool) { c.onTriggerStay(o); });
+                break;
+            case ContactKind::TriggerExit:
+                both("onTriggerExit", [](Component& c, Collider& o, bool) { c.onTriggerExit(o); });
+                break;
+            case ContactKind::CollisionEnter:
+                both("onCollisionEnter", [&](Component& c, Collider& o, bool flipped) {
+                    Collision col{o, e.point, flipped ? -e.normal : e.normal};
+                    c.onCollisionEnter(col);
+                });
+                break;
         }
     }
 }
 
-Hit PhysicsWorld::toHit(const RayHit& h) const {
-    return Hit{collider(h.body), h.point, h.normal, h.distance};
-}
+Hit PhysicsWorld::toHit(const RayHit& h) const { return Hit{collider(h.body), h.point, h.normal, h.distance}; }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const vec3& center, float radius, unsigned layerMask,
                                                    bool hitTriggers) const {
@@ -221,8 +243,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const vec3& center, float rad
     return out;
 }
 
-std::vector<Hit> PhysicsWorld::sphereCastAll(const vec3& origin, float radius, const vec3& direction,
-                                             float maxDistance, unsigned layerMask, bool hitTriggers) const {
+std::vector<Hit> PhysicsWorld::sphereCastAll(const vec3& origin, float radius, const vec3& direction, float maxDistance,
+                                             unsigned layerMask, bool hitTriggers) const {
     std::vector<Hit> out;
     if (!backend_) return out;
     for (const RayHit& h : backend_->sphereCastAll(origin, radius, direction, maxDistance, layerMask, hitTriggers))
@@ -230,8 +252,8 @@ std::vector<Hit> PhysicsWorld::sphereCastAll(const vec3& origin, float radius, c
     return out;
 }
 
-bool PhysicsWorld::raycast(const vec3& origin, const vec3& direction, float maxDistance, Hit& hit,
-                           unsigned layerMask, bool hitTriggers) const {
+bool PhysicsWorld::raycast(const vec3& origin, const vec3& direction, float maxDistance, Hit& hit, unsigned layerMask,
+                           bool hitTriggers) const {
     RayHit h;
     if (!backend_ || !backend_->raycast(origin, direction, maxDistance, layerMask, hitTriggers, h)) return false;
     hit = toHit(h);

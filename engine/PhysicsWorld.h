@@ -32,7 +32,7 @@ struct Hit {
 
 class PhysicsWorld {
 public:
-    using Pair = std::pair<BodyId, BodyId>;  // two bodies, the smaller id first
+    using Pair = std::pair<BodyId, BodyId>; // two bodies, the smaller id first
     PhysicsWorld(Engine& engine, std::unique_ptr<PhysicsBackend> backend);
     ~PhysicsWorld();
 
@@ -53,10 +53,9 @@ public:
                                          bool hitTriggers = true) const;
     std::vector<Hit> sphereCastAll(const vec3& origin, float radius, const vec3& direction, float maxDistance,
                                    unsigned layerMask = ~0u, bool hitTriggers = false) const;
-    bool raycast(const vec3& origin, const vec3& direction, float maxDistance, Hit& hit,
-                 unsigned layerMask = ~0u, bool hitTriggers = false) const;
-    bool linecast(const vec3& from, const vec3& to, Hit& hit, unsigned layerMask = ~0u,
-                  bool hitTriggers = false) const;
+    bool raycast(const vec3& origin, const vec3& direction, float maxDistance, Hit& hit, unsigned layerMask = ~0u,
+                 bool hitTriggers = false) const;
+    bool linecast(const vec3& from, const vec3& to, Hit& hit, unsigned layerMask = ~0u, bool hitTriggers = false) const;
 
     int bodyCount() const { return static_cast<int>(colliders_.size()); }
 
@@ -72,10 +71,10 @@ private:
     Engine& engine_;
     std::unique_ptr<PhysicsBackend> backend_;
     std::unordered_map<BodyId, Collider*> colliders_;
-    std::vector<Collider*> order_;   // creation order, for deterministic syncing
+    std::vector<Collider*> order_; // creation order, for deterministic syncing
     std::vector<ContactEvent> events_;
-    std::set<Pair> touching_;  // trigger pairs whose last report was an enter or a stay
-    std::set<Pair> away_;      // touching pairs one side of which left the world
+    std::set<Pair> touching_; // trigger pairs whose last report was an enter or a stay
+    std::set<Pair> away_;     // touching pairs one side of which left the world
 };
 
 } // namespace gk

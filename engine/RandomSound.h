@@ -20,9 +20,9 @@ class AudioSource;
 
 class RandomSound : public Component {
 public:
-    float minInterval = 5.0f;     // shortest wait between plays, seconds; default 5
-    float maxInterval = 15.0f;    // longest wait, seconds; default 15
-    Ref<AmbientZone> zone;        // where it is heard; default none: everywhere
+    float minInterval = 5.0f;  // shortest wait between plays, seconds; default 5
+    float maxInterval = 15.0f; // longest wait, seconds; default 15
+    Ref<AmbientZone> zone;     // where it is heard; default none: everywhere
 
     void start() override;
     void update() override;
@@ -33,7 +33,7 @@ private:
     float draw(float from, float to);
     AudioSource& source();
     float fullVolume_ = 1.0f;
-    float wait_ = 0.0f;           // seconds to the next play
+    float wait_ = 0.0f; // seconds to the next play
     uint32_t state_ = 0x9e3779b9u;
 };
 

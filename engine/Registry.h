@@ -58,7 +58,6 @@ private:
 
 } // namespace gk
 
-#define GK_COMPONENT(T) \
-    [[maybe_unused]] static const bool gk_registered_##T = ::gk::Registry::get().add<::gk::T>(#T);
+#define GK_COMPONENT(T) [[maybe_unused]] static const bool gk_registered_##T = ::gk::Registry::get().add<::gk::T>(#T);
 #define GK_SHARED_FLAGS(T) \
     [[maybe_unused]] static const bool gk_flags_##T = ::gk::Registry::get().addFlags<::gk::T>(#T);

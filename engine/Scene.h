@@ -31,20 +31,20 @@ public:
     void destroy(SceneObject& object, double delay);
 
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
-    SceneObject* find(const std::string& name) const;          // active, by name
-    SceneObject* findWithTag(const std::string& tag) const;    // active, by tag
+    SceneObject* find(const std::string& name) const;       // active, by name
+    SceneObject* findWithTag(const std::string& tag) const; // active, by tag
     std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
-    SceneObject* findById(const std::string& id) const;        // any state
-    SceneObject* findByPath(const std::string& path) const;    // "Root/Child/Leaf", any state
+    SceneObject* findById(const std::string& id) const;     // any state
+    SceneObject* findByPath(const std::string& path) const; // "Root/Child/Leaf", any state
     template <class T> T* findObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
 
     // Called by the engine.
-    void awakeAll();            // after loading: awake and onEnable of every active object
+    void awakeAll(); // after loading: awake and onEnable of every active object
     bool isAwake() const { return awake_; }
-    void destroyDue(double now);  // end of frame: removes what was due by the game clock `now`
-    void removeDestroyed();     // end of frame
-    void shutdown();            // before the scene is dropped: onDisable, onDestroy
+    void destroyDue(double now); // end of frame: removes what was due by the game clock `now`
+    void removeDestroyed();      // end of frame
+    void shutdown();             // before the scene is dropped: onDisable, onDestroy
 
 private:
     friend class SceneLoader;
@@ -57,7 +57,7 @@ private:
     bool pendingRemoval_ = false;
     struct TimedRemoval {
         Ref<SceneObject> object;
-        double due;             // game clock, seconds
+        double due; // game clock, seconds
     };
     std::vector<TimedRemoval> timed_;
     bool awake_ = false;

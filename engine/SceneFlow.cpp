@@ -40,7 +40,8 @@ bool SceneFlow::loadBuildList(std::string& error) {
         auto j = nlohmann::json::parse(text, nullptr, true, true);
         if (!j.contains("scenes") || !j["scenes"].is_array()) throw std::runtime_error("expected a list \"scenes\"");
         for (const auto& s : j["scenes"]) {
-            if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() || !s["file"].is_string())
+            if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
+                !s["file"].is_string())
                 throw std::runtime_error("each scene needs a \"name\" and a \"file\"");
             BuildEntry entry{s["name"].get<std::string>(), s["file"].get<std::string>()};
             // Scenes load by name: a second of one name would never be the one loaded.
@@ -56,7 +57,10 @@ bool SceneFlow::loadBuildList(std::string& error) {
         error = path + ": " + e.what();
         return false;
     }
-    if (build.empty()) { error = path + ": the build list is empty"; return false; }
+    if (build.empty()) {
+        error = path + ": the build list is empty";
+        return false;
+    }
     build_ = std::move(build);
     return true;
 }
@@ -103,7 +107,10 @@ bool SceneFlow::open(int buildIndex, std::string& error) {
 
 bool SceneFlow::open(const std::string& name, std::string& error) {
     int index = buildIndexOf(name);
-    if (index < 0) { error = "no scene named \"" + name + "\" in the build list"; return false; }
+    if (index < 0) {
+        error = "no scene named \"" + name + "\" in the build list";
+        return false;
+    }
     return open(index, error);
 }
 
@@ -115,7 +122,10 @@ void SceneFlow::failed(const std::string& error) {
 
 void SceneFlow::load(const std::string& name) {
     int index = buildIndexOf(name);
-    if (index < 0) { failed("no scene named \"" + name + "\" in the build list"); return; }
+    if (index < 0) {
+        failed("no scene named \"" + name + "\" in the build list");
+        return;
+    }
     pending_ = index;
 }
 
@@ -160,7 +170,10 @@ std::shared_ptr<AsyncLoad> SceneFlow::loadAsync(int buildIndex) {
 // A finished reader has only its return left, so joining it does not hold up the frame.
 void SceneFlow::joinFinishedReaders() {
     for (auto it = readers_.begin(); it != readers_.end();) {
-        if (!it->load->parsed_.load()) { ++it; continue; }
+        if (!it->load->parsed_.load()) {
+            ++it;
+            continue;
+        }
         it->thread.join();
         it = readers_.erase(it);
     }
@@ -188,7 +201,10 @@ void SceneFlow::pollAsync() {
     if (!a.allowSceneActivation) return;
     auto load = std::move(async_);
     std::string error;
-    if (!activate(load->data_, load->buildIndex_, error)) { failed(error); return; }
+    if (!activate(load->data_, load->buildIndex_, error)) {
+        failed(error);
+        return;
+    }
     load->progress_.store(1.0f);
     load->done_.store(true);
 }

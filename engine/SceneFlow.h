@@ -20,8 +20,8 @@ class Scene;
 struct SceneData;
 
 struct BuildEntry {
-    std::string name;  // the name scenes are loaded by
-    std::string file;  // scene file under the data folder
+    std::string name; // the name scenes are loaded by
+    std::string file; // scene file under the data folder
 };
 
 // A scene loading in the background. Progress stops at 0.9 until activation is allowed.
@@ -35,7 +35,7 @@ private:
     friend class SceneFlow;
     int buildIndex_ = -1;
     std::atomic<float> progress_{0.0f};
-    std::atomic<float> read_{0.0f};      // share of the file's reading done, 0..1 (reader thread)
+    std::atomic<float> read_{0.0f}; // share of the file's reading done, 0..1 (reader thread)
     std::atomic<bool> done_{false};
     std::atomic<bool> parsed_{false};
     std::shared_ptr<SceneData> data_;
@@ -52,7 +52,7 @@ public:
     // Reads data/build.json: {"scenes": [{"name": ..., "file": ...}, ...]}, at least one.
     bool loadBuildList(std::string& error);
     const std::vector<BuildEntry>& buildList() const { return build_; }
-    int buildIndexOf(const std::string& name) const;  // -1 when not in the list
+    int buildIndexOf(const std::string& name) const; // -1 when not in the list
 
     // Opens a scene at once. False with `error` naming file, object and field; the scene stays.
     bool open(const std::string& name, std::string& error);

@@ -40,23 +40,24 @@ struct TooDeep {};
 Value toValue(const json& j, int depth = 0) {
     if (depth > kMaxValueDepth) throw TooDeep{};
     switch (j.type()) {
-    case json::value_t::null: return Value();
-    case json::value_t::boolean: return Value::of(j.get<bool>());
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float: return Value::of(j.get<double>());
-    case json::value_t::string: return Value::of(j.get<std::string>());
-    case json::value_t::array: {
-        std::vector<Value> items;
-        for (const auto& e : j) items.push_back(toValue(e, depth + 1));
-        return Value::list(std::move(items));
-    }
-    case json::value_t::object: {
-        std::vector<Value::Member> members;
-        for (auto it = j.begin(); it != j.end(); ++it) members.push_back({it.key(), toValue(it.value(), depth + 1)});
-        return Value::object(std::move(members));
-    }
-    default: return Value();
+        case json::value_t::null: return Value();
+        case json::value_t::boolean: return Value::of(j.get<bool>());
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float: return Value::of(j.get<double>());
+        case json::value_t::string: return Value::of(j.get<std::string>());
+        case json::value_t::array: {
+            std::vector<Value> items;
+            for (const auto& e : j) items.push_back(toValue(e, depth + 1));
+            return Value::list(std::move(items));
+        }
+        case json::value_t::object: {
+            std::vector<Value::Member> members;
+            for (auto it = j.begin(); it != j.end(); ++it)
+                members.push_back({it.key(), toValue(it.value(), depth + 1)});
+            return Value::object(std::move(members));
+        }
+        default: return Value();
     }
 }
 
@@ -79,9 +80,7 @@ std::string readFile(const std::string& dir, const std::string& file, std::strin
 json parseJson(const std::string& file, const std::string& text) {
     try {
         return json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        fail(file, "", "", std::string("malformed JSON: ") + e.what());
-    }
+    } catch (const json::parse_error& e) { fail(file, "", "", std::string("malformed JSON: ") + e.what()); }
 }
 
 vec3 readVec3(const json& j, const std::string& file, const std::string& id, const char* key) {
@@ -99,8 +98,8 @@ std::string readString(const json& j, const std::string& file, const std::string
     return j.get<std::string>();
 }
 
-const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "parent", "position",
-                                           "rotation", "scale", "components", "prefab", "overrides"};
+const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "layer",      "active", "parent",
+                                           "position", "rotation", "scale", "components", "prefab", "overrides"};
 
 // Applies the object-level keys that may appear on a plain object, a prefab instance or an override.
 void applyObjectKeys(const json& j, ObjectData& o, const std::string& file, bool allowParent) {
@@ -110,7 +109,8 @@ void applyObjectKeys(const json& j, ObjectData& o, const std::string& file, bool
         if (key == "name") o.name = readString(v, file, o.id, "name");
         else if (key == "tag") o.tag = readString(v, file, o.id, "tag");
         else if (key == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) fail(file, o.id, "layer", "expected an integer 0..31");
+            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+                fail(file, o.id, "layer", "expected an integer 0..31");
             o.layer = v.get<int>();
         } else if (key == "active") {
             if (!v.is_boolean()) fail(file, o.id, "active", "expected a truth value");
@@ -126,8 +126,8 @@ void applyObjectKeys(const json& j, ObjectData& o, const std::string& file, bool
     }
 }
 
-void setComponentFields(const json& fields, ComponentData& c, const ComponentType& type,
-                        const std::string& file, const std::string& id) {
+void setComponentFields(const json& fields, ComponentData& c, const ComponentType& type, const std::string& file,
+                        const std::string& id) {
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         if (it.key() == "type") continue;
         if (!type.field(it.key())) fail(file, id, it.key(), "unknown field of " + type.name);
@@ -176,7 +176,10 @@ private:
         if (id.empty() || id.find('/') != std::string::npos) fail(file, id, "id", "ids are non-empty and have no '/'");
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kObjectKeys.count(it.key())) fail(file, id, it.key(), "unknown object key");
-        if (j.contains("prefab")) { readInstance(j, id, file, out); return; }
+        if (j.contains("prefab")) {
+            readInstance(j, id, file, out);
+            return;
+        }
         if (j.contains("overrides")) fail(file, id, "overrides", "only prefab instances take overrides");
         ObjectData o;
         o.id = id;
@@ -197,7 +200,8 @@ private:
         // Before the next file is read: a chain thousands deep would otherwise hold every file
         // of it (and ever longer ids) at once, and recurse the stack away.
         if (reading_.size() >= kMaxPrefabDepth)
-            fail(fromFile, id, "prefab", "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " levels at " + prefabFile);
+            fail(fromFile, id, "prefab",
+                 "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " levels at " + prefabFile);
         std::string why;
         std::string text = readFile(dir_, prefabFile, why);
         if (!why.empty()) fail(fromFile, id, "prefab", "cannot read prefab file " + prefabFile + ": it " + why);
@@ -206,7 +210,8 @@ private:
         readObjects(parseJson(prefabFile, text), prefabFile, data);
         reading_.erase(prefabFile);
         if (data.objects.empty()) fail(prefabFile, "", "objects", "a prefab needs at least its root object");
-        if (!data.objects[0].parent.empty()) fail(prefabFile, data.objects[0].id, "parent", "the first object is the prefab root and has no parent");
+        if (!data.objects[0].parent.empty())
+            fail(prefabFile, data.objects[0].id, "parent", "the first object is the prefab root and has no parent");
         return prefabs_.emplace(prefabFile, std::move(data)).first->second;
     }
 
@@ -225,7 +230,7 @@ private:
                 o.scope = id;
                 o.scopeRoot = rootLocal;
             } else {
-                o.scope = o.scope == rootLocal ? id : id + "/" + o.scope;  // a prefab inside the prefab
+                o.scope = o.scope == rootLocal ? id : id + "/" + o.scope; // a prefab inside the prefab
             }
             out.objects.push_back(std::move(o));
         }
@@ -255,10 +260,13 @@ private:
             applyObjectKeys(ov, *o, file, false);
             if (!ov.contains("components")) continue;
             const json& comps = ov["components"];
-            if (!comps.is_object()) fail(file, target, "components", "overrides take an object keyed by component type");
+            if (!comps.is_object())
+                fail(file, target, "components", "overrides take an object keyed by component type");
             for (auto c = comps.begin(); c != comps.end(); ++c) {
-                auto found = std::find_if(o->components.begin(), o->components.end(), [&](auto& cd) { return cd.type == c.key(); });
-                if (found == o->components.end()) fail(file, target, c.key(), "the prefab object has no such component");
+                auto found = std::find_if(o->components.begin(), o->components.end(),
+                                          [&](auto& cd) { return cd.type == c.key(); });
+                if (found == o->components.end())
+                    fail(file, target, c.key(), "the prefab object has no such component");
                 if (!c.value().is_object()) fail(file, target, c.key(), "expected an object of field values");
                 setComponentFields(c.value(), *found, *Registry::get().find(c.key()), file, target);
             }
@@ -296,7 +304,8 @@ void checkStructure(SceneData& data) {
         int d = at ? depth[at->id] + 1 : 0;
         for (auto it = path.rbegin(); it != path.rend(); ++it, ++d) {
             if (d > kMaxObjectDepth)
-                fail(o.file, (*it)->id, "parent", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+                fail(o.file, (*it)->id, "parent",
+                     "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             depth[(*it)->id] = d;
         }
     }
@@ -317,19 +326,20 @@ std::shared_ptr<SceneData> SceneLoader::parse(const std::string& scenesDir, cons
         if (progress) progress->store(0.9f);
         checkStructure(*data);
         return data;
-    } catch (const LoadError& e) {
-        error = e.text;
-    } catch (const std::exception& e) {
+    } catch (const LoadError& e) { error = e.text; } catch (const std::exception& e) {
         error = file + ": " + e.what();
     }
     return nullptr;
 }
 
-std::shared_ptr<SceneData> SceneLoader::read(const std::string& scenesDir, const std::string& file,
-                                             std::string& error, std::atomic<float>* progress) {
+std::shared_ptr<SceneData> SceneLoader::read(const std::string& scenesDir, const std::string& file, std::string& error,
+                                             std::atomic<float>* progress) {
     std::string why;
     std::string text = readFile(scenesDir, file, why);
-    if (!why.empty()) { error = file + ": cannot read the scene file in " + scenesDir + ": it " + why; return nullptr; }
+    if (!why.empty()) {
+        error = file + ": cannot read the scene file in " + scenesDir + ": it " + why;
+        return nullptr;
+    }
     if (progress) progress->store(0.3f);
     auto data = parse(scenesDir, file, text, error, progress);
     if (progress) progress->store(1.0f);
@@ -338,8 +348,8 @@ std::shared_ptr<SceneData> SceneLoader::read(const std::string& scenesDir, const
 
 namespace {
 
-SceneObject* resolveId(const std::map<std::string, SceneObject*>& byId, const Scene& scene,
-                       const ObjectData& from, const std::string& ref) {
+SceneObject* resolveId(const std::map<std::string, SceneObject*>& byId, const Scene& scene, const ObjectData& from,
+                       const std::string& ref) {
     if (!from.scope.empty() && ref == from.scopeRoot) return byId.at(from.scope);
     // Inside the instance first, then inside each instance that holds it (a button prefab
     // within a menu prefab reaches the menu's objects), then the scene.
@@ -359,7 +369,7 @@ SceneObject* resolveId(const std::map<std::string, SceneObject*>& byId, const Sc
 // Each name a component of the scene looks up must be on one object at most, counting the
 // objects already there (a resource placed in a running scene meets the scene's own).
 bool namesLookedUpAreUnique(const Scene& scene, std::string& error) {
-    std::map<std::string, std::string> lookedUp;  // name -> the class that looks it up
+    std::map<std::string, std::string> lookedUp; // name -> the class that looks it up
     for (const auto& o : scene.objects())
         for (const auto& c : o->components())
             for (const std::string& name : c->type().findsByName) lookedUp.emplace(name, c->type().name);
@@ -398,8 +408,7 @@ bool SceneLoader::instantiate(const SceneData& data, Scene& scene, std::string& 
         if (d.parent.empty()) byId[d.id]->refreshActive();
     // Components first, fields after: a reference may point at a component declared later.
     for (const auto& d : data.objects)
-        for (const auto& c : d.components)
-            byId[d.id]->addComponent(Registry::get().find(c.type)->instantiate());
+        for (const auto& c : d.components) byId[d.id]->addComponent(Registry::get().find(c.type)->instantiate());
     for (const auto& d : data.objects) {
         SceneObject& o = *byId[d.id];
         for (size_t i = 0; i < d.components.size(); ++i) {

@@ -24,7 +24,7 @@ class SceneObject;
 struct FieldData {
     std::string name;
     Value value;
-    std::string file;          // where this value was written (a prefab, or the scene overriding it)
+    std::string file; // where this value was written (a prefab, or the scene overriding it)
 };
 
 struct ComponentData {
@@ -33,19 +33,19 @@ struct ComponentData {
 };
 
 struct ObjectData {
-    std::string id;            // unique in the scene; prefab objects are "<instance>/<local id>"
+    std::string id; // unique in the scene; prefab objects are "<instance>/<local id>"
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
     bool active = true;
-    std::string parent;        // id of the parent, "" for a root
-    vec3 position{0.0f};       // local, metres
-    vec3 rotation{0.0f};       // local Euler angles, degrees
+    std::string parent;  // id of the parent, "" for a root
+    vec3 position{0.0f}; // local, metres
+    vec3 rotation{0.0f}; // local Euler angles, degrees
     vec3 scale{1.0f};
     std::vector<ComponentData> components;
-    std::string file;          // where it was written, for messages
-    std::string scope;         // prefab instance id: references resolve inside it first
-    std::string scopeRoot;     // the prefab root's local id
+    std::string file;      // where it was written, for messages
+    std::string scope;     // prefab instance id: references resolve inside it first
+    std::string scopeRoot; // the prefab root's local id
 };
 
 struct SceneData {
@@ -57,8 +57,8 @@ class SceneLoader {
 public:
     // Parses `file` (relative to `scenesDir`). Null with `error` on failure. `progress`, when
     // given, moves from 0 to 1 as the work advances.
-    static std::shared_ptr<SceneData> read(const std::string& scenesDir, const std::string& file,
-                                           std::string& error, std::atomic<float>* progress = nullptr);
+    static std::shared_ptr<SceneData> read(const std::string& scenesDir, const std::string& file, std::string& error,
+                                           std::atomic<float>* progress = nullptr);
     // Parses text directly (tests).
     static std::shared_ptr<SceneData> parse(const std::string& scenesDir, const std::string& file,
                                             const std::string& text, std::string& error,

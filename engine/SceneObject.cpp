@@ -46,7 +46,10 @@ void SceneObject::hierarchyChanged(bool nowActive) {
         if (destroyed() || activeInHierarchy() != nowActive) return;
         Component& c = *components_[i];
         if (nowActive) {
-            if (!c.awoken_) { c.awoken_ = true; engine.call(c, "awake", [&] { c.awake(); }); }
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                engine.call(c, "awake", [&] { c.awake(); });
+            }
             if (c.enabled_ && activeInHierarchy()) engine.call(c, "onEnable", [&] { c.onEnable(); });
         } else {
             c.stopAllSequences();

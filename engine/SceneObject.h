@@ -25,7 +25,7 @@ public:
     std::string tag = "Untagged";
     int layer = 0;
 
-    const std::string& id() const { return id_; }  // the scene file's id, or "" for runtime objects
+    const std::string& id() const { return id_; } // the scene file's id, or "" for runtime objects
     Scene& scene() const { return scene_; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

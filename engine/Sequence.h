@@ -35,7 +35,10 @@ public:
     explicit Sequence(Handle h) : handle_(h) {}
     Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Sequence& operator=(Sequence&& other) noexcept {
-        if (this != &other) { reset(); handle_ = std::exchange(other.handle_, {}); }
+        if (this != &other) {
+            reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
         return *this;
     }
     Sequence(const Sequence&) = delete;
@@ -46,7 +49,10 @@ public:
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
 private:
-    void reset() { if (handle_) handle_.destroy(); handle_ = {}; }
+    void reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
     Handle handle_;
 };
 

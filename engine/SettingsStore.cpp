@@ -44,9 +44,7 @@ void SettingsStore::setText(const std::string& key, const std::string& value) {
     set(key, StoredValue{false, value, 0});
 }
 
-void SettingsStore::setInt(const std::string& key, long long value) {
-    set(key, StoredValue{true, {}, value});
-}
+void SettingsStore::setInt(const std::string& key, long long value) { set(key, StoredValue{true, {}, value}); }
 
 void SettingsStore::set(const std::string& key, StoredValue value) {
     auto it = values_.find(key);

@@ -21,22 +21,22 @@ namespace gk {
 // Something the store has to tell its owner.
 struct StoreNews {
     enum Kind {
-        Fault,        // a fault or a note worth logging; saving goes on
-        Unsaved,      // saving has stopped; `reason` says why in a player's words
-        SavingAgain,  // saving works again and everything held has been written
-        SetAside,     // a damaged save was moved aside; the game starts from an empty store
-        Switched,     // another program replaced or deleted the save; saving goes on in a fresh
-                      // file that got everything; `reason` is the sentence the player is told
+        Fault,       // a fault or a note worth logging; saving goes on
+        Unsaved,     // saving has stopped; `reason` says why in a player's words
+        SavingAgain, // saving works again and everything held has been written
+        SetAside,    // a damaged save was moved aside; the game starts from an empty store
+        Switched,    // another program replaced or deleted the save; saving goes on in a fresh
+                     // file that got everything; `reason` is the sentence the player is told
     };
     Kind kind;
-    std::string log;     // the whole story, for the log ("" for SavingAgain)
-    std::string reason;  // Unsaved: why, in a player's words ("the disk is full")
+    std::string log;    // the whole story, for the log ("" for SavingAgain)
+    std::string reason; // Unsaved: why, in a player's words ("the disk is full")
 };
 
 class SettingsStore {
 public:
     using Listener = std::function<void(const StoreNews&)>;
-    using Clock = std::function<double()>;  // seconds, never going back
+    using Clock = std::function<double()>; // seconds, never going back
 
     // Seconds between tries of a backend that failed; a full disk is not asked every frame.
     static constexpr double kRetrySeconds = 3.0;
@@ -90,12 +90,12 @@ private:
     Clock clock_;
     StoreMap values_;
     std::set<std::string> changed_;
-    bool eraseDue_ = false;     // an erase all has not reached storage yet
-    bool needsReopen_ = false;  // the backend lost its storage; `reopen` before writing
-    bool forGood_ = false;      // saving stays stopped for the rest of the run
-    std::string unsaved_;       // why saving is stopped; "" while it works
-    double nextRetry_ = 0.0;    // clock time of the next try while stopped
-    double nextVerify_ = 0.0;   // clock time of the next look at storage while saving works
+    bool eraseDue_ = false;    // an erase all has not reached storage yet
+    bool needsReopen_ = false; // the backend lost its storage; `reopen` before writing
+    bool forGood_ = false;     // saving stays stopped for the rest of the run
+    std::string unsaved_;      // why saving is stopped; "" while it works
+    double nextRetry_ = 0.0;   // clock time of the next try while stopped
+    double nextVerify_ = 0.0;  // clock time of the next look at storage while saving works
 };
 
 } // namespace gk

@@ -9,7 +9,7 @@ namespace gk {
 
 class ShowHide : public Component {
 public:
-    Ref<SceneObject> target;   // the object to show or hide; empty: this component's own
+    Ref<SceneObject> target; // the object to show or hide; empty: this component's own
 
     void Show() { object_().setActive(true); }
     void Hide() { object_().setActive(false); }

@@ -16,10 +16,10 @@ namespace gk {
 
 class StateEvent : public Component {
 public:
-    std::string state;             // the state watched; default none
-    int layer = 0;                 // the controller's layer; default 0
-    float at = 1.0f;               // normalised time within each loop, 0..1; default 1 (the end)
-    std::vector<Binding> onTime;   // run when the moment passes
+    std::string state;           // the state watched; default none
+    int layer = 0;               // the controller's layer; default 0
+    float at = 1.0f;             // normalised time within each loop, 0..1; default 1 (the end)
+    std::vector<Binding> onTime; // run when the moment passes
 
     void update() override;
 
@@ -31,7 +31,7 @@ public:
     }
 
 private:
-    int fired_ = -1;  // loops of the current stay whose moment has passed; -1 outside the state
+    int fired_ = -1; // loops of the current stay whose moment has passed; -1 outside the state
 };
 
 } // namespace gk

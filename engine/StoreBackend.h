@@ -17,9 +17,9 @@ namespace gk {
 
 // One typed value of the settings store.
 struct StoredValue {
-    bool isInt = false;      // true: `integer` holds the value; false: `text` does
-    std::string text;        // the value when it is a text
-    long long integer = 0;   // the value when it is an integer
+    bool isInt = false;    // true: `integer` holds the value; false: `text` does
+    std::string text;      // the value when it is a text
+    long long integer = 0; // the value when it is an integer
 
     bool operator==(const StoredValue&) const = default;
 };
@@ -29,20 +29,20 @@ using StoreBatch = std::vector<std::pair<std::string, StoredValue>>;
 
 // What a backend call found besides its result.
 struct StoreReport {
-    std::string log;        // the whole story for the log (path, cause, where files went); "" when
-                            // there is nothing to tell
-    std::string unsaved;    // when changes cannot reach storage now: why, in a player's words
-                            // ("the disk is full"); "" when they can
-    bool setAside = false;  // a damaged file was moved aside; its values are not in the result
-    bool lost = false;      // the backend let go of its storage (it went bad under the game):
-                            // `reopen` before writing again
-    bool forGood = false;   // with `unsaved`: trying again in this run cannot help (another copy of
-                            // the game holds the save, a newer version of the game wrote it); the
-                            // storage is left alone until the game ends
-    bool switched = false;  // another program replaced or deleted the file under the game: the
-                            // backend let go of it untouched and now writes into a fresh one, which
-                            // must be given everything the game holds; `notice` says where
-    std::string notice;     // with `switched`: what the player is told, a whole sentence
+    std::string log;       // the whole story for the log (path, cause, where files went); "" when
+                           // there is nothing to tell
+    std::string unsaved;   // when changes cannot reach storage now: why, in a player's words
+                           // ("the disk is full"); "" when they can
+    bool setAside = false; // a damaged file was moved aside; its values are not in the result
+    bool lost = false;     // the backend let go of its storage (it went bad under the game):
+                           // `reopen` before writing again
+    bool forGood = false;  // with `unsaved`: trying again in this run cannot help (another copy of
+                           // the game holds the save, a newer version of the game wrote it); the
+                           // storage is left alone until the game ends
+    bool switched = false; // another program replaced or deleted the file under the game: the
+                           // backend let go of it untouched and now writes into a fresh one, which
+                           // must be given everything the game holds; `notice` says where
+    std::string notice;    // with `switched`: what the player is told, a whole sentence
 };
 
 class StoreBackend {
@@ -84,11 +84,15 @@ public:
         ++writes;
         return true;
     }
-    bool eraseAll(StoreReport&) override { saved.clear(); ++erases; return true; }
+    bool eraseAll(StoreReport&) override {
+        saved.clear();
+        ++erases;
+        return true;
+    }
 
-    StoreMap saved;  // what a real backend would have on disk
-    int writes = 0;  // number of write batches received
-    int erases = 0;  // number of erase-all calls received
+    StoreMap saved; // what a real backend would have on disk
+    int writes = 0; // number of write batches received
+    int erases = 0; // number of erase-all calls received
 };
 
 } // namespace gk

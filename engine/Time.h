@@ -9,7 +9,7 @@ namespace gk {
 
 // The game's rules were tuned at 60 frames a second. A rule written as an amount per frame keeps
 // its amount per 1/60 s of frame time, so it plays alike at 20, 30, 60 or 120 frames a second.
-inline constexpr float kTunedFrame = 1.0f / 60.0f;  // seconds
+inline constexpr float kTunedFrame = 1.0f / 60.0f; // seconds
 
 // How many 60ths of a second `seconds` spans: 1 for a frame at 60, 2 at 30, 0.5 at 120.
 inline float tunedFrames(float seconds) { return seconds / kTunedFrame; }
@@ -23,16 +23,16 @@ inline float tunedShare(float factor, float seconds) {
 }
 
 struct Time {
-    float deltaTime = 0.0f;           // scaled seconds of this frame
-    float unscaledDeltaTime = 0.0f;   // real seconds of this frame, bounded
-    double time = 0.0;                // game clock: sum of scaled frame times, seconds
-    double unscaledTime = 0.0;        // sum of unscaled frame times, seconds
-    float timeScale = 1.0f;           // set any time; counts from the next frame
-    float fixedDeltaTime = 0.02f;     // physics step, game seconds
-    float maximumDeltaTime = 1.0f / 3.0f;  // bound on one frame's real time, seconds
-    int maxStepsPerFrame = 8;         // physics steps at most per frame; the rest is dropped
-    int targetFrameRate = -1;         // frames per second a window paces to; -1 platform default
-    long long frameCount = 0;         // frames begun since the app started
+    float deltaTime = 0.0f;               // scaled seconds of this frame
+    float unscaledDeltaTime = 0.0f;       // real seconds of this frame, bounded
+    double time = 0.0;                    // game clock: sum of scaled frame times, seconds
+    double unscaledTime = 0.0;            // sum of unscaled frame times, seconds
+    float timeScale = 1.0f;               // set any time; counts from the next frame
+    float fixedDeltaTime = 0.02f;         // physics step, game seconds
+    float maximumDeltaTime = 1.0f / 3.0f; // bound on one frame's real time, seconds
+    int maxStepsPerFrame = 8;             // physics steps at most per frame; the rest is dropped
+    int targetFrameRate = -1;             // frames per second a window paces to; -1 platform default
+    long long frameCount = 0;             // frames begun since the app started
 };
 
 } // namespace gk

@@ -22,7 +22,10 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     owner_.refreshActive();
-    if (keepWorld) { setPosition(p); setRotation(r); }
+    if (keepWorld) {
+        setPosition(p);
+        setRotation(r);
+    }
 }
 
 Transform* Transform::find(const std::string& name) const {
@@ -37,21 +40,15 @@ mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-mat4 Transform::worldMatrix() const {
-    return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
-}
+mat4 Transform::worldMatrix() const { return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix(); }
 
 vec3 Transform::position() const {
     return parent_ ? vec3(parent_->worldMatrix() * vec4(localPosition, 1.0f)) : localPosition;
 }
 
-quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
-}
+quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
-vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
-}
+vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
 void Transform::setPosition(const vec3& world) {
     localPosition = parent_ ? vec3(glm::inverse(parent_->worldMatrix()) * vec4(world, 1.0f)) : world;
@@ -70,9 +67,7 @@ void Transform::rotate(const vec3& degrees, bool self) {
     setRotation(self ? rotation() * q : q * rotation());
 }
 
-vec3 Transform::transformPoint(const vec3& local) const {
-    return vec3(worldMatrix() * vec4(local, 1.0f));
-}
+vec3 Transform::transformPoint(const vec3& local) const { return vec3(worldMatrix() * vec4(local, 1.0f)); }
 
 vec3 Transform::inverseTransformPoint(const vec3& world) const {
     return vec3(glm::inverse(worldMatrix()) * vec4(world, 1.0f));

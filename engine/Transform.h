@@ -26,7 +26,7 @@ public:
     // Re-parents keeping the world placement when `keepWorld`, else keeping the local one.
     void setParent(Transform* parent, bool keepWorld = false);
     Transform* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
-    Transform* find(const std::string& name) const;  // a direct child by name
+    Transform* find(const std::string& name) const; // a direct child by name
 
     mat4 localMatrix() const;
     mat4 worldMatrix() const;

@@ -12,9 +12,7 @@ void TriggerRelay::awake() {
         log().error(object().path() + ": TriggerRelay: no shared flag \"" + flag + "\"; it never enters");
 }
 
-bool TriggerRelay::answers(const Collider& other) const {
-    return tag.empty() || other.object().tag == tag;
-}
+bool TriggerRelay::answers(const Collider& other) const { return tag.empty() || other.object().tag == tag; }
 
 bool TriggerRelay::flagHolds() const {
     if (flag.empty()) return true;
@@ -24,9 +22,7 @@ bool TriggerRelay::flagHolds() const {
     return v.type == Value::Bool && v.boolean;
 }
 
-void TriggerRelay::onTriggerEnter(Collider& other) {
-    onTriggerStay(other);
-}
+void TriggerRelay::onTriggerEnter(Collider& other) { onTriggerStay(other); }
 
 void TriggerRelay::onTriggerStay(Collider& other) {
     if (entered_ || !answers(other) || !flagHolds()) return;

@@ -18,10 +18,10 @@ namespace gk {
 
 class TriggerRelay : public Component {
 public:
-    std::string tag = "Player";      // tag of the colliders it answers; "": any collider
-    std::string flag;                // shared flag ("Type.name") that must be true; "": none
-    std::vector<Binding> onEnter;    // run when such a collider is inside (and the flag holds)
-    std::vector<Binding> onExit;     // run when it leaves, after onEnter ran
+    std::string tag = "Player";   // tag of the colliders it answers; "": any collider
+    std::string flag;             // shared flag ("Type.name") that must be true; "": none
+    std::vector<Binding> onEnter; // run when such a collider is inside (and the flag holds)
+    std::vector<Binding> onExit;  // run when it leaves, after onEnter ran
 
     void awake() override;
     void onTriggerEnter(Collider& other) override;
@@ -40,7 +40,7 @@ private:
     bool answers(const Collider& other) const;
     bool flagHolds() const;
 
-    bool entered_ = false;  // onEnter ran and onExit has not yet
+    bool entered_ = false; // onEnter ran and onExit has not yet
 };
 
 } // namespace gk

@@ -16,8 +16,8 @@ struct Value {
     bool boolean = false;
     double number = 0.0;
     std::string text;
-    std::vector<Value> items;     // a list's items
-    std::vector<Member> members;  // an object's members, each key once, in the order read
+    std::vector<Value> items;    // a list's items
+    std::vector<Member> members; // an object's members, each key once, in the order read
 
     // Defined below Member: clang will not build a Value before Member is complete.
     Value();
@@ -54,9 +54,29 @@ inline Value::Value(const Value&) = default;
 inline Value::Value(Value&&) noexcept = default;
 inline Value& Value::operator=(const Value&) = default;
 inline Value& Value::operator=(Value&&) noexcept = default;
-inline Value Value::of(bool b) { Value v; v.type = Bool; v.boolean = b; return v; }
-inline Value Value::of(double n) { Value v; v.type = Number; v.number = n; return v; }
-inline Value Value::of(std::string s) { Value v; v.type = String; v.text = std::move(s); return v; }
-inline Value Value::list(std::vector<Value> items) { Value v; v.type = Array; v.items = std::move(items); return v; }
+inline Value Value::of(bool b) {
+    Value v;
+    v.type = Bool;
+    v.boolean = b;
+    return v;
+}
+inline Value Value::of(double n) {
+    Value v;
+    v.type = Number;
+    v.number = n;
+    return v;
+}
+inline Value Value::of(std::string s) {
+    Value v;
+    v.type = String;
+    v.text = std::move(s);
+    return v;
+}
+inline Value Value::list(std::vector<Value> items) {
+    Value v;
+    v.type = Array;
+    v.items = std::move(items);
+    return v;
+}
 
 } // namespace gk

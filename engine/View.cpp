@@ -17,8 +17,8 @@ namespace gk {
 
 namespace {
 
-constexpr float kNoticePixels = 24.0f;  // the notice's text, pixels high
-constexpr float kNoticePad = 24.0f;     // pixels between the notice's edge and its text
+constexpr float kNoticePixels = 24.0f; // the notice's text, pixels high
+constexpr float kNoticePad = 24.0f;    // pixels between the notice's edge and its text
 
 CameraView cameraView(const Camera& c, const RenderSettings& settings) {
     CameraView v;
@@ -76,7 +76,8 @@ std::optional<Rect> Engine::noticeRect() {
     // As wide as its text (wrapped to at most nine tenths of the screen), as tall as its lines.
     auto sized = [&](float most) {
         float wide = std::min(most, textExtent(noticeText_, kNoticePixels, 0).x + 2 * kNoticePad);
-        float high = std::max(56.0f, textExtent(noticeText_, kNoticePixels, (wide - 2 * kNoticePad) * kWrapSlack).y + 20.0f);
+        float high =
+            std::max(56.0f, textExtent(noticeText_, kNoticePixels, (wide - 2 * kNoticePad) * kWrapSlack).y + 20.0f);
         return vec2(wide, high);
     };
     auto covers = [](const Rect& a, const Rect& b) {
@@ -114,7 +115,7 @@ void Engine::renderPass() {
     view_.quality = renderQuality(quality_);
     Scene* scene = activeScene();
     if (!scene) return;
-    std::vector<Camera*> cameras = cameras_;  // hooks may show or hide cameras while they draw
+    std::vector<Camera*> cameras = cameras_; // hooks may show or hide cameras while they draw
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* camera : cameras) {
         if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) continue;
@@ -130,9 +131,7 @@ void Engine::renderPass() {
     if (Camera* main = Camera::main(*scene))
         audio_->backend().setListener(main->transform().position(), main->transform().forward());
     if (wantView) buildView();
-    forEachIn(hookLists().onGui, [&](Component& c) {
-        call(c, "onGui", [&] { c.onGui(); });
-    });
+    forEachIn(hookLists().onGui, [&](Component& c) { call(c, "onGui", [&] { c.onGui(); }); });
     std::stable_sort(view_.overlays.begin(), view_.overlays.end(),
                      [](const OverlayDraw& a, const OverlayDraw& b) { return a.depth > b.depth; });
 }

@@ -30,21 +30,21 @@ template <> struct Convert<WanderType> {
 
 class AIExample : public Component {
 public:
-    static constexpr float kReached = 2.0f;  // metres: a destination nearer than this is reached
+    static constexpr float kReached = 2.0f; // metres: a destination nearer than this is reached
 
-    Ref<SceneObject> fpsc;                    // the player watched and chased
-    WanderType wanderType = WanderType::Random;  // how it wanders while unaware; default Random
-    float wanderSpeed = 4.0f;                 // metres per second while unaware; default 4
-    float chaseSpeed = 7.0f;                  // metres per second while aware; default 7
-    float fov = 120.0f;                       // degrees, full width of the field of view; default 120
-    float viewDistance = 10.0f;               // metres of sight; default 10
-    float wanderRadius = 7.0f;                // metres: reach of a random wander point; default 7
-    std::vector<Ref<SceneObject>> waypoints;  // the loop for Waypoint wandering
-    bool isAware = false;                     // knows of the player; never cleared
-    vec3 wanderPoint{0.0f};                   // the current random destination
-    Ref<NavMeshAgent> agent;                  // the own object's agent, found at start
-    Ref<AnimationController> anim;            // on the own object or a child, found at start
-    int waypointIndex = 0;                    // the current waypoint
+    Ref<SceneObject> fpsc;                      // the player watched and chased
+    WanderType wanderType = WanderType::Random; // how it wanders while unaware; default Random
+    float wanderSpeed = 4.0f;                   // metres per second while unaware; default 4
+    float chaseSpeed = 7.0f;                    // metres per second while aware; default 7
+    float fov = 120.0f;                         // degrees, full width of the field of view; default 120
+    float viewDistance = 10.0f;                 // metres of sight; default 10
+    float wanderRadius = 7.0f;                  // metres: reach of a random wander point; default 7
+    std::vector<Ref<SceneObject>> waypoints;    // the loop for Waypoint wandering
+    bool isAware = false;                       // knows of the player; never cleared
+    vec3 wanderPoint{0.0f};                     // the current random destination
+    Ref<NavMeshAgent> agent;                    // the own object's agent, found at start
+    Ref<AnimationController> anim;              // on the own object or a child, found at start
+    int waypointIndex = 0;                      // the current waypoint
 
     void start() override;
     void update() override;

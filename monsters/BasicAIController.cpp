@@ -41,11 +41,11 @@ void BasicAIController::update() {
         return;
     }
     switch (CURRENT_STATE) {
-    case States::STATE_DAME:
-    case States::STATE_DEAD: return;
-    case States::STATE_FOLLOW: follow(); break;
-    case States::STATE_PATROL: CURRENT_STATE = States::STATE_IDLE; break;
-    default: break;
+        case States::STATE_DAME:
+        case States::STATE_DEAD: return;
+        case States::STATE_FOLLOW: follow(); break;
+        case States::STATE_PATROL: CURRENT_STATE = States::STATE_IDLE; break;
+        default: break;
     }
     scan();
 }
@@ -172,7 +172,8 @@ void BasicAIController::Attack() {
     if (CURRENT_STATE == States::STATE_ATTACK || CURRENT_STATE == States::STATE_PATROL) {
         vec3 origin = transform().position();
         vec3 facing = transform().forward();
-        auto hits = engine().physics().sphereCastAll(origin, m_AttackRange, facing, std::numeric_limits<float>::infinity());
+        auto hits =
+            engine().physics().sphereCastAll(origin, m_AttackRange, facing, std::numeric_limits<float>::infinity());
         for (const Hit& hit : hits) {
             SceneObject& other = hit.collider->object();
             double angle = degreesBetween(other.transform().position() - origin, facing);

@@ -18,8 +18,8 @@ namespace gk {
 
 class BasicAIController : public Character {
 public:
-    static constexpr float kMoveSpeed = 4.0f;   // metres per second of every movement
-    static constexpr float kTurnRate = 12.0f;   // look-at interpolation per second (capped at 1)
+    static constexpr float kMoveSpeed = 4.0f; // metres per second of every movement
+    static constexpr float kTurnRate = 12.0f; // look-at interpolation per second (capped at 1)
 
     Ref<AudioSource> source;       // the own object's alert sound, found at set-up
     Ref<SceneObject> Target;       // the enemy pursued; the last match of the last scan

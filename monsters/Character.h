@@ -23,35 +23,35 @@ namespace gk {
 class Character : public Component {
 public:
     struct CharacterStates {
-        static constexpr int STATE_IDLE = 0;    // nothing to do
-        static constexpr int STATE_DAME = 1;    // hit, waiting for the damage reaction to end
-        static constexpr int STATE_ATTACK = 2;  // attacking the target
-        static constexpr int STATE_FOLLOW = 3;  // moving towards the target
-        static constexpr int STATE_PATROL = 4;  // patrolling
-        static constexpr int STATE_GUARD = 5;   // guarding (no controller sets it)
-        static constexpr int STATE_DEAD = 6;    // dead, waiting to be removed
+        static constexpr int STATE_IDLE = 0;   // nothing to do
+        static constexpr int STATE_DAME = 1;   // hit, waiting for the damage reaction to end
+        static constexpr int STATE_ATTACK = 2; // attacking the target
+        static constexpr int STATE_FOLLOW = 3; // moving towards the target
+        static constexpr int STATE_PATROL = 4; // patrolling
+        static constexpr int STATE_GUARD = 5;  // guarding (no controller sets it)
+        static constexpr int STATE_DEAD = 6;   // dead, waiting to be removed
     };
 
-    float m_StatsMultiplier = 1.75f;   // multiplier for the damage values; default 1.75
-    int m_Strength = 3;                // hit points and physical damage; default 3
-    int m_Intelligence = 3;            // hit points and mental damage; default 3
-    int m_Faith = 3;                   // hit points and spiritual damage; default 3
-    float m_DetectionRadius = 20.0f;   // metres within which it detects enemies; default 20
-    float m_AttackRange = 7.0f;        // metres: greatest distance at which it attacks; default 7
-    float m_DamageAngle = 90.0f;       // degrees, full width of the cone an attack hits; default 90
-    bool canAttack = true;             // whether it attacks at all; default true
-    std::vector<std::string> enemyTags;        // tags it treats as enemies; default none
-    std::vector<Ref<SceneObject>> patrolPoints;  // points to patrol, each tagged "PatrolPoint"
-    bool patrolInOrder = true;         // list order; false: each next point at random; default true
-    bool isPatrolling = false;         // patrol instead of idling; default false
+    float m_StatsMultiplier = 1.75f;            // multiplier for the damage values; default 1.75
+    int m_Strength = 3;                         // hit points and physical damage; default 3
+    int m_Intelligence = 3;                     // hit points and mental damage; default 3
+    int m_Faith = 3;                            // hit points and spiritual damage; default 3
+    float m_DetectionRadius = 20.0f;            // metres within which it detects enemies; default 20
+    float m_AttackRange = 7.0f;                 // metres: greatest distance at which it attacks; default 7
+    float m_DamageAngle = 90.0f;                // degrees, full width of the cone an attack hits; default 90
+    bool canAttack = true;                      // whether it attacks at all; default true
+    std::vector<std::string> enemyTags;         // tags it treats as enemies; default none
+    std::vector<Ref<SceneObject>> patrolPoints; // points to patrol, each tagged "PatrolPoint"
+    bool patrolInOrder = true;                  // list order; false: each next point at random; default true
+    bool isPatrolling = false;                  // patrol instead of idling; default false
 
-    std::unique_ptr<CharacterStats> stats;  // derived at scene start
-    Ref<AnimationController> anim;          // set by the controller; empty: no animation
-    float HitPoints = 0.0f;                 // live hit points, from the stats
-    float MovementSpeed = 0.0f;             // from the stats
-    float Damage = 0.0f;                    // damage dealt per hit, the stats' attack damage
-    bool IsStunned = false;                 // hit, until the damage reaction ends
-    int CURRENT_STATE = CharacterStates::STATE_IDLE;  // one of CharacterStates
+    std::unique_ptr<CharacterStats> stats;           // derived at scene start
+    Ref<AnimationController> anim;                   // set by the controller; empty: no animation
+    float HitPoints = 0.0f;                          // live hit points, from the stats
+    float MovementSpeed = 0.0f;                      // from the stats
+    float Damage = 0.0f;                             // damage dealt per hit, the stats' attack damage
+    bool IsStunned = false;                          // hit, until the damage reaction ends
+    int CURRENT_STATE = CharacterStates::STATE_IDLE; // one of CharacterStates
 
     // Scene-start set-up: the stats, the copied reach settings and the live values.
     void start() override;

@@ -34,28 +34,28 @@ public:
     float DamageAngle() const { return m_DamageAngle; }
     void DamageAngle(float v) { m_DamageAngle = v; }
 
-    static constexpr float kDefaultMultiplier = 1.75f;  // stands in for 0 and anything above 10
-    static constexpr float kMaxMultiplier = 10.0f;      // the largest multiplier kept as given
+    static constexpr float kDefaultMultiplier = 1.75f; // stands in for 0 and anything above 10
+    static constexpr float kMaxMultiplier = 10.0f;     // the largest multiplier kept as given
 
 protected:
     // Hit points, movement speed and the four damage values from the attributes.
     void CalculateExtensionStats();
 
 private:
-    int m_Level = 0;                  // levels gained; 0 when created
-    float m_StatsMultiplier = 0.0f;   // scales the attributes into damage
-    int m_Strength = 0;               // base attribute: hit points, physical damage
-    int m_Intelligence = 0;           // base attribute: hit points, mental damage
-    int m_Faith = 0;                  // base attribute: hit points, spiritual damage
-    float m_HitPoints = 0.0f;         // strength × intelligence × faith, saturated to 32-bit range
-    float m_MovementSpeed = 0.0f;     // tenths of each attribute (remainders dropped) + 3
-    float m_AttackDamage = 0.0f;      // the three damage values summed
-    float m_PhysicalDamage = 0.0f;    // multiplier × strength
-    float m_MentalDamage = 0.0f;      // multiplier × intelligence
-    float m_SpiritualDamage = 0.0f;   // multiplier × faith
-    float m_DetectionRadius = 0.0f;   // metres; copied in by the owning character
-    float m_AttackRange = 0.0f;       // metres; copied in by the owning character
-    float m_DamageAngle = 0.0f;       // degrees, full width; copied in by the owning character
+    int m_Level = 0;                // levels gained; 0 when created
+    float m_StatsMultiplier = 0.0f; // scales the attributes into damage
+    int m_Strength = 0;             // base attribute: hit points, physical damage
+    int m_Intelligence = 0;         // base attribute: hit points, mental damage
+    int m_Faith = 0;                // base attribute: hit points, spiritual damage
+    float m_HitPoints = 0.0f;       // strength × intelligence × faith, saturated to 32-bit range
+    float m_MovementSpeed = 0.0f;   // tenths of each attribute (remainders dropped) + 3
+    float m_AttackDamage = 0.0f;    // the three damage values summed
+    float m_PhysicalDamage = 0.0f;  // multiplier × strength
+    float m_MentalDamage = 0.0f;    // multiplier × intelligence
+    float m_SpiritualDamage = 0.0f; // multiplier × faith
+    float m_DetectionRadius = 0.0f; // metres; copied in by the owning character
+    float m_AttackRange = 0.0f;     // metres; copied in by the owning character
+    float m_DamageAngle = 0.0f;     // degrees, full width; copied in by the owning character
 };
 
 } // namespace gk

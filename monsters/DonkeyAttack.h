@@ -16,13 +16,13 @@ namespace gk {
 
 class DonkeyAttack : public Component {
 public:
-    static constexpr float kHold = 3.0f;    // seconds of game time a hold lasts
-    static constexpr float kRearm = 4.0f;   // seconds of game time from the release to the next hold
+    static constexpr float kHold = 3.0f;  // seconds of game time a hold lasts
+    static constexpr float kRearm = 4.0f; // seconds of game time from the release to the next hold
 
-    Ref<FPSController> playerMovementRef;  // the player's body, switched off while held
-    float timeLeft = kHold;                // seconds of the hold still to go; 3 at creation
-    Ref<Text> startText;                   // shows the whole seconds left
-    Ref<SceneObject> stupped;              // the notice shown while the player stays inside
+    Ref<FPSController> playerMovementRef; // the player's body, switched off while held
+    float timeLeft = kHold;               // seconds of the hold still to go; 3 at creation
+    Ref<Text> startText;                  // shows the whole seconds left
+    Ref<SceneObject> stupped;             // the notice shown while the player stays inside
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -22,17 +22,17 @@ namespace gk {
 
 class DreadWarning : public Component {
 public:
-    std::vector<Ref<SceneObject>> monsters;  // the watching monsters, each with its AnimationController
-    Ref<SceneObject> player;                 // whose distance to them counts
-    Ref<AudioSource> heartbeat;              // a looping heartbeat; its volume is the loudest it gets
-    Ref<Image> edge;                         // the scene's full-screen vignette
-    float sightDistance = 20.0f;  // metres at which a seen player feels the least dread; default 20
-    float nearDistance = 10.0f;   // metres at which the dread is full; default 10
-    float least = 0.4f;           // the dread of being seen at sight distance, 0..1; default 0.4
-    float riseTime = 0.4f;        // seconds of real time from calm to full dread; default 0.4
-    float fallTime = 2.5f;        // seconds back to calm once out of sight; default 2.5
-    float quicken = 0.7f;         // how much faster the heart beats at full dread; default 0.7
-    float edgeOpacity = 0.95f;    // the vignette's opacity at full dread, 0..1; default 0.95
+    std::vector<Ref<SceneObject>> monsters; // the watching monsters, each with its AnimationController
+    Ref<SceneObject> player;                // whose distance to them counts
+    Ref<AudioSource> heartbeat;             // a looping heartbeat; its volume is the loudest it gets
+    Ref<Image> edge;                        // the scene's full-screen vignette
+    float sightDistance = 20.0f;            // metres at which a seen player feels the least dread; default 20
+    float nearDistance = 10.0f;             // metres at which the dread is full; default 10
+    float least = 0.4f;                     // the dread of being seen at sight distance, 0..1; default 0.4
+    float riseTime = 0.4f;                  // seconds of real time from calm to full dread; default 0.4
+    float fallTime = 2.5f;                  // seconds back to calm once out of sight; default 2.5
+    float quicken = 0.7f;                   // how much faster the heart beats at full dread; default 0.7
+    float edgeOpacity = 0.95f;              // the vignette's opacity at full dread, 0..1; default 0.95
 
     void start() override;
     void update() override;
@@ -48,8 +48,8 @@ private:
     void darken();
     float level_ = 0.0f;
     float heartVolume_ = 1.0f;
-    float restOpacity_ = 0.0f;  // the vignette's own opacity, read while calm
-    bool darkened_ = false;     // the vignette shows the dread (and is given back once calm)
+    float restOpacity_ = 0.0f; // the vignette's own opacity, read while calm
+    bool darkened_ = false;    // the vignette shows the dread (and is given back once calm)
 };
 
 } // namespace gk

@@ -21,13 +21,13 @@ namespace gk {
 
 class GorrakAttack : public Component {
 public:
-    Ref<SceneObject> MainGorrak1;      // the first monster in the world
-    Ref<SceneObject> MainGorrak2;      // the second monster in the world
-    Ref<SceneObject> GorrakAttacking;  // the monster lunging at the camera, shown on capture
-    Ref<SceneObject> DiePanel;         // the die panel
-    Ref<SceneObject> Playerr;          // the player object
-    Ref<Text> DieTitle;                // optional: the die panel's title
-    std::string words;                 // written into DieTitle at the capture; empty: left as it is
+    Ref<SceneObject> MainGorrak1;     // the first monster in the world
+    Ref<SceneObject> MainGorrak2;     // the second monster in the world
+    Ref<SceneObject> GorrakAttacking; // the monster lunging at the camera, shown on capture
+    Ref<SceneObject> DiePanel;        // the die panel
+    Ref<SceneObject> Playerr;         // the player object
+    Ref<Text> DieTitle;               // optional: the die panel's title
+    std::string words;                // written into DieTitle at the capture; empty: left as it is
 
     void onTriggerEnter(Collider& other) override;
 

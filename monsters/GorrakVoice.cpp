@@ -7,9 +7,7 @@
 
 namespace gk {
 
-void GorrakVoice::start() {
-    anim_ = object().getRef<AnimationController>();
-}
+void GorrakVoice::start() { anim_ = object().getRef<AnimationController>(); }
 
 void GorrakVoice::update() {
     float dt = time().deltaTime;
@@ -18,7 +16,7 @@ void GorrakVoice::update() {
     float distance = glm::length(listener->transform().position() - transform().position());
     growlFor(!anim_->getBool("isIdle"), distance);
     if (!anim_->getBool("isWalking")) {
-        stepIn_ = 0.0f;  // the first step falls as it sets off
+        stepIn_ = 0.0f; // the first step falls as it sets off
         return;
     }
     if (stepIn_ > 0.0f) return;

@@ -15,16 +15,16 @@ namespace gk {
 
 class GorrakVoice : public Component {
 public:
-    Ref<AudioSource> growl;    // plays the growl clip
-    Ref<AudioSource> steps;    // plays the footstep clip
-    Ref<SceneObject> listener; // the player, whose distance sets the loudness
-    float growlEvery = 7.0f;   // seconds of game time between growls while idle; default 7
-    float stepEvery = 0.5f;    // seconds of game time between steps while walking; default 0.5
-    float hearing = 40.0f;     // metres beyond which nothing is heard; default 40
-    float chaseGrowlEvery = 2.4f;  // seconds of game time between growls while it sees the player; default 2.4
-    float sightDistance = 20.0f;   // metres at which its growl is at its lowest pitch; default 20
-    float nearDistance = 10.0f;    // metres at which its growl is at its highest; default 10
-    float pitchRise = 0.3f;        // how much higher the growl is near than at sight distance; default 0.3
+    Ref<AudioSource> growl;       // plays the growl clip
+    Ref<AudioSource> steps;       // plays the footstep clip
+    Ref<SceneObject> listener;    // the player, whose distance sets the loudness
+    float growlEvery = 7.0f;      // seconds of game time between growls while idle; default 7
+    float stepEvery = 0.5f;       // seconds of game time between steps while walking; default 0.5
+    float hearing = 40.0f;        // metres beyond which nothing is heard; default 40
+    float chaseGrowlEvery = 2.4f; // seconds of game time between growls while it sees the player; default 2.4
+    float sightDistance = 20.0f;  // metres at which its growl is at its lowest pitch; default 20
+    float nearDistance = 10.0f;   // metres at which its growl is at its highest; default 10
+    float pitchRise = 0.3f;       // how much higher the growl is near than at sight distance; default 0.3
 
     void start() override;
     void update() override;
@@ -37,9 +37,9 @@ private:
     void growlFor(bool seeing, float distance);
 
     Ref<AnimationController> anim_{"anim_"};
-    float growlIn_ = 1.5f;     // seconds to the next growl
-    float stepIn_ = 0.0f;      // seconds to the next step
-    bool saw_ = false;         // it had the player in sight last frame
+    float growlIn_ = 1.5f; // seconds to the next growl
+    float stepIn_ = 0.0f;  // seconds to the next step
+    bool saw_ = false;     // it had the player in sight last frame
 };
 
 } // namespace gk

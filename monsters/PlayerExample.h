@@ -15,10 +15,10 @@ namespace gk {
 
 class PlayerExample : public Component {
 public:
-    std::string shootSound;          // clip played on a press; default none
-    float soundIntensity = 5.0f;     // metres within which a noise alerts monsters; default 5
-    std::vector<int> zombieLayer;    // layers (0..31) searched for monsters; default none
-    Ref<AudioSource> audioSource;    // the own object's audio source, found at start
+    std::string shootSound;       // clip played on a press; default none
+    float soundIntensity = 5.0f;  // metres within which a noise alerts monsters; default 5
+    std::vector<int> zombieLayer; // layers (0..31) searched for monsters; default none
+    Ref<AudioSource> audioSource; // the own object's audio source, found at start
 
     void start() override;
     void update() override;

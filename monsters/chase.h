@@ -18,14 +18,14 @@ namespace gk {
 
 class chase : public Component {
 public:
-    static constexpr float kSightAngle = 40.0f;     // degrees off the facing; strictly below counts
-    static constexpr float kSightDistance = 20.0f;  // metres, straight line; strictly below counts
-    static constexpr float kStopDistance = 10.0f;   // metres on the ground plane; steps only beyond
-    static constexpr float kTurnFactor = 0.1f;      // share of the remaining turn done per 1/60 s
-    static constexpr float kStep = 0.05f;           // metres along the facing per 1/60 s
+    static constexpr float kSightAngle = 40.0f;    // degrees off the facing; strictly below counts
+    static constexpr float kSightDistance = 20.0f; // metres, straight line; strictly below counts
+    static constexpr float kStopDistance = 10.0f;  // metres on the ground plane; steps only beyond
+    static constexpr float kTurnFactor = 0.1f;     // share of the remaining turn done per 1/60 s
+    static constexpr float kStep = 0.05f;          // metres along the facing per 1/60 s
 
-    Ref<SceneObject> player;  // the player whose position is chased
-    Ref<AnimationController> anim{"anim"};  // its own object's controller, found at start
+    Ref<SceneObject> player;               // the player whose position is chased
+    Ref<AnimationController> anim{"anim"}; // its own object's controller, found at start
 
     void start() override;
     void update() override;

@@ -13,7 +13,7 @@ namespace gk {
 
 class CaptureWords : public Component {
 public:
-    std::string usual;  // the title's words when no capture says otherwise
+    std::string usual; // the title's words when no capture says otherwise
 
     void onDisable() override;
 

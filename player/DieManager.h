@@ -10,7 +10,7 @@ namespace gk {
 
 class DieManager : public Component {
 public:
-    Ref<RewardedVideos> adsController;  // the ad controller; empty: no video is prepared (logged)
+    Ref<RewardedVideos> adsController; // the ad controller; empty: no video is prepared (logged)
 
     void start() override;
 

@@ -31,7 +31,7 @@ void FPSController::start() {
 void FPSController::update() {
     if (!_transform) return;
     bool grounded = _controller->isGrounded();
-    bool climbing = time().frameCount - _climbFrame <= 1;  // this frame's lift or the last, whichever ran first
+    bool climbing = time().frameCount - _climbFrame <= 1; // this frame's lift or the last, whichever ran first
     if (grounded || climbing) walk(grounded);
     else _gravity = airGravity;
     _dir.y -= _gravity * time().deltaTime;

@@ -22,12 +22,12 @@ public:
     // The least upward speed of a body on a ladder, metres per second.
     static constexpr float kClimbRise = 0.001f;
 
-    float speedMove = 0.0f;       // walking speed at full deflection, metres per second
-    float sensivity = 0.0f;       // look: a pixel of drag turns sensivity × kLookSeconds degrees
-    float jump = 0.0f;            // upward speed of a jump, metres per second
-    float airGravity = 0.0f;      // downward acceleration while not grounded, m/s²
-    float groundGravity = 0.0f;   // downward acceleration while grounded, m/s²
-    vec2 clampAngle{0.0f};        // pitch stays within -x (up) and +y (down), degrees
+    float speedMove = 0.0f;     // walking speed at full deflection, metres per second
+    float sensivity = 0.0f;     // look: a pixel of drag turns sensivity × kLookSeconds degrees
+    float jump = 0.0f;          // upward speed of a jump, metres per second
+    float airGravity = 0.0f;    // downward acceleration while not grounded, m/s²
+    float groundGravity = 0.0f; // downward acceleration while grounded, m/s²
+    vec2 clampAngle{0.0f};      // pitch stays within -x (up) and +y (down), degrees
 
     void start() override;
     void update() override;
@@ -47,8 +47,8 @@ public:
 
 private:
     Transform* _transform = nullptr;
-    vec2 _angle{0.0f};            // pitch, yaw in degrees
-    vec3 _dir{0.0f};              // velocity, metres per second
+    vec2 _angle{0.0f}; // pitch, yaw in degrees
+    vec3 _dir{0.0f};   // velocity, metres per second
     float _vertical = 0.0f;
     float _horizontal = 0.0f;
     Ref<CharacterController> _controller{"_controller"};
@@ -57,7 +57,7 @@ private:
     Ref<TouchField> _field{"_field"};
     float _gravity = 0.0f;
     bool _isJumping = false;
-    long long _climbFrame = -2;   // the last frame a ladder lifted the body
+    long long _climbFrame = -2; // the last frame a ladder lifted the body
 
     void walk(bool grounded);
 };

@@ -6,9 +6,7 @@
 
 namespace gk {
 
-void Footsteps::start() {
-    source_ = object().getRef<AudioSource>();
-}
+void Footsteps::start() { source_ = object().getRef<AudioSource>(); }
 
 // While a step plays it keeps its sound; the next one is readied as soon as it ends.
 void Footsteps::update() {

@@ -15,8 +15,8 @@ namespace gk {
 
 class Footsteps : public Component {
 public:
-    std::string elsewhere = "footstep_grass";  // the clip outside every GroundSound box; default grass
-    float pitchSpread = 0.06f;                 // steps play at 1 ± this pitch; default 0.06
+    std::string elsewhere = "footstep_grass"; // the clip outside every GroundSound box; default grass
+    float pitchSpread = 0.06f;                // steps play at 1 ± this pitch; default 0.06
 
     void start() override;
     void update() override;
@@ -25,8 +25,8 @@ public:
 
 private:
     Ref<AudioSource> source_{"source_"};
-    unsigned step_ = 0;        // counts the steps, for the pitch
-    bool wasPlaying_ = false;  // a step sounded last frame
+    unsigned step_ = 0;       // counts the steps, for the pitch
+    bool wasPlaying_ = false; // a step sounded last frame
 };
 
 } // namespace gk

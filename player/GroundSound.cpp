@@ -20,13 +20,9 @@ void GroundSound::onEnable() {
     if (std::find(shown().begin(), shown().end(), this) == shown().end()) shown().push_back(this);
 }
 
-void GroundSound::onDisable() {
-    std::erase(shown(), this);
-}
+void GroundSound::onDisable() { std::erase(shown(), this); }
 
-void GroundSound::onDestroy() {
-    std::erase(shown(), this);
-}
+void GroundSound::onDestroy() { std::erase(shown(), this); }
 
 bool GroundSound::contains(const vec3& world) const {
     vec3 local = transform().inverseTransformPoint(world);

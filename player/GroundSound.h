@@ -16,8 +16,8 @@ namespace gk {
 
 class GroundSound : public Component {
 public:
-    std::string clip = "footstep";  // the footstep clip of this ground; default "footstep" (asphalt)
-    vec3 size{10.0f};               // the box's full extent along the object's axes, metres; default 10
+    std::string clip = "footstep"; // the footstep clip of this ground; default "footstep" (asphalt)
+    vec3 size{10.0f};              // the box's full extent along the object's axes, metres; default 10
 
     void onEnable() override;
     void onDisable() override;

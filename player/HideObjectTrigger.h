@@ -12,10 +12,10 @@ namespace gk {
 
 class HideObjectTrigger : public Component {
 public:
-    Ref<SceneObject> player;      // the player object
-    Ref<SceneObject> GetButton;   // the hide button, bound to get
-    Ref<SceneObject> ExitButton;  // the leave button, bound to exit
-    Ref<SceneObject> cam;         // the camera inside the hiding place
+    Ref<SceneObject> player;     // the player object
+    Ref<SceneObject> GetButton;  // the hide button, bound to get
+    Ref<SceneObject> ExitButton; // the leave button, bound to exit
+    Ref<SceneObject> cam;        // the camera inside the hiding place
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

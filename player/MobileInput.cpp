@@ -41,9 +41,7 @@ void MobileInput::placeKnob(vec2 local) {
     if (knob) knob->anchoredPosition = local;
 }
 
-void MobileInput::describe(Fields<MobileInput>& f) {
-    f.value("InputV", &MobileInput::InputV);
-}
+void MobileInput::describe(Fields<MobileInput>& f) { f.value("InputV", &MobileInput::InputV); }
 
 } // namespace gk
 

@@ -12,9 +12,9 @@ namespace gk {
 
 class MobileInput : public Component {
 public:
-    Ref<Image> joystick{"joystick"};      // the background image on this object
-    Ref<Image> stickChild{"stickChild"};  // the knob: the image on the first child
-    vec2 InputV{0.0f};                    // deflection, each axis in -1..1, length at most 1
+    Ref<Image> joystick{"joystick"};     // the background image on this object
+    Ref<Image> stickChild{"stickChild"}; // the knob: the image on the first child
+    vec2 InputV{0.0f};                   // deflection, each axis in -1..1, length at most 1
 
     void start() override;
 

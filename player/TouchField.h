@@ -10,13 +10,13 @@ namespace gk {
 
 class TouchField : public Component {
 public:
-    vec2 TouchDist{0.0f};      // pixels moved since the previous frame; (0, 0) when not pressed
-    vec2 PointerOld{0.0f};     // the tracked position in the previous frame, pixels
-    int PointerId = 0;         // pointer id of the press (finger number; negative for the mouse)
-    bool Pressed = false;      // a press on the field is in progress
-    float padSpeed = 700.0f;   // pixels per second a fully tilted right stick drags; default 700
-    vec2 sensitivity{1.0f};    // the player's look speed per axis, multiplying TouchDist; a negative y
-                               // inverts the vertical look; default 1, 1
+    vec2 TouchDist{0.0f};    // pixels moved since the previous frame; (0, 0) when not pressed
+    vec2 PointerOld{0.0f};   // the tracked position in the previous frame, pixels
+    int PointerId = 0;       // pointer id of the press (finger number; negative for the mouse)
+    bool Pressed = false;    // a press on the field is in progress
+    float padSpeed = 700.0f; // pixels per second a fully tilted right stick drags; default 700
+    vec2 sensitivity{1.0f};  // the player's look speed per axis, multiplying TouchDist; a negative y
+                             // inverts the vertical look; default 1, 1
 
     void update() override;
 

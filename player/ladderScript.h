@@ -11,9 +11,9 @@ namespace gk {
 
 class ladderScript : public Component {
 public:
-    Ref<SceneObject> playerOBJ{"playerOBJ"};  // the player while inside
+    Ref<SceneObject> playerOBJ{"playerOBJ"}; // the player while inside
     bool canClimb = false;
-    float speed = 1.0f;                       // metres per second; default 1
+    float speed = 1.0f; // metres per second; default 1
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

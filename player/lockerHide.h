@@ -12,11 +12,11 @@ namespace gk {
 
 class lockerHide : public Component {
 public:
-    Ref<SceneObject> Lockercamera;  // the camera inside the locker
-    Ref<SceneObject> Player;        // the player object
-    Ref<SceneObject> Inbutton;      // the hide button, bound to Enterr
-    Ref<SceneObject> ExitButton;    // the leave button, bound to Exitt
-    bool Intrigger = false;         // something is inside the volume; set by the reports
+    Ref<SceneObject> Lockercamera; // the camera inside the locker
+    Ref<SceneObject> Player;       // the player object
+    Ref<SceneObject> Inbutton;     // the hide button, bound to Enterr
+    Ref<SceneObject> ExitButton;   // the leave button, bound to Exitt
+    bool Intrigger = false;        // something is inside the volume; set by the reports
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

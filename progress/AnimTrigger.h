@@ -10,10 +10,10 @@ namespace gk {
 
 class AnimTrigger : public Component {
 public:
-    Ref<SceneObject> Obj;     // carries the door's clips ("DoorOpen") on its clip player
-    Ref<SceneObject> Fight;   // the cut-scene object
-    Ref<SceneObject> Player;  // the player, hidden while the cut scene plays
-    Ref<SceneObject> Fade;    // the fade overlay
+    Ref<SceneObject> Obj;    // carries the door's clips ("DoorOpen") on its clip player
+    Ref<SceneObject> Fight;  // the cut-scene object
+    Ref<SceneObject> Player; // the player, hidden while the cut scene plays
+    Ref<SceneObject> Fade;   // the fade overlay
 
     void start() override;
     void onTriggerEnter(Collider& other) override;
@@ -23,7 +23,7 @@ public:
 private:
     Sequence toMenu();
 
-    static inline bool played = false;  // the intro has been seen through once
+    static inline bool played = false; // the intro has been seen through once
 };
 
 } // namespace gk

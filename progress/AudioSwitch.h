@@ -10,8 +10,8 @@ namespace gk {
 
 class AudioSwitch : public Component {
 public:
-    Ref<SceneObject> OnButton{"OnButton"};    // turns sound back on; shown while it is paused
-    Ref<SceneObject> OffButton{"OffButton"};  // pauses all sound; shown while it plays
+    Ref<SceneObject> OnButton{"OnButton"};   // turns sound back on; shown while it is paused
+    Ref<SceneObject> OffButton{"OffButton"}; // pauses all sound; shown while it plays
 
     void update() override;
     void AudioOff();

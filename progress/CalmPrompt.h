@@ -14,9 +14,9 @@ namespace gk {
 
 class CalmPrompt : public Component {
 public:
-    Ref<SceneObject> prompt;                 // the prompt shown at the calm moment
-    std::vector<Ref<SceneObject>> monsters;  // each with an AnimationController: "isIdle" false is a chase
-    float settle = 1.0f;                     // seconds of real time the calm must last first; default 1
+    Ref<SceneObject> prompt;                // the prompt shown at the calm moment
+    std::vector<Ref<SceneObject>> monsters; // each with an AnimationController: "isIdle" false is a chase
+    float settle = 1.0f;                    // seconds of real time the calm must last first; default 1
 
     void onEnable() override { calmSince_ = -1.0; }
     void update() override;
@@ -27,7 +27,7 @@ public:
     static void describe(Fields<CalmPrompt>& f);
 
 private:
-    double calmSince_ = -1.0;  // real-time second the calm began; negative while not calm
+    double calmSince_ = -1.0; // real-time second the calm began; negative while not calm
 };
 
 } // namespace gk

@@ -12,11 +12,11 @@ namespace gk {
 
 class CameraShake : public Component {
 public:
-    Ref<SceneObject> camTransform{"camTransform"};  // the object to shake; empty: this one
-    float shakeDuration = 0.0f;    // remaining budget; shakes while above 0; default 0
-    float shakeAmount = 0.7f;      // radius of the random offset, metres; default 0.7
-    float decreaseFactor = 1.0f;   // budget used per second of game time; default 1
-    vec3 originalPos{0.0f};        // the rest position, local to the parent; taken when shown
+    Ref<SceneObject> camTransform{"camTransform"}; // the object to shake; empty: this one
+    float shakeDuration = 0.0f;                    // remaining budget; shakes while above 0; default 0
+    float shakeAmount = 0.7f;                      // radius of the random offset, metres; default 0.7
+    float decreaseFactor = 1.0f;                   // budget used per second of game time; default 1
+    vec3 originalPos{0.0f};                        // the rest position, local to the parent; taken when shown
 
     void awake() override;
     void onEnable() override;

@@ -11,18 +11,18 @@ namespace gk {
 
 namespace {
 
-constexpr float kStep = 0.015f;  // per 1/60 s
+constexpr float kStep = 0.015f; // per 1/60 s
 
 } // namespace
 
 void ColorSmooth::awake() { colors.assign(5, vec4(0.0f)); }
 
 void ColorSmooth::start() {
-    colors[0] = vec4(1, 0, 0, 1);  // red
-    colors[1] = vec4(1, 1, 0, 1);  // yellow
-    colors[2] = vec4(0, 0, 0, 0);  // clear
-    colors[3] = vec4(0, 1, 0, 1);  // green
-    colors[4] = vec4(0, 1, 1, 1);  // cyan
+    colors[0] = vec4(1, 0, 0, 1); // red
+    colors[1] = vec4(1, 1, 0, 1); // yellow
+    colors[2] = vec4(0, 0, 0, 0); // clear
+    colors[3] = vec4(0, 1, 0, 1); // green
+    colors[4] = vec4(0, 1, 1, 1); // cyan
 }
 
 void ColorSmooth::update() {

@@ -14,11 +14,11 @@ namespace gk {
 
 class ColorSmooth : public Component {
 public:
-    float every = 0.0f;             // length of one transition, in steps of 0.015 per 1/60 s; default 0
-    float colorstep = 0.0f;         // progress of the current transition; default 0
-    std::vector<vec4> colors;       // the colours passed through, filled at scene start
-    int i = 0;                      // index of the colour the transition starts from; default 0
-    vec4 lerpedColor{1, 0, 0, 1};   // the colour last applied; default red
+    float every = 0.0f;           // length of one transition, in steps of 0.015 per 1/60 s; default 0
+    float colorstep = 0.0f;       // progress of the current transition; default 0
+    std::vector<vec4> colors;     // the colours passed through, filled at scene start
+    int i = 0;                    // index of the colour the transition starts from; default 0
+    vec4 lerpedColor{1, 0, 0, 1}; // the colour last applied; default red
 
     void awake() override;
     void start() override;
@@ -27,7 +27,7 @@ public:
     static void describe(Fields<ColorSmooth>& f);
 
 private:
-    bool warned_ = false;           // the missing panel is reported once, not every frame
+    bool warned_ = false; // the missing panel is reported once, not every frame
 };
 
 } // namespace gk

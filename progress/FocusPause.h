@@ -13,7 +13,7 @@ namespace gk {
 
 class FocusPause : public Component {
 public:
-    Ref<Button> pauseButton{"pauseButton"};  // the in-game pause button that shows the panel
+    Ref<Button> pauseButton{"pauseButton"}; // the in-game pause button that shows the panel
 
     void onApplicationPause(bool paused) override;
 

@@ -65,9 +65,10 @@ const std::array<Goal, 15> kRoute{{
 
 std::string wheelsHint(const SettingsStore& s) {
     static const std::array<const char*, 4> kMissing{
-        "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street", "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
+        "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street",
+        "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
     long long taken = GarageTrigger::savedCount(s);
-    if (taken > 3) taken = 3;  // the car counts itself repaired past three; the flag may lag a frame
+    if (taken > 3) taken = 3; // the car counts itself repaired past three; the flag may lag a frame
     return kMissing[static_cast<size_t>(taken)];
 }
 
@@ -93,9 +94,7 @@ void GoalHint::update() {
     if (line->text != hint) line->text = hint;
 }
 
-void GoalHint::describe(Fields<GoalHint>& f) {
-    f.ref("line", &GoalHint::line);
-}
+void GoalHint::describe(Fields<GoalHint>& f) { f.ref("line", &GoalHint::line); }
 
 } // namespace gk
 

@@ -17,7 +17,7 @@ class SettingsStore;
 
 class GoalHint : public Component {
 public:
-    Ref<Text> line{"line"};  // where the hint shows
+    Ref<Text> line{"line"}; // where the hint shows
 
     // Shown again after a close-up or a cut scene, the line names the goal of that moment at once.
     void onEnable() override;

@@ -13,15 +13,15 @@ namespace gk {
 
 class HelpPanel : public Component {
 public:
-    std::vector<Ref<SceneObject>> lights;  // shown while the board is open; entries 0 to 7 are used
-    Ref<SceneObject> InfoBoard{"InfoBoard"};  // the help board
-    Ref<SceneObject> Control1{"Control1"};    // the on-screen controls the board hides
+    std::vector<Ref<SceneObject>> lights;    // shown while the board is open; entries 0 to 7 are used
+    Ref<SceneObject> InfoBoard{"InfoBoard"}; // the help board
+    Ref<SceneObject> Control1{"Control1"};   // the on-screen controls the board hides
     Ref<SceneObject> Control2{"Control2"};
     Ref<SceneObject> Control3{"Control3"};
     Ref<SceneObject> Control4{"Control4"};
     Ref<SceneObject> Control5{"Control5"};
     Ref<SceneObject> Control6{"Control6"};
-    bool paused = false;                   // the board paused the game; set by code, default false
+    bool paused = false; // the board paused the game; set by code, default false
 
     void Boardon();
     void Boardoff();

@@ -16,14 +16,14 @@ namespace gk {
 
 class LoadingScreen {
 public:
-    Ref<SceneObject> bar{"bar"};                     // the progress bar: its x scale is the progress
-    Ref<Text> loadingText{"loadingText"};            // optional percentage label
-    bool backGroundImageAndLoop = false;             // run the background images at scene start
-    float LoopTime = 0.0f;                           // seconds each background image waits
-    std::vector<Ref<SceneObject>> backgroundImages;  // shown one at a time, in list order
-    float vignetteEfectVolue = 0.0f;                 // opacity given to the vignette, 0..1
-    std::shared_ptr<AsyncLoad> async;                // the background load, once started
-    Ref<Image> vignetteEfect{"vignetteEfect"};       // the image of the child "VignetteEfect"
+    Ref<SceneObject> bar{"bar"};                    // the progress bar: its x scale is the progress
+    Ref<Text> loadingText{"loadingText"};           // optional percentage label
+    bool backGroundImageAndLoop = false;            // run the background images at scene start
+    float LoopTime = 0.0f;                          // seconds each background image waits
+    std::vector<Ref<SceneObject>> backgroundImages; // shown one at a time, in list order
+    float vignetteEfectVolue = 0.0f;                // opacity given to the vignette, 0..1
+    std::shared_ptr<AsyncLoad> async;               // the background load, once started
+    Ref<Image> vignetteEfect{"vignetteEfect"};      // the image of the child "VignetteEfect"
 
     // Steps 1 and 2 of the set-up: find the vignette and give it its opacity. Throws a
     // missing-reference error when the child or its image is not there.

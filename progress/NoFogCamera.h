@@ -9,8 +9,8 @@ namespace gk {
 
 class NoFogCamera : public Component {
 public:
-    bool AllowFog = false;  // fog while this camera draws; default false
-    bool FogOn = false;     // the global fog switch saved before this camera draws; set by code
+    bool AllowFog = false; // fog while this camera draws; default false
+    bool FogOn = false;    // the global fog switch saved before this camera draws; set by code
 
     void onPreRender() override;
     void onPostRender() override;

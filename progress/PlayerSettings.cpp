@@ -39,7 +39,9 @@ float PlayerSettings::lookX(const SettingsStore& store) { return hundredths(stor
 float PlayerSettings::lookY(const SettingsStore& store) { return hundredths(store, kLookY, 1.0f, 0.25f, 3.0f); }
 bool PlayerSettings::invertLook(const SettingsStore& store) { return store.getInt(kInvertLook) == 1; }
 bool PlayerSettings::leftHanded(const SettingsStore& store) { return store.getInt(kLeftHanded) == 1; }
-float PlayerSettings::brightness(const SettingsStore& store) { return hundredths(store, kBrightness, 1.0f, 0.5f, 2.0f); }
+float PlayerSettings::brightness(const SettingsStore& store) {
+    return hundredths(store, kBrightness, 1.0f, 0.5f, 2.0f);
+}
 bool PlayerSettings::captions(const SettingsStore& store) { return store.getInt(kCaptions) == 1; }
 
 void PlayerSettings::awake() {

@@ -19,13 +19,13 @@ namespace gk {
 
 class PlayerSettings : public Component {
 public:
-    Ref<TouchField> lookField{"lookField"};       // the look field the look settings apply to
-    std::vector<Ref<SceneObject>> mirrored;       // controls that swap sides in the left-handed layout
-    Ref<Slider> lookXSlider{"lookXSlider"};       // optional: shows the stored values when opened
+    Ref<TouchField> lookField{"lookField"}; // the look field the look settings apply to
+    std::vector<Ref<SceneObject>> mirrored; // controls that swap sides in the left-handed layout
+    Ref<Slider> lookXSlider{"lookXSlider"}; // optional: shows the stored values when opened
     Ref<Slider> lookYSlider{"lookYSlider"};
     Ref<Slider> brightnessSlider{"brightnessSlider"};
     Ref<Slider> volumeSlider{"volumeSlider"};
-    Ref<Text> invertLabel{"invertLabel"};         // optional: "INVERT LOOK: ON" / "OFF"
+    Ref<Text> invertLabel{"invertLabel"}; // optional: "INVERT LOOK: ON" / "OFF"
     Ref<Text> leftHandedLabel{"leftHandedLabel"};
     Ref<Text> captionsLabel{"captionsLabel"};
 
@@ -56,7 +56,7 @@ private:
     void showLabels();
     static void showSlider(Ref<Slider>& slider, float value);
 
-    bool mirroredNow_ = false;  // the controls stand on the left-handed sides
+    bool mirroredNow_ = false; // the controls stand on the left-handed sides
 };
 
 } // namespace gk

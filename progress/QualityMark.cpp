@@ -11,7 +11,8 @@ void QualityMark::awake() {
 }
 
 void QualityMark::update() {
-    if (auto* image = object().getComponent<Image>()) image->color = engine().qualityLevel() == level ? chosenColor : ownColor_;
+    if (auto* image = object().getComponent<Image>())
+        image->color = engine().qualityLevel() == level ? chosenColor : ownColor_;
 }
 
 void QualityMark::describe(Fields<QualityMark>& f) {

@@ -11,8 +11,8 @@ namespace gk {
 
 class QualityMark : public Component {
 public:
-    int level = 0;                                // the quality level this button sets, 0..4; default 0
-    vec4 chosenColor{0.55f, 0.34f, 0.06f, 1.0f};  // the image's colour while chosen; default dark amber
+    int level = 0;                               // the quality level this button sets, 0..4; default 0
+    vec4 chosenColor{0.55f, 0.34f, 0.06f, 1.0f}; // the image's colour while chosen; default dark amber
 
     void awake() override;
     void update() override;
@@ -20,7 +20,7 @@ public:
     static void describe(Fields<QualityMark>& f);
 
 private:
-    vec4 ownColor_{1.0f};  // the image's colour as the scene set it
+    vec4 ownColor_{1.0f}; // the image's colour as the scene set it
 };
 
 } // namespace gk

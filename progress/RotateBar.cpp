@@ -5,7 +5,9 @@
 
 namespace gk {
 
-void RotateBar::update() { transform().localRotation = transform().localRotation * euler(0.0f, 0.0f, speed * time().deltaTime); }
+void RotateBar::update() {
+    transform().localRotation = transform().localRotation * euler(0.0f, 0.0f, speed * time().deltaTime);
+}
 
 void RotateBar::describe(Fields<RotateBar>& f) { f.value("speed", &RotateBar::speed); }
 

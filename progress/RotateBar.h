@@ -8,7 +8,7 @@ namespace gk {
 
 class RotateBar : public Component {
 public:
-    float speed = 3.0f;  // degrees per second; default 3
+    float speed = 3.0f; // degrees per second; default 3
 
     void update() override;
 

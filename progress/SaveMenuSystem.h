@@ -11,9 +11,9 @@ namespace gk {
 
 class SaveMenuSystem : public Component {
 public:
-    Ref<SceneObject> defaultPlayButton;  // shown until "garageScreamer" is "true"
-    Ref<SceneObject> newGameButton;      // shown once the garage has been reached
-    Ref<SceneObject> continueButton;     // shown once the garage has been reached
+    Ref<SceneObject> defaultPlayButton; // shown until "garageScreamer" is "true"
+    Ref<SceneObject> newGameButton;     // shown once the garage has been reached
+    Ref<SceneObject> continueButton;    // shown once the garage has been reached
 
     void start() override;
 

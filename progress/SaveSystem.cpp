@@ -1,11 +1,11 @@
 #include "progress/SaveSystem.h"
 
 #include "areas/CarTrigger.h"
+#include "areas/HouseInEight.h"
+#include "areas/HouseIntwo.h"
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 #include "puzzles/DinamiteTrigger.h"
-#include "areas/HouseInEight.h"
-#include "areas/HouseIntwo.h"
 #include "puzzles/DoorScript.h"
 #include "puzzles/HummerTriggerDoor.h"
 #include "puzzles/LighterTrigger.h"

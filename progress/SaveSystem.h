@@ -13,16 +13,16 @@ namespace gk {
 
 class SaveSystem : public Component {
 public:
-    Ref<SceneObject> redKey;             // the door key lying in the world
-    Ref<SceneObject> carKey;             // the car key lying in the world
-    Ref<SceneObject> lighter;            // the lighter lying in the world
-    Ref<SceneObject> dinamite;           // the dynamite lying in the world
-    Ref<SceneObject> placedDinamite;     // the dynamite shown placed at the rocks
-    Ref<SceneObject> rocks;              // the rock barrier
-    Ref<SceneObject> indicatorRedKey;    // inventory icon of the door key
-    Ref<SceneObject> indicatorCarKey;    // inventory icon of the car key
-    Ref<SceneObject> lighterIndicator;   // inventory icon of the lighter
-    Ref<SceneObject> dinamiteIndicator;  // inventory icon of the dynamite
+    Ref<SceneObject> redKey;            // the door key lying in the world
+    Ref<SceneObject> carKey;            // the car key lying in the world
+    Ref<SceneObject> lighter;           // the lighter lying in the world
+    Ref<SceneObject> dinamite;          // the dynamite lying in the world
+    Ref<SceneObject> placedDinamite;    // the dynamite shown placed at the rocks
+    Ref<SceneObject> rocks;             // the rock barrier
+    Ref<SceneObject> indicatorRedKey;   // inventory icon of the door key
+    Ref<SceneObject> indicatorCarKey;   // inventory icon of the car key
+    Ref<SceneObject> lighterIndicator;  // inventory icon of the lighter
+    Ref<SceneObject> dinamiteIndicator; // inventory icon of the dynamite
     // The pickups kept for the run by their flags; each pair may be left empty.
     Ref<SceneObject> redKeyItem;          // the red key lying in the world
     Ref<SceneObject> redKeyItemIndicator; // its inventory icon

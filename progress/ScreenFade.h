@@ -14,11 +14,11 @@
 namespace gk {
 
 enum class FadeState {
-    In = 0,      // the overlay grows more opaque
-    Out = 1,     // the overlay grows more transparent
-    Stop = 2,    // frozen at the current opacity
-    InEnd = 3,   // finished fading in; held at the top
-    OutEnd = 4,  // finished fading out; held at the bottom
+    In = 0,     // the overlay grows more opaque
+    Out = 1,    // the overlay grows more transparent
+    Stop = 2,   // frozen at the current opacity
+    InEnd = 3,  // finished fading in; held at the top
+    OutEnd = 4, // finished fading out; held at the bottom
 };
 
 // Scene files name the state ("Out") or give its value (1).
@@ -30,13 +30,13 @@ template <> struct Convert<FadeState> {
 
 class ScreenFade : public Component {
 public:
-    std::string colorTexture;          // made when created: a 1 × 1 white texture over the screen
-    vec4 fadeColor{0, 0, 0, 1};        // the colour it is drawn in; its alpha follows fadeBalance; default black
-    float fadeBalance = 0.0f;          // current opacity, -fromOutDelay .. fromInDelay + 1; default 0
-    FadeState fadeState = FadeState::In;  // default In
-    float fadeSpeed = 0.0f;            // opacity change per second; default 0
-    float fromInDelay = 0.0f;          // extra opacity above 1 at the top: a hold at full black; default 0
-    float fromOutDelay = 0.0f;         // extra range below 0 at the bottom: a hold at clear; default 0
+    std::string colorTexture;            // made when created: a 1 × 1 white texture over the screen
+    vec4 fadeColor{0, 0, 0, 1};          // the colour it is drawn in; its alpha follows fadeBalance; default black
+    float fadeBalance = 0.0f;            // current opacity, -fromOutDelay .. fromInDelay + 1; default 0
+    FadeState fadeState = FadeState::In; // default In
+    float fadeSpeed = 0.0f;              // opacity change per second; default 0
+    float fromInDelay = 0.0f;            // extra opacity above 1 at the top: a hold at full black; default 0
+    float fromOutDelay = 0.0f;           // extra range below 0 at the bottom: a hold at clear; default 0
 
     void awake() override;
     void update() override;

@@ -9,7 +9,7 @@ namespace gk {
 
 class SettingsMenu : public Component {
 public:
-    bool paused = false;   // this panel paused the game; set by code, default false
+    bool paused = false; // this panel paused the game; set by code, default false
 
     // Resumes a pause of its own; otherwise pauses, whoever else has paused the game.
     void Pausee();

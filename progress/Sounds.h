@@ -12,8 +12,8 @@ namespace gk {
 
 class Sounds : public Component {
 public:
-    Ref<SceneObject> Sound{"Sound"};          // the music-on icon
-    Ref<SceneObject> SoundMute{"SoundMute"};  // the music-off icon
+    Ref<SceneObject> Sound{"Sound"};         // the music-on icon
+    Ref<SceneObject> SoundMute{"SoundMute"}; // the music-off icon
 
     void awake() override;
     // A tap on the object: its collider in the world, or its image on screen.

@@ -13,7 +13,7 @@ namespace gk {
 
 class SpentIndicator : public Component {
 public:
-    std::string key;  // store key whose text "true" says the item is spent
+    std::string key; // store key whose text "true" says the item is spent
 
     void onEnable() override { lateUpdate(); }
     void lateUpdate() override;

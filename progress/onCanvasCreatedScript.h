@@ -10,7 +10,7 @@ namespace gk {
 
 class onCanvasCreatedScript : public Component {
 public:
-    Ref<SceneObject> loadingScreen;  // the loading panel
+    Ref<SceneObject> loadingScreen; // the loading panel
 
     void start() override;
     void StartGame();

@@ -11,11 +11,11 @@ namespace gk {
 
 class BrakeTrigger : public Component {
 public:
-    Ref<SceneObject> thisObj;   // hidden while the game view is on
-    Ref<SceneObject> btnStart;  // the start button; its press is bound to startGame
-    Ref<SceneObject> camGame;   // the game view's camera, with its back button
-    Ref<SceneObject> Player;    // the player
-    Ref<SceneObject> joystick;  // the movement joystick
+    Ref<SceneObject> thisObj;  // hidden while the game view is on
+    Ref<SceneObject> btnStart; // the start button; its press is bound to startGame
+    Ref<SceneObject> camGame;  // the game view's camera, with its back button
+    Ref<SceneObject> Player;   // the player
+    Ref<SceneObject> joystick; // the movement joystick
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -16,12 +16,12 @@ namespace gk {
 
 class BrakeableWallTrigger : public Component {
 public:
-    bool hammer = false;        // the stored hammer has been taken; from the store each frame
-    bool broken = false;        // the wall is broken; from the store each frame
-    Ref<SceneObject> brokeBtn;  // the break button; its press is bound to brokeTitle
-    Ref<SceneObject> text;      // the text shown to a player without the hammer
-    int titlesLeft = 9;         // tiles still held in the wall; default 9
-    Ref<RigidBody> tile1, tile2, tile3, tile4, tile5, tile6, tile7, tile8, tile9;  // the tiles, bottom left first
+    bool hammer = false;       // the stored hammer has been taken; from the store each frame
+    bool broken = false;       // the wall is broken; from the store each frame
+    Ref<SceneObject> brokeBtn; // the break button; its press is bound to brokeTitle
+    Ref<SceneObject> text;     // the text shown to a player without the hammer
+    int titlesLeft = 9;        // tiles still held in the wall; default 9
+    Ref<RigidBody> tile1, tile2, tile3, tile4, tile5, tile6, tile7, tile8, tile9; // the tiles, bottom left first
     // The knock of the hammer: speed given to a tile as it is released, metres per second along
     // this object's forward (+z), so a tile resting on the one below tumbles out; default 0.
     float knockSpeed = 0.0f;

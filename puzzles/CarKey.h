@@ -10,9 +10,9 @@ namespace gk {
 
 class CarKey : public Component {
 public:
-    bool inTrigger = false;  // a collider is inside; no component reads it
-    Ref<SceneObject> ButtonTake;  // the take button; its press is bound to TakeKey
-    Ref<SceneObject> KeyIndicator;  // the car key's inventory icon
+    bool inTrigger = false;        // a collider is inside; no component reads it
+    Ref<SceneObject> ButtonTake;   // the take button; its press is bound to TakeKey
+    Ref<SceneObject> KeyIndicator; // the car key's inventory icon
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

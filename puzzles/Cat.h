@@ -12,12 +12,12 @@ namespace gk {
 
 class Cat : public Component {
 public:
-    bool intrig = false;             // no step reads or writes it
-    Ref<SceneObject> codePanel;      // the object carrying CodePanel, its digit keys and codeText
-    Ref<SceneObject> closedSafe;     // the closed safe
-    Ref<SceneObject> openedSafe;     // the opened safe
+    bool intrig = false;         // no step reads or writes it
+    Ref<SceneObject> codePanel;  // the object carrying CodePanel, its digit keys and codeText
+    Ref<SceneObject> closedSafe; // the closed safe
+    Ref<SceneObject> openedSafe; // the opened safe
 
-    static inline bool isSafeOpened = false;  // the safe has been opened; never set by the game
+    static inline bool isSafeOpened = false; // the safe has been opened; never set by the game
 
     void start() override;
     void onTriggerStay(Collider& other) override;

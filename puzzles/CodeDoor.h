@@ -11,7 +11,7 @@ namespace gk {
 
 class CodeDoor : public DoorSwing {
 public:
-    static inline bool doorKey = false;  // the typed code matched: the code door opens
+    static inline bool doorKey = false; // the typed code matched: the code door opens
 
     void onTriggerEnter(Collider& other) override;
 

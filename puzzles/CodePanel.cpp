@@ -42,9 +42,7 @@ void CodePanel::judge() {
     wrongUntil_ = right ? -1.0 : time().unscaledTime + wrongSeconds;
 }
 
-void CodePanel::AddDigit(const std::string& digit) {
-    codeTextValue += digit;
-}
+void CodePanel::AddDigit(const std::string& digit) { codeTextValue += digit; }
 
 Sequence CodePanel::ExecuteAfterTime(double delay) {
     co_await wait(delay);

@@ -38,7 +38,7 @@ private:
     Sequence ExecuteAfterTime(double delay);
     void judge();
 
-    double wrongUntil_ = -1.0;  // real-time second until which the wrong sign shows
+    double wrongUntil_ = -1.0; // real-time second until which the wrong sign shows
 };
 
 } // namespace gk

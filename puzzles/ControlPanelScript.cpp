@@ -28,9 +28,7 @@ void ControlPanelScript::onTriggerExit(Collider& other) {
     startDisablingBtn->setActive(false);
 }
 
-void ControlPanelScript::update() {
-    electroDisabled = powerCut(store());
-}
+void ControlPanelScript::update() { electroDisabled = powerCut(store()); }
 
 void ControlPanelScript::startDisabling() {
     startDisablingBtn->setActive(false);

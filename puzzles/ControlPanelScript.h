@@ -12,11 +12,11 @@ namespace gk {
 
 class ControlPanelScript : public Component {
 public:
-    Ref<SceneObject> startDisablingBtn;  // the button that opens the disabling panel
-    bool electroDisabled = false;        // the power is cut; read from the store each frame
-    Ref<SceneObject> openedBox;          // the box shown open
-    Ref<SceneObject> closedBox;          // the box shown closed
-    Ref<SceneObject> disablingPanel;     // the panel carrying DisablingPanelLogic
+    Ref<SceneObject> startDisablingBtn; // the button that opens the disabling panel
+    bool electroDisabled = false;       // the power is cut; read from the store each frame
+    Ref<SceneObject> openedBox;         // the box shown open
+    Ref<SceneObject> closedBox;         // the box shown closed
+    Ref<SceneObject> disablingPanel;    // the panel carrying DisablingPanelLogic
 
     void start() override;
     void onTriggerEnter(Collider& other) override;

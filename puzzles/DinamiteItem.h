@@ -12,11 +12,11 @@ namespace gk {
 
 class DinamiteItem : public Component {
 public:
-    bool inTrigger = false;  // a collider is inside; no component reads it
-    Ref<SceneObject> ButtonTake;  // the take button; its press is bound to TakeKey
-    Ref<SceneObject> DinamiteIndicator;  // the dynamite's inventory icon
-    Ref<SceneObject> dinamiteHint;  // a hint no step uses
-    Ref<SceneObject> rateUs;  // the rate prompt, its buttons wired in the scene
+    bool inTrigger = false;             // a collider is inside; no component reads it
+    Ref<SceneObject> ButtonTake;        // the take button; its press is bound to TakeKey
+    Ref<SceneObject> DinamiteIndicator; // the dynamite's inventory icon
+    Ref<SceneObject> dinamiteHint;      // a hint no step uses
+    Ref<SceneObject> rateUs;            // the rate prompt, its buttons wired in the scene
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -21,27 +21,27 @@ namespace gk {
 
 class DisablingPanelLogic : public Component {
 public:
-    int ind1 = 0;  // switch 1: 1 on (live), 0 off; default 0
-    int ind2 = 1;  // switch 2; default 1
-    int ind3 = 1;  // switch 3; default 1
-    int ind4 = 1;  // switch 4; default 1
-    int ind5 = 0;  // switch 5; default 0
-    int ind6 = 1;  // switch 6; default 1
-    Ref<MeshRenderer> green;  // the look of a live switch: a swatch renderer whose colour, glow and texture are copied
-    Ref<MeshRenderer> red;    // the look of a switch that is off
-    Ref<SceneObject> ind_1, ind_2, ind_3, ind_4, ind_5, ind_6;  // the indicators, each with a MeshRenderer
-    Ref<SceneObject> wire1, wire2, wire3, wire4, wire5, wire6;  // the wires, each with a MeshRenderer
-    Ref<SceneObject> lightDisabled;  // the lamp shown dark
-    Ref<SceneObject> lightEnabled;   // the lamp shown lit
-    Ref<SceneObject> pause;          // the game screen's pause button
-    Ref<SceneObject> joy;            // the movement joystick
-    Ref<SceneObject> touch;          // the look field
-    Ref<SceneObject> hint;           // the game screen's hint button
-    Ref<SceneObject> inventary;      // the inventory bar
-    Ref<SceneObject> DisablingCam;   // the camera that shows the panel close up
-    Ref<SceneObject> player;         // the player object
-    Ref<SceneObject> disablingPanel; // this panel itself
-    std::vector<Ref<Text>> switchLabels;  // optional: the six buttons' labels, "I" live and "O" off
+    int ind1 = 0;            // switch 1: 1 on (live), 0 off; default 0
+    int ind2 = 1;            // switch 2; default 1
+    int ind3 = 1;            // switch 3; default 1
+    int ind4 = 1;            // switch 4; default 1
+    int ind5 = 0;            // switch 5; default 0
+    int ind6 = 1;            // switch 6; default 1
+    Ref<MeshRenderer> green; // the look of a live switch: a swatch renderer whose colour, glow and texture are copied
+    Ref<MeshRenderer> red;   // the look of a switch that is off
+    Ref<SceneObject> ind_1, ind_2, ind_3, ind_4, ind_5, ind_6; // the indicators, each with a MeshRenderer
+    Ref<SceneObject> wire1, wire2, wire3, wire4, wire5, wire6; // the wires, each with a MeshRenderer
+    Ref<SceneObject> lightDisabled;                            // the lamp shown dark
+    Ref<SceneObject> lightEnabled;                             // the lamp shown lit
+    Ref<SceneObject> pause;                                    // the game screen's pause button
+    Ref<SceneObject> joy;                                      // the movement joystick
+    Ref<SceneObject> touch;                                    // the look field
+    Ref<SceneObject> hint;                                     // the game screen's hint button
+    Ref<SceneObject> inventary;                                // the inventory bar
+    Ref<SceneObject> DisablingCam;                             // the camera that shows the panel close up
+    Ref<SceneObject> player;                                   // the player object
+    Ref<SceneObject> disablingPanel;                           // this panel itself
+    std::vector<Ref<Text>> switchLabels; // optional: the six buttons' labels, "I" live and "O" off
 
     void update() override;
 

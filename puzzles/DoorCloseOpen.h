@@ -14,11 +14,11 @@ namespace gk {
 
 class DoorCloseOpen : public Component {
 public:
-    Ref<SceneObject> TextOpen;   // the prompt shown at a door that opens
-    Ref<SceneObject> TextClose;  // the text shown at a door that does not open
-    Ref<SceneObject> Door;       // carries the animation controller that opens the door
-    std::string NameTriggers;    // the controller's trigger parameter that opens it
-    bool OpenBool = false;       // this door can be opened; default false
+    Ref<SceneObject> TextOpen;  // the prompt shown at a door that opens
+    Ref<SceneObject> TextClose; // the text shown at a door that does not open
+    Ref<SceneObject> Door;      // carries the animation controller that opens the door
+    std::string NameTriggers;   // the controller's trigger parameter that opens it
+    bool OpenBool = false;      // this door can be opened; default false
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

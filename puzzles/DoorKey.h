@@ -11,9 +11,9 @@ namespace gk {
 
 class DoorKey : public Component {
 public:
-    bool inTrigger = false;  // a collider is inside; no component reads it
-    Ref<SceneObject> ButtonTake;  // the take button; its press is bound to TakeKey
-    Ref<SceneObject> KeyIndicatorblue;  // the door key's inventory icon
+    bool inTrigger = false;            // a collider is inside; no component reads it
+    Ref<SceneObject> ButtonTake;       // the take button; its press is bound to TakeKey
+    Ref<SceneObject> KeyIndicatorblue; // the door key's inventory icon
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

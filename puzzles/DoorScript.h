@@ -11,7 +11,7 @@ namespace gk {
 
 class DoorScript : public DoorSwing {
 public:
-    static inline bool doorKey = false;  // the door key has been taken: key-locked doors open
+    static inline bool doorKey = false; // the door key has been taken: key-locked doors open
 
     void onTriggerEnter(Collider& other) override;
 

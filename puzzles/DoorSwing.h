@@ -13,9 +13,9 @@
 
 namespace gk {
 
-inline constexpr float kDoorSwingSpeed = 200.0f;   // degrees per second
-inline constexpr float kDoorOpenYaw = 0.0f;        // world yaw of the open pose, degrees
-inline constexpr float kDoorShutYaw = -90.0f;      // world yaw of the shut pose, degrees
+inline constexpr float kDoorSwingSpeed = 200.0f; // degrees per second
+inline constexpr float kDoorOpenYaw = 0.0f;      // world yaw of the open pose, degrees
+inline constexpr float kDoorShutYaw = -90.0f;    // world yaw of the shut pose, degrees
 
 inline void swingDoor(Transform& door, bool open, float frameTime) {
     quat target = euler(0.0f, open ? kDoorOpenYaw : kDoorShutYaw, 0.0f);
@@ -24,12 +24,12 @@ inline void swingDoor(Transform& door, bool open, float frameTime) {
 
 class DoorSwing : public Component {
 public:
-    bool open = false;          // the door is to stand open; default false (shut)
-    bool close = true;          // closed with the close button: selects the button offered; default true
-    bool inTrigger = false;     // someone came in and no collider has left since; set by the reports
-    Ref<SceneObject> textClosed;   // the locked-door text
-    Ref<SceneObject> ButtonOpen;   // the open button, bound to OpenButton
-    Ref<SceneObject> ButtonClose;  // the close button, bound to CloseButton
+    bool open = false;            // the door is to stand open; default false (shut)
+    bool close = true;            // closed with the close button: selects the button offered; default true
+    bool inTrigger = false;       // someone came in and no collider has left since; set by the reports
+    Ref<SceneObject> textClosed;  // the locked-door text
+    Ref<SceneObject> ButtonOpen;  // the open button, bound to OpenButton
+    Ref<SceneObject> ButtonClose; // the close button, bound to CloseButton
 
     void update() override;
     void onGui() override;

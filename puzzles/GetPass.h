@@ -15,9 +15,9 @@ namespace gk {
 
 class GetPass : public Component {
 public:
-    Ref<SceneObject> passPanel;    // the note's panel, opened by the get button
-    Ref<SceneObject> buttonGet;    // the get button; its press is bound to getPass
-    Ref<SceneObject> resetNotice;  // a line on the note: "the lock was reset"; empty: none
+    Ref<SceneObject> passPanel;   // the note's panel, opened by the get button
+    Ref<SceneObject> buttonGet;   // the get button; its press is bound to getPass
+    Ref<SceneObject> resetNotice; // a line on the note: "the lock was reset"; empty: none
 
     // The note has been read since the scene was loaded: the player knows this load's code.
     static inline bool codeKnown = false;
@@ -34,8 +34,8 @@ public:
     static void describe(Fields<GetPass>& f);
 
 private:
-    bool readBefore_ = false;  // the store said, at this load, that an earlier code was read
-    bool inside_ = false;      // the player stands in the volume
+    bool readBefore_ = false; // the store said, at this load, that an earlier code was read
+    bool inside_ = false;     // the player stands in the volume
 };
 
 } // namespace gk

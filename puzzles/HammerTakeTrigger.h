@@ -11,14 +11,14 @@ namespace gk {
 
 class HammerTakeTrigger : public Component {
 public:
-    Ref<SceneObject> text;             // the text shown at the case while the power is on
-    Ref<SceneObject> takeHammerBtn;    // the take button; its press is bound to takeHammer
-    bool electroDisabled = false;      // the power is cut; from the store
-    bool hammer = false;               // the hammer has been taken; from the store
-    Ref<SceneObject> caseOpened;       // the case shown open
-    Ref<SceneObject> caseClosed;       // the case shown closed
-    Ref<SceneObject> hammerItem;       // the hammer lying in the case
-    Ref<SceneObject> hammerIndicator;  // the hammer's inventory icon
+    Ref<SceneObject> text;            // the text shown at the case while the power is on
+    Ref<SceneObject> takeHammerBtn;   // the take button; its press is bound to takeHammer
+    bool electroDisabled = false;     // the power is cut; from the store
+    bool hammer = false;              // the hammer has been taken; from the store
+    Ref<SceneObject> caseOpened;      // the case shown open
+    Ref<SceneObject> caseClosed;      // the case shown closed
+    Ref<SceneObject> hammerItem;      // the hammer lying in the case
+    Ref<SceneObject> hammerIndicator; // the hammer's inventory icon
 
     void start() override;
     void onTriggerEnter(Collider& other) override;

@@ -7,13 +7,9 @@
 
 namespace gk {
 
-void Hummerscript::onTriggerEnter(Collider&) {
-    TakeHammer->setActive(true);
-}
+void Hummerscript::onTriggerEnter(Collider&) { TakeHammer->setActive(true); }
 
-void Hummerscript::onTriggerExit(Collider&) {
-    TakeHammer->setActive(false);
-}
+void Hummerscript::onTriggerExit(Collider&) { TakeHammer->setActive(false); }
 
 void Hummerscript::Hammer() {
     IndicatorHammer->setActive(true);

@@ -10,8 +10,8 @@ namespace gk {
 
 class Hummerscript : public Component {
 public:
-    Ref<SceneObject> TakeHammer;  // the take button; its press is bound to Hammer
-    Ref<SceneObject> IndicatorHammer;  // the hammer's inventory icon
+    Ref<SceneObject> TakeHammer;      // the take button; its press is bound to Hammer
+    Ref<SceneObject> IndicatorHammer; // the hammer's inventory icon
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -12,11 +12,11 @@ namespace gk {
 
 class LiftAcess : public Component {
 public:
-    static inline bool RedKey = false;  // the red key has been taken: the lift door opens
+    static inline bool RedKey = false; // the red key has been taken: the lift door opens
 
-    bool intrigg = false;        // a collider is inside the volume; set by the reports
-    Ref<SceneObject> Texteee;    // the text shown while the lift stays shut
-    Ref<SceneObject> LiftDoor;   // carries the lift door's clips ("lIFTdOOR") on its clip player
+    bool intrigg = false;      // a collider is inside the volume; set by the reports
+    Ref<SceneObject> Texteee;  // the text shown while the lift stays shut
+    Ref<SceneObject> LiftDoor; // carries the lift door's clips ("lIFTdOOR") on its clip player
 
     void update() override;
     void onTriggerStay(Collider& other) override;

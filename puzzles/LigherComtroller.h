@@ -12,7 +12,7 @@ namespace gk {
 
 class LigherComtroller : public Component {
 public:
-    Ref<SceneObject> fonarik;  // the lights object the buttons switch; found at scene start
+    Ref<SceneObject> fonarik; // the lights object the buttons switch; found at scene start
 
     void start() override;
 

@@ -7,13 +7,9 @@
 
 namespace gk {
 
-void Lighter::onTriggerEnter(Collider&) {
-    TakeLighter->setActive(true);
-}
+void Lighter::onTriggerEnter(Collider&) { TakeLighter->setActive(true); }
 
-void Lighter::onTriggerExit(Collider&) {
-    TakeLighter->setActive(false);
-}
+void Lighter::onTriggerExit(Collider&) { TakeLighter->setActive(false); }
 
 void Lighter::Hammer() {
     IndicatorLighter->setActive(true);

@@ -11,8 +11,8 @@ namespace gk {
 
 class Lighter : public Component {
 public:
-    Ref<SceneObject> TakeLighter;  // the take button; its press is bound to Hammer
-    Ref<SceneObject> IndicatorLighter;  // the lighter's inventory icon
+    Ref<SceneObject> TakeLighter;      // the take button; its press is bound to Hammer
+    Ref<SceneObject> IndicatorLighter; // the lighter's inventory icon
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -10,8 +10,8 @@ namespace gk {
 
 class NoLightThere : public Component {
 public:
-    Ref<SceneObject> Light;  // the light switched off in the zone
-    bool Inn = false;        // a collider is inside
+    Ref<SceneObject> Light; // the light switched off in the zone
+    bool Inn = false;       // a collider is inside
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -10,9 +10,9 @@ namespace gk {
 
 class RedKey : public Component {
 public:
-    bool inTriggere = false;  // a collider is inside; no component reads it
-    Ref<SceneObject> ButtonTake;  // the take button; its press is bound to TakeKey
-    Ref<SceneObject> KeyIndicatorred;  // the red key's inventory icon
+    bool inTriggere = false;          // a collider is inside; no component reads it
+    Ref<SceneObject> ButtonTake;      // the take button; its press is bound to TakeKey
+    Ref<SceneObject> KeyIndicatorred; // the red key's inventory icon
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

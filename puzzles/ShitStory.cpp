@@ -4,17 +4,11 @@
 
 namespace gk {
 
-void ShitStory::onTriggerStay(Collider&) {
-    storyshit->setActive(true);
-}
+void ShitStory::onTriggerStay(Collider&) { storyshit->setActive(true); }
 
-void ShitStory::onTriggerExit(Collider&) {
-    storyshit->setActive(false);
-}
+void ShitStory::onTriggerExit(Collider&) { storyshit->setActive(false); }
 
-void ShitStory::describe(Fields<ShitStory>& f) {
-    f.ref("storyshit", &ShitStory::storyshit);
-}
+void ShitStory::describe(Fields<ShitStory>& f) { f.ref("storyshit", &ShitStory::storyshit); }
 
 } // namespace gk
 

@@ -10,7 +10,7 @@ namespace gk {
 
 class ShitStory : public Component {
 public:
-    Ref<SceneObject> storyshit;  // the note shown while a collider is inside
+    Ref<SceneObject> storyshit; // the note shown while a collider is inside
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

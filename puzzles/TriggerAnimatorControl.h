@@ -12,9 +12,9 @@ namespace gk {
 
 class TriggerAnimatorControl : public Component {
 public:
-    std::string nameTrigger;          // trigger parameter fired when the player enters
-    std::string nameTrigger2;         // trigger parameter fired when the player leaves
-    Ref<SceneObject> animatedObject;  // carries the animation controller that receives them
+    std::string nameTrigger;         // trigger parameter fired when the player enters
+    std::string nameTrigger2;        // trigger parameter fired when the player leaves
+    Ref<SceneObject> animatedObject; // carries the animation controller that receives them
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -7,13 +7,9 @@
 
 namespace gk {
 
-void pliers::onTriggerStay(Collider&) {
-    ButtonTake->setActive(true);
-}
+void pliers::onTriggerStay(Collider&) { ButtonTake->setActive(true); }
 
-void pliers::onTriggerExit(Collider&) {
-    ButtonTake->setActive(false);
-}
+void pliers::onTriggerExit(Collider&) { ButtonTake->setActive(false); }
 
 void pliers::TakePliers() {
     HouseIntwo::Pliers = true;

@@ -11,8 +11,8 @@ namespace gk {
 
 class pliers : public Component {
 public:
-    Ref<SceneObject> PliersIndicator;  // the pliers' inventory icon
-    Ref<SceneObject> ButtonTake;  // the take button; its press is bound to TakePliers
+    Ref<SceneObject> PliersIndicator; // the pliers' inventory icon
+    Ref<SceneObject> ButtonTake;      // the take button; its press is bound to TakePliers
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

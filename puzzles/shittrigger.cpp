@@ -4,17 +4,11 @@
 
 namespace gk {
 
-void shittrigger::onTriggerStay(Collider&) {
-    pass1->setActive(true);
-}
+void shittrigger::onTriggerStay(Collider&) { pass1->setActive(true); }
 
-void shittrigger::onTriggerExit(Collider&) {
-    pass1->setActive(false);
-}
+void shittrigger::onTriggerExit(Collider&) { pass1->setActive(false); }
 
-void shittrigger::describe(Fields<shittrigger>& f) {
-    f.ref("pass1", &shittrigger::pass1);
-}
+void shittrigger::describe(Fields<shittrigger>& f) { f.ref("pass1", &shittrigger::pass1); }
 
 } // namespace gk
 

@@ -4,17 +4,11 @@
 
 namespace gk {
 
-void shittwo::onTriggerStay(Collider&) {
-    pass2->setActive(true);
-}
+void shittwo::onTriggerStay(Collider&) { pass2->setActive(true); }
 
-void shittwo::onTriggerExit(Collider&) {
-    pass2->setActive(false);
-}
+void shittwo::onTriggerExit(Collider&) { pass2->setActive(false); }
 
-void shittwo::describe(Fields<shittwo>& f) {
-    f.ref("pass2", &shittwo::pass2);
-}
+void shittwo::describe(Fields<shittwo>& f) { f.ref("pass2", &shittwo::pass2); }
 
 } // namespace gk
 

@@ -10,7 +10,7 @@ namespace gk {
 
 class shittwo : public Component {
 public:
-    Ref<SceneObject> pass2;  // the note shown while a collider is inside
+    Ref<SceneObject> pass2; // the note shown while a collider is inside
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

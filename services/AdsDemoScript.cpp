@@ -12,7 +12,7 @@
 namespace gk {
 
 namespace {
-const char* kItemKeys[12] = {"Item1", "Item2", "Item3", "Item4", "Item5", "Item6",
+const char* kItemKeys[12] = {"Item1", "Item2", "Item3", "Item4",  "Item5",  "Item6",
                              "Item7", "Item8", "Item9", "Item10", "Item11", "Item12"};
 }
 
@@ -28,16 +28,14 @@ std::array<bool, 12> AdsDemoScript::items() {
 }
 
 std::array<Ref<SceneObject>*, 12> AdsDemoScript::itemObjects() {
-    return {&Item_1, &Item_2, &Item_3, &Item_4, &Item_5, &Item_6,
+    return {&Item_1, &Item_2, &Item_3, &Item_4,  &Item_5,  &Item_6,
             &Item_7, &Item_8, &Item_9, &Item_10, &Item_11, &Item_12};
 }
 
 void AdsDemoScript::start() {
     try {
         setUpVignette(*this);
-    } catch (const MissingReference& e) {
-        log().error(object().path() + ": AdsDemoScript: no vignette: " + e.what());
-    }
+    } catch (const MissingReference& e) { log().error(object().path() + ": AdsDemoScript: no vignette: " + e.what()); }
     startBackgroundImages(*this);
     auto flags = itemFlags();
     for (size_t i = 0; i < 12; ++i) *flags[i] = store().getInt(kItemKeys[i]) == 1;
@@ -85,7 +83,7 @@ void AdsDemoScript::Respawntest() {
 
 namespace {
 
-constexpr float kClearOfMonsters = 8.0f;  // metres a revived player stands at least from any monster
+constexpr float kClearOfMonsters = 8.0f; // metres a revived player stands at least from any monster
 
 } // namespace
 
@@ -135,7 +133,9 @@ void AdsDemoScript::CreateAndLoadRewardedAd() {
     rewardedAd->onFailedToLoad = [this, guarded](const std::string& m) {
         guarded("HandleRewardedAdFailedToLoad", [this, m] { HandleRewardedAdFailedToLoad(m); });
     };
-    rewardedAd->onOpening = [this, guarded] { guarded("HandleRewardedAdOpening", [this] { HandleRewardedAdOpening(); }); };
+    rewardedAd->onOpening = [this, guarded] {
+        guarded("HandleRewardedAdOpening", [this] { HandleRewardedAdOpening(); });
+    };
     rewardedAd->onFailedToShow = [this, guarded](const std::string& m) {
         guarded("HandleRewardedAdFailedToShow", [this, m] { HandleRewardedAdFailedToShow(m); });
     };

@@ -21,25 +21,25 @@ namespace gk {
 
 class AdsDemoScript : public RewardedVideos, public LoadingScreen {
 public:
-    static inline bool donkey = false;  // the donkey reward is active
-    static inline bool rev = false;     // a revival is due on the controller's next frame
-    static inline int WhatAd = 0;       // reward of the next video, 1..16 (0: none chosen); never reset
+    static inline bool donkey = false; // the donkey reward is active
+    static inline bool rev = false;    // a revival is due on the controller's next frame
+    static inline int WhatAd = 0;      // reward of the next video, 1..16 (0: none chosen); never reset
 
-    Ref<SceneObject> thiss{"thiss"};              // the loading-screen root, shown by loadingScreen
-    Ref<SceneObject> GorrakAttck{"GorrakAttck"};  // the monster's close-up shown at a capture
-    Ref<SceneObject> gorrakk1{"gorrakk1"};        // the two monsters of normal play
+    Ref<SceneObject> thiss{"thiss"};             // the loading-screen root, shown by loadingScreen
+    Ref<SceneObject> GorrakAttck{"GorrakAttck"}; // the monster's close-up shown at a capture
+    Ref<SceneObject> gorrakk1{"gorrakk1"};       // the two monsters of normal play
     Ref<SceneObject> gorrakk2{"gorrakk2"};
-    Ref<SceneObject> Player{"Player"};            // shown again on revival
-    Ref<SceneObject> SpawnPoint{"SpawnPoint"};    // where the revived player stands
+    Ref<SceneObject> Player{"Player"};         // shown again on revival
+    Ref<SceneObject> SpawnPoint{"SpawnPoint"}; // where the revived player stands
     Ref<SceneObject> DiePanel{"DiePanel"};
-    Ref<SceneObject> Playerrr{"Playerrr"};        // moved to the spawn point (position only)
+    Ref<SceneObject> Playerrr{"Playerrr"}; // moved to the spawn point (position only)
     // Further revival spots. The revival takes, of these and SpawnPoint, the one nearest to where
     // the player was caught that no monster sees at that moment (outside every Gorrak's and dead
     // one's sight cone, outside the gravedigger's reach, and 8 m clear of every monster); with
     // none such, SpawnPoint. Empty: SpawnPoint alone, as it is.
     std::vector<Ref<SceneObject>> SpawnPoints;
-    std::vector<Ref<SceneObject>> otherAttacks;   // other captures' close-ups (the dead's), hidden as GorrakAttck
-    Ref<SceneObject> donkeyy{"donkeyy"};          // shown while the donkey reward is active
+    std::vector<Ref<SceneObject>> otherAttacks; // other captures' close-ups (the dead's), hidden as GorrakAttck
+    Ref<SceneObject> donkeyy{"donkeyy"};        // shown while the donkey reward is active
     // What unlock N reveals: a hint, a marker over an item, a torch upgrade (scene data).
     Ref<SceneObject> Item_1{"Item_1"};
     Ref<SceneObject> Item_2{"Item_2"};
@@ -74,7 +74,7 @@ public:
     static bool unlocked(int n) { return n >= 1 && n <= 12 && items()[n - 1]; }
     static void describe(Fields<AdsDemoScript>& f);
 
-    static constexpr int kStartBuildIndex = 2;  // the scene the start video leads to
+    static constexpr int kStartBuildIndex = 2; // the scene the start video leads to
 
 private:
     // Unlocks 1..12, re-read from "Item1".."Item12" at every controller start.
@@ -86,7 +86,7 @@ private:
     vec3 revivalSpot() const;
     bool watched(const vec3& point) const;
 
-    std::shared_ptr<VideoAd> rewardedAd;  // the current rewarded video; replaced after every close
+    std::shared_ptr<VideoAd> rewardedAd; // the current rewarded video; replaced after every close
 };
 
 } // namespace gk

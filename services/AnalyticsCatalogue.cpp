@@ -9,18 +9,18 @@ namespace gk {
 namespace {
 
 [[maybe_unused]] const bool registered = registerAnalyticsCatalogue({
-    "StartGame",              // MenuController.StartGame
-    "MoreGames",              // MenuController.MoreGames
-    "Multiplayer",            // MultiplayerSoon.MultiplayerToast
-    "RateFromPause",          // PuseControl.rateUs
-    "InmenuFromDie",          // DieManager.menu
-    "TakedDinamite",          // DinamiteItem.TakeKey
-    "OpenDoorCOde",           // CodeDoor.OpenButton
-    "RateFromTrigger",        // GarageTrigger.rate
-    "UserWin",                // FinalPanel, at its first showing
-    "ExitFromGameFromFinal",  // FinalPanel.Exit
-    "BackFromFinalInMenu",    // FinalPanel.menu
-    "RateFromFinal",          // FinalPanel.rate
+    "StartGame",             // MenuController.StartGame
+    "MoreGames",             // MenuController.MoreGames
+    "Multiplayer",           // MultiplayerSoon.MultiplayerToast
+    "RateFromPause",         // PuseControl.rateUs
+    "InmenuFromDie",         // DieManager.menu
+    "TakedDinamite",         // DinamiteItem.TakeKey
+    "OpenDoorCOde",          // CodeDoor.OpenButton
+    "RateFromTrigger",       // GarageTrigger.rate
+    "UserWin",               // FinalPanel, at its first showing
+    "ExitFromGameFromFinal", // FinalPanel.Exit
+    "BackFromFinalInMenu",   // FinalPanel.menu
+    "RateFromFinal",         // FinalPanel.rate
 });
 
 } // namespace

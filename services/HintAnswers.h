@@ -17,9 +17,9 @@ namespace gk {
 
 class HintAnswers : public Component {
 public:
-    std::vector<std::string> keys;               // the unlocks' store keys ("Item1", "Item3", ...)
-    std::vector<Ref<SceneObject>> answers;       // the answer of each, in the same order
-    float seconds = 10.0f;                       // how long an answer stays, seconds of real time; default 10
+    std::vector<std::string> keys;         // the unlocks' store keys ("Item1", "Item3", ...)
+    std::vector<Ref<SceneObject>> answers; // the answer of each, in the same order
+    float seconds = 10.0f;                 // how long an answer stays, seconds of real time; default 10
 
     void start() override;
     void update() override;
@@ -32,9 +32,9 @@ public:
 private:
     void show(size_t i);
 
-    std::vector<bool> earned_;   // each key's unlock, as last seen
-    size_t shown_ = 0;           // the answer on screen (meaningful while `until_` is ahead)
-    double until_ = -1.0;        // real-time second at which the answer shown leaves
+    std::vector<bool> earned_; // each key's unlock, as last seen
+    size_t shown_ = 0;         // the answer on screen (meaningful while `until_` is ahead)
+    double until_ = -1.0;      // real-time second at which the answer shown leaves
 };
 
 } // namespace gk

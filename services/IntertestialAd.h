@@ -20,7 +20,7 @@ public:
     static void describe(Fields<IntertestialAd>& f);
 
 private:
-    std::shared_ptr<VideoAd> interstitial;  // null until the first request
+    std::shared_ptr<VideoAd> interstitial; // null until the first request
 };
 
 } // namespace gk

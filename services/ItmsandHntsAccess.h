@@ -28,10 +28,10 @@ public:
     void Access3();
     void Access4();
     void Access5();
-    void Reviveee();     // 13: revive after a capture
-    void intes();        // 14: nothing
-    void getMyDonkey();  // 15: the donkey is led away
-    void letsStart();    // 16: start play through the loading screen
+    void Reviveee();    // 13: revive after a capture
+    void intes();       // 14: nothing
+    void getMyDonkey(); // 15: the donkey is led away
+    void letsStart();   // 16: start play through the loading screen
 
     bool started() const { return app != nullptr; }
     static void describe(Fields<ItmsandHntsAccess>& f);

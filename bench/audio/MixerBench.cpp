@@ -17,7 +17,8 @@ constexpr int kFrames = 1024;
 
 void BM_MixBuffer(benchmark::State& state) {
     gk::Mixer mixer(kRate);
-    for (const char* clip : {"wind", "house", "growl", "heartbeat", "footstep"}) mixer.addClip(clip, gk::synthesise(clip, kRate));
+    for (const char* clip : {"wind", "house", "growl", "heartbeat", "footstep"})
+        mixer.addClip(clip, gk::synthesise(clip, kRate));
     const char* clips[] = {"wind", "house", "growl", "heartbeat", "footstep"};
     for (int i = 0; i < state.range(0); ++i) {
         gk::Voicing v;

@@ -38,7 +38,8 @@ public:
     static void describe(Fields<BenchUpdating>& f) { f.value("ticks", &BenchUpdating::ticks); }
 };
 
-[[maybe_unused]] const bool registered = Registry::get().add<BenchIdle>("BenchIdle") && Registry::get().add<BenchUpdating>("BenchUpdating");
+[[maybe_unused]] const bool registered =
+    Registry::get().add<BenchIdle>("BenchIdle") && Registry::get().add<BenchUpdating>("BenchUpdating");
 
 // An engine on a scene of `count` objects, each with one component of `type`.
 std::unique_ptr<Engine> engineWith(const std::string& type, int count) {
@@ -48,7 +49,8 @@ std::unique_ptr<Engine> engineWith(const std::string& type, int count) {
     std::ofstream(dir / "build.json") << R"({"scenes": [{"name": "Bench", "file": "Bench.json"}]})";
     std::string objects;
     for (int i = 0; i < count; ++i)
-        objects += (i ? "," : "") + std::string(R"({"id": "o)") + std::to_string(i) + R"(", "components": [{"type": ")" + type + R"("}]})";
+        objects += (i ? "," : "") + std::string(R"({"id": "o)") + std::to_string(i) +
+                   R"(", "components": [{"type": ")" + type + R"("}]})";
     std::ofstream(dir / "Bench.json") << "{\"objects\": [" << objects << "]}";
     EngineSetup setup;
     setup.dataDir = dir.string();
@@ -56,7 +58,7 @@ std::unique_ptr<Engine> engineWith(const std::string& type, int count) {
     std::string error;
     if (!engine->loadBuildList(error) || !engine->openScene(0, error)) throw std::runtime_error(error);
     std::filesystem::remove_all(dir);
-    for (int i = 0; i < 3; ++i) engine->frame(1.0f / 60.0f);  // every start done
+    for (int i = 0; i < 3; ++i) engine->frame(1.0f / 60.0f); // every start done
     return engine;
 }
 

@@ -35,8 +35,7 @@ void BM_BuildVillage(benchmark::State& state) {
             break;
         }
     }
-    state.counters["triangles"] =
-        static_cast<double>(villageLevel().indices.size() / 3);
+    state.counters["triangles"] = static_cast<double>(villageLevel().indices.size() / 3);
 }
 BENCHMARK(BM_BuildVillage)->Unit(benchmark::kMillisecond);
 

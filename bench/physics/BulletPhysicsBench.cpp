@@ -15,7 +15,7 @@ namespace {
 using namespace gk;
 
 constexpr float kStep = 0.02f;
-constexpr float kSpacing = 3.0f;  // metres between trigger volumes
+constexpr float kSpacing = 3.0f; // metres between trigger volumes
 
 BodyId box(PhysicsBackend& world, glm::vec3 position, glm::vec3 size, Motion motion, bool trigger) {
     BodyDef def;
@@ -58,7 +58,7 @@ struct Level {
     }
 
     void walk() {
-        angle += 2.0f * kStep / 4.0f;  // 2 m/s on a circle of radius 4
+        angle += 2.0f * kStep / 4.0f; // 2 m/s on a circle of radius 4
         const glm::vec3 velocity{-std::sin(angle) * 2.0f, -1.0f, std::cos(angle) * 2.0f};
         world->moveCharacter(character, velocity * kStep);
     }
@@ -97,10 +97,14 @@ void BM_StepWithTriggers(benchmark::State& state) {
         reports += static_cast<long>(events.size());
     }
     state.counters["tests/step"] = benchmark::Counter(static_cast<double>(tests), benchmark::Counter::kAvgIterations);
-    state.counters["reports/step"] = benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kAvgIterations);
+    state.counters["reports/step"] =
+        benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StepWithTriggers)
-    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

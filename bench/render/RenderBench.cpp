@@ -36,8 +36,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -46,7 +46,7 @@ namespace {
 std::unique_ptr<gk::SdlWindow> window;
 std::unique_ptr<gk::GlRenderer> renderer;
 gk::RenderView village;
-gk::RenderView gameVillage;  // the game's own village as a player first sees it, the offer declined
+gk::RenderView gameVillage; // the game's own village as a player first sees it, the offer declined
 
 // CPU time of the whole process (llvmpipe's threads included), seconds: on a shared machine the
 // work a frame takes varies far less than its wall time.
@@ -70,7 +70,7 @@ double spriteOverdraw(const gk::RenderView& view) {
         if (eye.z <= 0.05f) continue;
         // Half the quad's side (its bounds reach its corners), or the sphere's radius.
         float extent = gk::boundsRadius(d) * (d.mesh == gk::MeshKind::Quad ? 0.70710678f : 1.0f);
-        float half = extent / (eye.z * tanHalf);  // in units of half the screen's height
+        float half = extent / (eye.z * tanHalf); // in units of half the screen's height
         float x = eye.x / (eye.z * tanHalf), y = eye.y / (eye.z * tanHalf);
         float w = std::max(0.0f, std::min(x + half, aspect) - std::max(x - half, -aspect));
         float h = std::max(0.0f, std::min(y + half, 1.0f) - std::max(y - half, -1.0f));
@@ -81,7 +81,8 @@ double spriteOverdraw(const gk::RenderView& view) {
 
 void setCounters(benchmark::State& state, const gk::RenderView& view, double cpuSeconds = 0.0) {
     if (cpuSeconds > 0.0)
-        state.counters["work_ms"] = cpuSeconds * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["work_ms"] =
+            cpuSeconds * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = static_cast<double>(view.meshes.size());
     state.counters["draws"] = renderer->lastFrame().drawCalls;
@@ -131,7 +132,7 @@ void BM_VillageDrawOnly(benchmark::State& state) {
 void BM_VillageBatched(benchmark::State& state) {
     gk::RenderView v = atQuality(village, static_cast<int>(state.range(0)));
     renderer->setStaticBatching(true);
-    renderer->render(v);  // bakes the batches, as the first frame of a scene does
+    renderer->render(v); // bakes the batches, as the first frame of a scene does
     double start = processSeconds();
     for (auto _ : state) {
         renderer->render(v);
@@ -164,7 +165,9 @@ gk::RenderView withExplosion(const gk::RenderView& view) {
     auto particle = [&](gk::MeshKind kind, glm::vec3 offset, float size, glm::vec4 colour, float glow, bool additive) {
         gk::MeshDraw d;
         d.mesh = kind;
-        d.world = glm::scale(glm::translate(glm::mat4(1.0f), at + offset) * (kind == gk::MeshKind::Quad ? facing : glm::mat4(1.0f)), glm::vec3(size));
+        d.world = glm::scale(
+            glm::translate(glm::mat4(1.0f), at + offset) * (kind == gk::MeshKind::Quad ? facing : glm::mat4(1.0f)),
+            glm::vec3(size));
         d.material = gk::Material{colour, glm::vec3(colour) * glow, kind == gk::MeshKind::Quad ? "puff" : "", additive};
         v.meshes.push_back(d);
     };
@@ -175,9 +178,13 @@ gk::RenderView withExplosion(const gk::RenderView& view) {
     };
     for (int i = 0; i < 3; ++i) particle(gk::MeshKind::Quad, spot(i, 0.5f), 3.5f, {1, 0.8f, 0.5f, 0.7f}, 4.0f, true);
     for (int i = 0; i < 10; ++i) particle(gk::MeshKind::Quad, spot(i, 1.8f), 2.5f, {1, 0.42f, 0.08f, 0.7f}, 5.0f, true);
-    for (int i = 0; i < 6; ++i) particle(gk::MeshKind::Quad, spot(i, 1.5f) + glm::vec3(0, 1, 0), 3.0f, {0.06f, 0.055f, 0.05f, 0.9f}, 0.0f, false);
-    for (int i = 0; i < 24; ++i) particle(gk::MeshKind::Box, spot(i, 3.0f), 0.25f, {0.24f, 0.22f, 0.2f, 1}, 0.0f, false);
-    for (int i = 0; i < 24; ++i) particle(gk::MeshKind::Sphere, spot(i + 3, 2.5f), 0.08f, {1, 0.72f, 0.25f, 0.9f}, 3.0f, true);
+    for (int i = 0; i < 6; ++i)
+        particle(gk::MeshKind::Quad, spot(i, 1.5f) + glm::vec3(0, 1, 0), 3.0f, {0.06f, 0.055f, 0.05f, 0.9f}, 0.0f,
+                 false);
+    for (int i = 0; i < 24; ++i)
+        particle(gk::MeshKind::Box, spot(i, 3.0f), 0.25f, {0.24f, 0.22f, 0.2f, 1}, 0.0f, false);
+    for (int i = 0; i < 24; ++i)
+        particle(gk::MeshKind::Sphere, spot(i + 3, 2.5f), 0.08f, {1, 0.72f, 0.25f, 0.9f}, 3.0f, true);
     gk::LightView blaze;
     blaze.position = at + glm::vec3(0, 1.5f, 0);
     blaze.color = glm::vec3(1, 0.62f, 0.28f) * 4.0f;
@@ -201,7 +208,8 @@ void BM_Cubes2000(benchmark::State& state) {
     cubes.cameras = village.cameras;
     cubes.lights = village.lights;
     for (int i = 0; i < 2000; ++i) {
-        glm::vec3 at{static_cast<float>(i % 50 - 25) * 1.5f, static_cast<float>(i / 50 % 8) * 1.5f, -40.0f + static_cast<float>(i / 400) * 6.0f};
+        glm::vec3 at{static_cast<float>(i % 50 - 25) * 1.5f, static_cast<float>(i / 50 % 8) * 1.5f,
+                     -40.0f + static_cast<float>(i / 400) * 6.0f};
         gk::MeshDraw d;
         d.world = glm::translate(glm::mat4(1.0f), at);
         d.material.color = {0.6f, 0.5f, 0.4f, 1.0f};
@@ -216,7 +224,11 @@ void BM_Cubes2000(benchmark::State& state) {
 
 BENCHMARK(BM_VillageFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GameVillageFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VillageBatched)->Arg(gk::kDefaultQualityLevel)->Arg(gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VillageBatched)
+    ->Arg(gk::kDefaultQualityLevel)
+    ->Arg(gk::kQualityLevels - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ExplosionFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GameExplosionFrame)->DenseRange(0, gk::kQualityLevels - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VillageDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -300,10 +312,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "bench_render: %s; %d houses, %d fence posts, %d lamps, %zu meshes\n",
-                 window->contextDescription().c_str(), stats.houses, stats.fencePosts, stats.lamps, village.meshes.size());
+                 window->contextDescription().c_str(), stats.houses, stats.fencePosts, stats.lamps,
+                 village.meshes.size());
     for (int level = 0; !screenshotPath.empty() && level < gk::kQualityLevels; ++level) {
         gk::RenderView gameExplosion = withExplosion(gameVillage);
-        for (const gk::RenderView* view : {static_cast<const gk::RenderView*>(&village), static_cast<const gk::RenderView*>(&gameVillage), static_cast<const gk::RenderView*>(&gameExplosion)}) {
+        for (const gk::RenderView* view :
+             {static_cast<const gk::RenderView*>(&village), static_cast<const gk::RenderView*>(&gameVillage),
+              static_cast<const gk::RenderView*>(&gameExplosion)}) {
             std::string path = screenshotPath;
             size_t dot = path.rfind(".png");
             const char* name = view == &village ? "-q" : view == &gameVillage ? "-game-q" : "-explosion-q";
@@ -325,7 +340,8 @@ int main(int argc, char** argv) {
         bool game = takeFlag(argc, argv, "--game");
         // `--batched` draws with static batching on.
         renderer->setStaticBatching(takeFlag(argc, argv, "--batched"));
-        gk::RenderView v = atQuality(game ? gameVillage : village, level.empty() ? gk::kDefaultQualityLevel : std::atoi(level.c_str()));
+        gk::RenderView v = atQuality(game ? gameVillage : village,
+                                     level.empty() ? gk::kDefaultQualityLevel : std::atoi(level.c_str()));
         // `--explosion` adds the explosion of BM_ExplosionFrame.
         if (takeFlag(argc, argv, "--explosion")) v = withExplosion(v);
         // `--without meshes,ui,overlays` (any of them) leaves parts out, to split a frame's cost.
@@ -345,7 +361,8 @@ int main(int argc, char** argv) {
         }
         glFinish();
         CALLGRIND_STOP_INSTRUMENTATION;
-        std::fprintf(stderr, "bench_render: %s frames, %d draws each\n", frames.c_str(), renderer->lastFrame().drawCalls);
+        std::fprintf(stderr, "bench_render: %s frames, %d draws each\n", frames.c_str(),
+                     renderer->lastFrame().drawCalls);
         renderer.reset();
         window.reset();
         return 0;

@@ -23,9 +23,7 @@ void add(RenderView& v, MeshKind kind, const glm::mat4& world, glm::vec3 colour,
 }
 
 // A pseudo-random but fixed 0..1 per house, so every run draws the same village.
-float vary(int i, int salt) {
-    return static_cast<float>((i * 7919 + salt * 104729) % 1000) / 1000.0f;
-}
+float vary(int i, int salt) { return static_cast<float>((i * 7919 + salt * 104729) % 1000) / 1000.0f; }
 
 void addHouse(RenderView& v, glm::vec3 at, float yaw, int i) {
     float w = 5.0f + 2.0f * vary(i, 1), d = 6.0f + 2.0f * vary(i, 2), h = 3.2f + 1.0f * vary(i, 3);
@@ -46,9 +44,12 @@ void addHouse(RenderView& v, glm::vec3 at, float yaw, int i) {
     add(v, MeshKind::Box, local({0, 1.0f, -d * 0.5f - 0.02f}, {1.0f, 2.0f, 0.08f}), {0.25f, 0.17f, 0.1f}, "wood");
     // Most windows are dark; a few glow warm.
     glm::vec3 glow = vary(i, 5) > 0.7f ? glm::vec3(0.9f, 0.55f, 0.2f) : glm::vec3(0.0f);
-    add(v, MeshKind::Box, local({w * 0.3f, h * 0.6f, -d * 0.5f - 0.02f}, {0.9f, 0.9f, 0.06f}), {0.05f, 0.06f, 0.08f}, "", glow);
-    add(v, MeshKind::Box, local({-w * 0.3f, h * 0.6f, -d * 0.5f - 0.02f}, {0.9f, 0.9f, 0.06f}), {0.05f, 0.06f, 0.08f}, "", glow * 0.6f);
-    add(v, MeshKind::Box, local({w * 0.25f, h + rise * 2.0f + 0.6f, d * 0.2f}, {0.6f, 1.6f, 0.6f}), {0.5f, 0.3f, 0.25f}, "brick");
+    add(v, MeshKind::Box, local({w * 0.3f, h * 0.6f, -d * 0.5f - 0.02f}, {0.9f, 0.9f, 0.06f}), {0.05f, 0.06f, 0.08f},
+        "", glow);
+    add(v, MeshKind::Box, local({-w * 0.3f, h * 0.6f, -d * 0.5f - 0.02f}, {0.9f, 0.9f, 0.06f}), {0.05f, 0.06f, 0.08f},
+        "", glow * 0.6f);
+    add(v, MeshKind::Box, local({w * 0.25f, h + rise * 2.0f + 0.6f, d * 0.2f}, {0.6f, 1.6f, 0.6f}), {0.5f, 0.3f, 0.25f},
+        "brick");
 }
 
 void addLamp(RenderView& v, glm::vec3 at) {
@@ -65,8 +66,10 @@ void addLamp(RenderView& v, glm::vec3 at) {
 
 void addTree(RenderView& v, glm::vec3 at, int i) {
     float h = 4.0f + 3.0f * vary(i, 7);
-    add(v, MeshKind::Cylinder, place(at + glm::vec3(0, h * 0.25f, 0), {0.35f, h * 0.25f, 0.35f}), {0.3f, 0.22f, 0.15f}, "wood");
-    add(v, MeshKind::Cone, place(at + glm::vec3(0, h * 0.75f, 0), {2.6f, h * 0.8f, 2.6f}), {0.12f, 0.22f, 0.12f}, "grass");
+    add(v, MeshKind::Cylinder, place(at + glm::vec3(0, h * 0.25f, 0), {0.35f, h * 0.25f, 0.35f}), {0.3f, 0.22f, 0.15f},
+        "wood");
+    add(v, MeshKind::Cone, place(at + glm::vec3(0, h * 0.75f, 0), {2.6f, h * 0.8f, 2.6f}), {0.12f, 0.22f, 0.12f},
+        "grass");
 }
 
 void addUi(RenderView& v) {
@@ -163,8 +166,10 @@ RenderView villageView(VillageStats* stats) {
         for (int p = 0; p < 80; ++p) {
             float z = -95.0f + 2.4f * static_cast<float>(p);
             if (std::abs(z) < 5.0f) continue;
-            add(v, MeshKind::Box, place({4.5f * static_cast<float>(side), 0.6f, z}, {0.15f, 1.2f, 0.15f}), {0.45f, 0.35f, 0.25f}, "wood");
-            add(v, MeshKind::Box, place({4.5f * static_cast<float>(side), 0.9f, z + 1.2f}, {0.06f, 0.12f, 2.4f}), {0.45f, 0.35f, 0.25f}, "wood");
+            add(v, MeshKind::Box, place({4.5f * static_cast<float>(side), 0.6f, z}, {0.15f, 1.2f, 0.15f}),
+                {0.45f, 0.35f, 0.25f}, "wood");
+            add(v, MeshKind::Box, place({4.5f * static_cast<float>(side), 0.9f, z + 1.2f}, {0.06f, 0.12f, 2.4f}),
+                {0.45f, 0.35f, 0.25f}, "wood");
             ++counted.fencePosts;
         }
     }

@@ -40,7 +40,7 @@ public:
 
     SettingsStore& store() { return *store_; }
     const std::string& file() const { return file_; }
-    int errors = 0;  // faults the store reported
+    int errors = 0; // faults the store reported
 
 private:
     BenchStore() {
@@ -80,8 +80,8 @@ struct PointQuery {
     sqlite3_stmt* select = nullptr;
     explicit PointQuery(const std::string& file) {
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_prepare_v3(db, "SELECT kind, value FROM settings WHERE key = ?1", -1,
-                           SQLITE_PREPARE_PERSISTENT, &select, nullptr);
+        sqlite3_prepare_v3(db, "SELECT kind, value FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                           &select, nullptr);
     }
     ~PointQuery() {
         sqlite3_finalize(select);

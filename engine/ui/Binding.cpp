@@ -15,14 +15,16 @@ std::string text(const Value& v, const char* key, std::string& out) {
 }
 
 std::string checkArg(const HandlerInfo& h, const Value* arg) {
-    if (!arg) return h.arg == ArgKind::None || h.arg == ArgKind::Number ? "" : "handler " + h.name + " takes an argument";
+    if (!arg)
+        return h.arg == ArgKind::None || h.arg == ArgKind::Number ? "" : "handler " + h.name + " takes an argument";
     switch (h.arg) {
-    case ArgKind::None: return "handler " + h.name + " takes no argument";
-    case ArgKind::Text: return arg->type == Value::String ? "" : "handler " + h.name + " takes a text";
-    case ArgKind::Integer:
-        return arg->type == Value::Number && arg->number == static_cast<double>(static_cast<long long>(arg->number))
-                   ? "" : "handler " + h.name + " takes an integer";
-    case ArgKind::Number: return arg->type == Value::Number ? "" : "handler " + h.name + " takes a number";
+        case ArgKind::None: return "handler " + h.name + " takes no argument";
+        case ArgKind::Text: return arg->type == Value::String ? "" : "handler " + h.name + " takes a text";
+        case ArgKind::Integer:
+            return arg->type == Value::Number && arg->number == static_cast<double>(static_cast<long long>(arg->number))
+                       ? ""
+                       : "handler " + h.name + " takes an integer";
+        case ArgKind::Number: return arg->type == Value::Number ? "" : "handler " + h.name + " takes a number";
     }
     return {};
 }
@@ -44,7 +46,10 @@ std::string Convert<Binding>::from(const Value& v, Binding& out, const Resolver&
     if (!h) return "unknown handler \"" + b.handler + "\" of " + b.component;
     const Value* arg = v.find("arg");
     if (auto err = checkArg(*h, arg); !err.empty()) return err;
-    if (arg) { b.arg = *arg; b.hasArg = true; }
+    if (arg) {
+        b.arg = *arg;
+        b.hasArg = true;
+    }
     SceneObject* target = nullptr;
     if (auto err = resolveObject(Value::of(targetId), r, target); !err.empty()) return err;
     bool found = false;
@@ -58,8 +63,9 @@ std::string Convert<Binding>::from(const Value& v, Binding& out, const Resolver&
 
 Value Convert<Binding>::to(const Binding& b) {
     // As a scene file writes it.
-    std::vector<Value::Member> members = {
-        {"target", objectValue(b.target.get())}, {"component", Value::of(b.component)}, {"handler", Value::of(b.handler)}};
+    std::vector<Value::Member> members = {{"target", objectValue(b.target.get())},
+                                          {"component", Value::of(b.component)},
+                                          {"handler", Value::of(b.handler)}};
     if (b.hasArg) members.push_back({"arg", b.arg});
     return Value::object(std::move(members));
 }

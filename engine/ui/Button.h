@@ -11,10 +11,10 @@ namespace gk {
 
 class Button : public Component {
 public:
-    bool interactable = true;          // default true
-    std::vector<Binding> onClick;      // handlers run on a click, in order
-    vec4 pressedTint{0.7f, 0.7f, 0.7f, 1.0f};  // multiplies the image colour while held
-    std::string clickClip = "button";  // sound of a click; empty: silent
+    bool interactable = true;                 // default true
+    std::vector<Binding> onClick;             // handlers run on a click, in order
+    vec4 pressedTint{0.7f, 0.7f, 0.7f, 1.0f}; // multiplies the image colour while held
+    std::string clickClip = "button";         // sound of a click; empty: silent
 
     bool pressed() const { return pressed_ > 0; }
     // Runs the bindings as a click would.
@@ -34,14 +34,14 @@ private:
 
 class Slider : public Component {
 public:
-    float minValue = 0.0f;             // default 0
-    float maxValue = 1.0f;             // default 1
-    float value = 0.0f;                // default 0
-    bool wholeNumbers = false;         // default false
-    bool interactable = true;          // default true
-    Ref<SceneObject> fillRect{"fillRect"};      // stretched to the value, optional
-    Ref<SceneObject> handleRect{"handleRect"};  // placed at the value, optional
-    std::vector<Binding> onValueChanged;        // run with the new value when it changes
+    float minValue = 0.0f;                     // default 0
+    float maxValue = 1.0f;                     // default 1
+    float value = 0.0f;                        // default 0
+    bool wholeNumbers = false;                 // default false
+    bool interactable = true;                  // default true
+    Ref<SceneObject> fillRect{"fillRect"};     // stretched to the value, optional
+    Ref<SceneObject> handleRect{"handleRect"}; // placed at the value, optional
+    std::vector<Binding> onValueChanged;       // run with the new value when it changes
 
     float normalizedValue() const;
     // Sets the value (clamped, rounded for whole numbers); runs the bindings when it changed.

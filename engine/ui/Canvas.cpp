@@ -13,7 +13,7 @@ float Canvas::scaleFactor(vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
     if (expand) {
         vec2 reference = portrait(screen) && portraitReference.x > 0 && portraitReference.y > 0 ? portraitReference
-                                                                                                  : referenceResolution;
+                                                                                                : referenceResolution;
         return std::min(screen.x / reference.x, screen.y / reference.y);
     }
     float w = std::log2(screen.x / referenceResolution.x);

@@ -22,14 +22,14 @@ class Scene;
 
 class Canvas : public Component {
 public:
-    vec2 referenceResolution{1280.0f, 720.0f};  // pixels the layout is written for
+    vec2 referenceResolution{1280.0f, 720.0f}; // pixels the layout is written for
     // Pixels the layout is written for on a screen taller than wide, expanding: a phone held
     // upright lays the interface out 720 units wide, so its texts keep their size; elements
     // take their portrait placement there (RectTransform). Default 720 x 1280.
     vec2 portraitReference{720.0f, 1280.0f};
-    bool expand = true;                          // never smaller than the reference; default true
-    float matchWidthOrHeight = 0.5f;             // not expanding: 0 follows the width, 1 the height; default 0.5
-    int sortingOrder = 0;                        // higher draws on top; default 0
+    bool expand = true;              // never smaller than the reference; default true
+    float matchWidthOrHeight = 0.5f; // not expanding: 0 follows the width, 1 the height; default 0.5
+    int sortingOrder = 0;            // higher draws on top; default 0
 
     // Whether a screen of `screen` pixels is held upright: taller than wide.
     static bool portrait(vec2 screen) { return screen.y > screen.x; }

@@ -53,9 +53,9 @@ template <class F> void EventSystem::send(SceneObject& target, const char* what,
 void EventSystem::process(const std::vector<PointerChange>& changes) {
     for (const auto& c : changes) {
         switch (c.kind) {
-        case PointerChange::Down: down(c); break;
-        case PointerChange::Move: move(c); break;
-        case PointerChange::Up: up(c); break;
+            case PointerChange::Down: down(c); break;
+            case PointerChange::Move: move(c); break;
+            case PointerChange::Up: up(c); break;
         }
     }
 }

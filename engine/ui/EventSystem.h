@@ -19,10 +19,10 @@ class Graphic;
 class SceneObject;
 
 struct PointerEvent {
-    int pointerId = 0;            // finger id, -1 for the mouse
-    vec2 position{0.0f};          // screen pixels, origin bottom left
-    vec2 pressPosition{0.0f};     // where the press began
-    vec2 delta{0.0f};             // movement since the last event of this pointer
+    int pointerId = 0;        // finger id, -1 for the mouse
+    vec2 position{0.0f};      // screen pixels, origin bottom left
+    vec2 pressPosition{0.0f}; // where the press began
+    vec2 delta{0.0f};         // movement since the last event of this pointer
 };
 
 class EventSystem {

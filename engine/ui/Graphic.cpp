@@ -1,8 +1,8 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
-#include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -56,11 +56,11 @@ namespace {
 
 // Advances of DejaVu Sans, in 1/2048 em: letters and digits one by one, the rest by kind.
 float advance(unsigned char c) {
-    static constexpr short kLower[26] = {1255, 1300, 1126, 1300, 1260, 721, 1300, 1298, 569, 569, 1186, 569, 1995,
-                                         1298, 1253, 1300, 1300, 842, 1067, 803, 1298, 1212, 1675, 1212, 1212, 1075};
-    static constexpr short kUpper[26] = {1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604, 604, 1343, 1141, 1767,
+    static constexpr short kLower[26] = {1255, 1300, 1126, 1300, 1260, 721,  1300, 1298, 569,  569,  1186, 569,  1995,
+                                         1298, 1253, 1300, 1300, 842,  1067, 803,  1298, 1212, 1675, 1212, 1212, 1075};
+    static constexpr short kUpper[26] = {1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604,  604,  1343, 1141, 1767,
                                          1532, 1612, 1235, 1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403, 1251, 1403};
-    float units = 1100.0f;  // other punctuation and signs
+    float units = 1100.0f; // other punctuation and signs
     if (c >= 'a' && c <= 'z') units = kLower[c - 'a'];
     else if (c >= 'A' && c <= 'Z') units = kUpper[c - 'A'];
     else if (c >= '0' && c <= '9') units = 1303;
@@ -68,7 +68,7 @@ float advance(unsigned char c) {
     else if (c == ':' || c == ';' || c == '/' || c == '|') units = 690;
     else if (c == '\'' || c == '(' || c == ')' || c == '[' || c == ']' || c == '-') units = 760;
     else if (c == '!') units = 821;
-    else if (c >= 0x80) units = (c & 0xC0) == 0x80 ? 0.0f : 2048.0f;  // one advance per UTF-8 character
+    else if (c >= 0x80) units = (c & 0xC0) == 0x80 ? 0.0f : 2048.0f; // one advance per UTF-8 character
     return units / 2048.0f;
 }
 
@@ -81,7 +81,7 @@ float width(std::string_view s, float pixels) {
 } // namespace
 
 vec2 textExtent(const std::string& text, float pixels, float wrapWidth) {
-    constexpr float kLine = 1.17f;  // line height, em
+    constexpr float kLine = 1.17f; // line height, em
     float widest = 0.0f;
     int lines = 0;
     size_t start = 0;
@@ -94,7 +94,8 @@ vec2 textExtent(const std::string& text, float pixels, float wrapWidth) {
         ++lines;
         while (at <= para.size()) {
             size_t space = para.find(' ', at);
-            std::string_view word = para.substr(at, space == std::string_view::npos ? std::string_view::npos : space - at);
+            std::string_view word =
+                para.substr(at, space == std::string_view::npos ? std::string_view::npos : space - at);
             float w = width(word, pixels);
             float gap = line > 0.0f ? advance(' ') * pixels : 0.0f;
             if (line > 0.0f && wrapWidth > 0.0f && line + gap + w > wrapWidth) {

@@ -15,8 +15,8 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
-    vec4 color{1.0f};            // RGBA 0..1; default opaque white
-    bool raycastTarget = true;   // receives presses; default true
+    vec4 color{1.0f};          // RGBA 0..1; default opaque white
+    bool raycastTarget = true; // receives presses; default true
 
     RectTransform* rect() const;
 
@@ -29,17 +29,17 @@ protected:
 
 class Image : public Graphic {
 public:
-    std::string sprite;          // texture name; default none (a plain rectangle)
+    std::string sprite; // texture name; default none (a plain rectangle)
     static void describe(Fields<Image>& f);
 };
 
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
-    std::string text;            // what is shown
-    float fontSize = 28.0f;      // canvas units; default 28
-    int alignment = 4;           // 0..8, a 3 × 3 grid read from the top left; default 4 (centre)
-    std::string font;            // "" the game's print (default), "handwriting" its handwriting
+    std::string text;       // what is shown
+    float fontSize = 28.0f; // canvas units; default 28
+    int alignment = 4;      // 0..8, a 3 × 3 grid read from the top left; default 4 (centre)
+    std::string font;       // "" the game's print (default), "handwriting" its handwriting
     // A box drawn behind the glyphs, so the text reads on whatever the scene shows behind it;
     // RGBA 0..1, default none (alpha 0).
     vec4 backing{0.0f};

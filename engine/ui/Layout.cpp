@@ -12,7 +12,7 @@ namespace gk {
 
 namespace {
 
-constexpr float kSlack = 0.5f;  // pixels of rounding a rect may stray by
+constexpr float kSlack = 0.5f; // pixels of rounding a rect may stray by
 
 bool takesPresses(const SceneObject& o) {
     for (const auto& c : o.components())
@@ -209,7 +209,8 @@ std::vector<std::string> layoutFaults(Engine& engine) {
     std::vector<ShownControl> controls = shownControls(engine);
     for (size_t i = 0; i < controls.size(); ++i) {
         const ShownControl& a = controls[i];
-        if (!inside(a.rect, screen)) faults.push_back(name(*a.object) + " at " + describe(a.rect) + " leaves the screen");
+        if (!inside(a.rect, screen))
+            faults.push_back(name(*a.object) + " at " + describe(a.rect) + " leaves the screen");
         if (a.area) continue;
         for (size_t j = i + 1; j < controls.size(); ++j) {
             const ShownControl& b = controls[j];
@@ -229,7 +230,8 @@ std::vector<std::string> layoutFaults(Engine& engine) {
             // A label or a line on a panel stays on its face.
             for (const SceneObject* o = a.object->parent(); o; o = o->parent()) {
                 const Image* face = o->getComponent<Image>();
-                if (!face || !face->enabled() || !face->sprite.empty() || face->color.a < 0.5f || !face->rect()) continue;
+                if (!face || !face->enabled() || !face->sprite.empty() || face->color.a < 0.5f || !face->rect())
+                    continue;
                 if (!containsRect(face->rect()->screenRect(), a.rect))
                     faults.push_back(kind(a) + " at " + describe(a.rect) + " spills out of " + name(*o) + " at " +
                                      describe(face->rect()->screenRect()));

@@ -17,8 +17,8 @@ class Text;
 
 struct ShownControl {
     SceneObject* object = nullptr;
-    Rect rect;          // screen pixels
-    bool area = false;  // stretched over its parent (the look field): controls may lie on it
+    Rect rect;         // screen pixels
+    bool area = false; // stretched over its parent (the look field): controls may lie on it
 };
 
 // The controls a player can reach: shown, taking presses, and not under a panel drawn above
@@ -28,14 +28,14 @@ std::vector<ShownControl> shownControls(Engine& engine);
 // A text or an icon the player sees: shown, not empty, not under a panel drawn above it.
 struct ShownMark {
     SceneObject* object = nullptr;
-    Rect rect;                 // screen pixels: a text's glyphs, an icon's picture
-    const Text* text = nullptr;  // null for an icon
+    Rect rect;                  // screen pixels: a text's glyphs, an icon's picture
+    const Text* text = nullptr; // null for an icon
 };
 // Texts, then icons (images with a picture of their own, the inventory's and the wheel's).
 std::vector<ShownMark> shownMarks(Engine& engine);
 
-constexpr float kMinTextPixels = 12.0f;  // the smallest text a player can read, on screens from 640 x 360 up
-constexpr float kMinContrast = 4.5f;     // text against what is drawn behind it
+constexpr float kMinTextPixels = 12.0f; // the smallest text a player can read, on screens from 640 x 360 up
+constexpr float kMinContrast = 4.5f;    // text against what is drawn behind it
 
 // The lowest contrast of the text against what is drawn behind it, for any picture the scene
 // may show there (a bright wall, the night sky): 21 for black on white, 1 for none.

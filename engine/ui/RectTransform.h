@@ -12,20 +12,22 @@ namespace gk {
 class Canvas;
 
 struct Rect {
-    vec2 min{0.0f};   // bottom left
+    vec2 min{0.0f}; // bottom left
     vec2 size{0.0f};
     vec2 max() const { return min + size; }
     vec2 center() const { return min + size * 0.5f; }
-    bool contains(vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool contains(vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 class RectTransform : public Component {
 public:
-    vec2 anchorMin{0.5f};            // in the parent's rectangle, 0..1; default centre
-    vec2 anchorMax{0.5f};            // default centre
-    vec2 pivot{0.5f};                // in this rectangle, 0..1; default centre
-    vec2 anchoredPosition{0.0f};     // pivot offset from the anchors' reference point, canvas units
-    vec2 sizeDelta{100.0f, 100.0f};  // size beyond the anchors' span, canvas units; default 100 × 100
+    vec2 anchorMin{0.5f};           // in the parent's rectangle, 0..1; default centre
+    vec2 anchorMax{0.5f};           // default centre
+    vec2 pivot{0.5f};               // in this rectangle, 0..1; default centre
+    vec2 anchoredPosition{0.0f};    // pivot offset from the anchors' reference point, canvas units
+    vec2 sizeDelta{100.0f, 100.0f}; // size beyond the anchors' span, canvas units; default 100 × 100
     // The placement on a screen taller than wide, where the canvas is 720 units across; each
     // left unset (the default) keeps the value above.
     vec2 portraitAnchorMin{kUnset};
@@ -58,9 +60,9 @@ public:
 
 private:
     vec2 pick(vec2 landscape, vec2 upright) const;
-    Rect parentLocalRect() const;            // the parent's rectangle relative to its pivot
-    vec2 pivotInParent() const;              // this pivot relative to the parent's pivot
-    vec2 toCanvas(vec2 local) const;         // own-units point to canvas units
+    Rect parentLocalRect() const;    // the parent's rectangle relative to its pivot
+    vec2 pivotInParent() const;      // this pivot relative to the parent's pivot
+    vec2 toCanvas(vec2 local) const; // own-units point to canvas units
     vec2 scale() const;
     vec2 screenSize() const;
 };

@@ -9,11 +9,11 @@ namespace {
 
 // A filmic curve (shoulder, linear part, toe) in the rational form of the games that made it
 // common; what the constants shape is named beside each.
-constexpr float kShoulder = 0.15f;     // A, shoulder strength
-constexpr float kLinear = 0.50f;       // B, linear strength
-constexpr float kLinearAngle = 0.10f;  // C
-constexpr float kToe = 0.20f;          // D, toe strength
-constexpr float kToeNumerator = 0.02f; // E
+constexpr float kShoulder = 0.15f;       // A, shoulder strength
+constexpr float kLinear = 0.50f;         // B, linear strength
+constexpr float kLinearAngle = 0.10f;    // C
+constexpr float kToe = 0.20f;            // D, toe strength
+constexpr float kToeNumerator = 0.02f;   // E
 constexpr float kToeDenominator = 0.30f; // F
 
 float curve(float x) {
@@ -23,13 +23,9 @@ float curve(float x) {
 
 } // namespace
 
-float exposureFor(float brightness) {
-    return kExposure * std::clamp(brightness, 0.25f, 4.0f);
-}
+float exposureFor(float brightness) { return kExposure * std::clamp(brightness, 0.25f, 4.0f); }
 
-float filmic(float exposed) {
-    return std::clamp(curve(std::max(exposed, 0.0f)) / curve(kWhitePoint), 0.0f, 1.0f);
-}
+float filmic(float exposed) { return std::clamp(curve(std::max(exposed, 0.0f)) / curve(kWhitePoint), 0.0f, 1.0f); }
 
 float encodeGamma(float mapped) {
     float x = std::clamp(mapped, 0.0f, 1.0f);

@@ -39,7 +39,7 @@ struct PictureLight {
     // Share of pixels at white, 0..1: every channel at 230 or more (nine tenths of full scale),
     // where a surface's colour and texture no longer show and it reads as blown out.
     double whiteShare = 0.0;
-    double meanLuminance = 0.0;  // mean display luma (Rec. 709 weights) as a share of white, 0..1
+    double meanLuminance = 0.0; // mean display luma (Rec. 709 weights) as a share of white, 0..1
 };
 
 // Over `width` × `height` RGBA pixels, rows `stride` bytes apart.

@@ -22,7 +22,10 @@ bool FontFaces::add(int face, const std::string& path, std::string& error) {
         return false;
     }
     for (auto it = open_.begin(); it != open_.end();) {
-        if (it->first.first != face) { ++it; continue; }
+        if (it->first.first != face) {
+            ++it;
+            continue;
+        }
         TTF_CloseFont(it->second.font);
         it = open_.erase(it);
     }

@@ -15,8 +15,8 @@ namespace gk {
 
 class FontFaces {
 public:
-    static constexpr std::size_t kMaxFontFileBytes = 64u << 20;  // a font file larger is refused
-    static constexpr std::size_t kMaxOpenSizes = 12;             // sizes kept open, all faces together
+    static constexpr std::size_t kMaxFontFileBytes = 64u << 20; // a font file larger is refused
+    static constexpr std::size_t kMaxOpenSizes = 12;            // sizes kept open, all faces together
 
     FontFaces() = default;
     ~FontFaces();
@@ -38,12 +38,12 @@ public:
 private:
     struct Open {
         TTF_Font* font = nullptr;
-        unsigned long lastUsed = 0;  // use counter
+        unsigned long lastUsed = 0; // use counter
     };
     void closeLeastUsed();
 
-    std::map<int, std::string> files_;          // face -> the font file's bytes
-    std::map<std::pair<int, int>, Open> open_;  // (face, pixel size)
+    std::map<int, std::string> files_;         // face -> the font file's bytes
+    std::map<std::pair<int, int>, Open> open_; // (face, pixel size)
     unsigned long uses_ = 0;
 };
 

@@ -27,9 +27,7 @@ glm::mat4 cameraProjection(const CameraView& camera, glm::ivec2 viewportSize) {
     return glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f)) * projection;
 }
 
-glm::vec3 eyePosition(const glm::mat4& view) {
-    return glm::vec3(glm::inverse(view)[3]);
-}
+glm::vec3 eyePosition(const glm::mat4& view) { return glm::vec3(glm::inverse(view)[3]); }
 
 glm::mat3 normalMatrix(const glm::mat4& world) {
     glm::vec3 c0(world[0]), c1(world[1]), c2(world[2]);
@@ -37,9 +35,7 @@ glm::mat3 normalMatrix(const glm::mat4& world) {
     return glm::dot(c0, glm::cross(c1, c2)) < 0.0f ? -cofactor : cofactor;
 }
 
-bool mirrored(const glm::mat4& world) {
-    return glm::determinant(glm::mat3(world)) < 0.0f;
-}
+bool mirrored(const glm::mat4& world) { return glm::determinant(glm::mat3(world)) < 0.0f; }
 
 SpotLight spotLight(const LightView& light) {
     SpotLight out;
@@ -120,10 +116,11 @@ void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm
     for (size_t i = 0; i < lights.pointPositionRange.size() && pointCap > 0; ++i) {
         const glm::vec4& l = lights.pointPositionRange[i];
         if (glm::length(glm::vec3(l) - centre) >= l.w + radius) continue;
-        int at = insertAt(depth, out.count, pointCap, glm::length(glm::vec3(l) - seen) / l.w, [&](size_t to, size_t from) {
-            out.positionRange[to] = out.positionRange[from];
-            out.color[to] = out.color[from];
-        });
+        int at =
+            insertAt(depth, out.count, pointCap, glm::length(glm::vec3(l) - seen) / l.w, [&](size_t to, size_t from) {
+                out.positionRange[to] = out.positionRange[from];
+                out.color[to] = out.color[from];
+            });
         if (at >= pointCap) continue;
         out.positionRange[static_cast<size_t>(at)] = l;
         out.color[static_cast<size_t>(at)] = lights.pointColor[i];
@@ -134,8 +131,8 @@ void chooseLights(const FrameLights& lights, glm::vec3 centre, float radius, glm
         const SpotLight& l = lights.spots[i];
         if (!spotReaches(l, centre, radius)) continue;
         glm::vec3 at3(l.positionRange);
-        int at = insertAt(spotDepth, out.spotCount, spotCap, glm::length(at3 - seen) / std::max(l.positionRange.w, 1e-3f),
-                          [&](size_t to, size_t from) {
+        int at = insertAt(spotDepth, out.spotCount, spotCap,
+                          glm::length(at3 - seen) / std::max(l.positionRange.w, 1e-3f), [&](size_t to, size_t from) {
                               out.spotPositionRange[to] = out.spotPositionRange[from];
                               out.spotDirectionCos[to] = out.spotDirectionCos[from];
                               out.spotColor[to] = out.spotColor[from];
@@ -183,7 +180,8 @@ glm::vec3 lightAt(const DrawLights& lights, glm::vec3 point, glm::vec3 ambient, 
     }
     for (int i = 0; i < lights.spotCount; ++i) {
         auto k = static_cast<size_t>(i);
-        light += lights.spotColor[k] * spotFalloff(lights.spotPositionRange[k], lights.spotDirectionCos[k], lights.spotShape[k], point);
+        light += lights.spotColor[k] *
+                 spotFalloff(lights.spotPositionRange[k], lights.spotDirectionCos[k], lights.spotShape[k], point);
     }
     return light;
 }
@@ -205,9 +203,7 @@ bool spotReaches(const SpotLight& spot, glm::vec3 centre, float radius) {
     return offAxis <= cone + std::asin(std::clamp(radius / distance, 0.0f, 1.0f));
 }
 
-glm::vec3 boundsCentre(const glm::mat4& world) {
-    return glm::vec3(world[3]);
-}
+glm::vec3 boundsCentre(const glm::mat4& world) { return glm::vec3(world[3]); }
 
 float boundsRadius(const MeshDraw& draw) {
     const glm::mat4& w = draw.world;
@@ -217,13 +213,13 @@ float boundsRadius(const MeshDraw& draw) {
 
 float meshRadius(MeshKind kind) {
     switch (kind) {
-    case MeshKind::Box: return 0.8660254f;       // half the cube's diagonal
-    case MeshKind::Sphere: return 0.5f;
-    case MeshKind::Capsule: return 1.0f;
-    case MeshKind::Cylinder: return 1.1180340f;  // sqrt(0.5^2 + 1^2)
-    case MeshKind::Cone: return 0.7071068f;
-    case MeshKind::Plane: return 7.0710678f;
-    case MeshKind::Quad: return 0.7071068f;
+        case MeshKind::Box: return 0.8660254f; // half the cube's diagonal
+        case MeshKind::Sphere: return 0.5f;
+        case MeshKind::Capsule: return 1.0f;
+        case MeshKind::Cylinder: return 1.1180340f; // sqrt(0.5^2 + 1^2)
+        case MeshKind::Cone: return 0.7071068f;
+        case MeshKind::Plane: return 7.0710678f;
+        case MeshKind::Quad: return 0.7071068f;
     }
     return 1.0f;
 }

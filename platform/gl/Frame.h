@@ -28,14 +28,14 @@ glm::mat3 normalMatrix(const glm::mat4& world);
 bool mirrored(const glm::mat4& world);
 
 struct Frustum {
-    std::array<glm::vec4, 6> planes{};  // xyz inward normal, w offset; inside when dot + w >= 0
+    std::array<glm::vec4, 6> planes{}; // xyz inward normal, w offset; inside when dot + w >= 0
 };
 
 // A spot light as the mesh shaders take it.
 struct SpotLight {
-    glm::vec4 positionRange{0.0f, 0.0f, 0.0f, 1.0f};  // world position; range, metres
-    glm::vec4 directionCos{0.0f, 0.0f, 1.0f, 1.0f};   // xyz the way it shines, w cos(half the outer angle)
-    glm::vec3 color{0.0f};                            // linear RGB times intensity
+    glm::vec4 positionRange{0.0f, 0.0f, 0.0f, 1.0f}; // world position; range, metres
+    glm::vec4 directionCos{0.0f, 0.0f, 1.0f, 1.0f};  // xyz the way it shines, w cos(half the outer angle)
+    glm::vec3 color{0.0f};                           // linear RGB times intensity
     // The soft edge and the spill as ramps of the cosine off the axis: x 1 / (cos inner − cos
     // outer), the edge's slope; y 1 / (cos outer − cos spill), the spill's; z the spill's share;
     // w cos(half the spill's angle), where the spill starts.
@@ -47,11 +47,11 @@ struct SpotLight {
 SpotLight spotLight(const LightView& light);
 
 struct FrameLights {
-    glm::vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the light travels
-    glm::vec3 sunColor{0.0f};                   // zero: no directional light
-    std::vector<glm::vec4> pointPositionRange;  // every point light that can light what the camera sees
+    glm::vec3 sunDirection{0.0f, -1.0f, 0.0f}; // the way the light travels
+    glm::vec3 sunColor{0.0f};                  // zero: no directional light
+    std::vector<glm::vec4> pointPositionRange; // every point light that can light what the camera sees
     std::vector<glm::vec3> pointColor;
-    std::vector<SpotLight> spots;               // every spot light that can light what the camera sees
+    std::vector<SpotLight> spots; // every spot light that can light what the camera sees
 };
 
 // The first directional light, and the point and spot lights whose reach the camera can see.

@@ -25,8 +25,7 @@ namespace {
 
 // Stable insertion sort of 0..count-1: camera and overlay lists are a handful long, and
 // std::stable_sort may allocate a buffer every frame.
-template <class Less>
-void sortIndices(std::vector<int>& order, size_t count, Less less) {
+template <class Less> void sortIndices(std::vector<int>& order, size_t count, Less less) {
     order.resize(count);
     for (size_t i = 0; i < count; ++i) order[i] = static_cast<int>(i);
     for (size_t i = 1; i < count; ++i) {
@@ -37,9 +36,7 @@ void sortIndices(std::vector<int>& order, size_t count, Less less) {
     }
 }
 
-void logToStderr(const std::string& message) {
-    std::fprintf(stderr, "gorrak: warning: %s\n", message.c_str());
-}
+void logToStderr(const std::string& message) { std::fprintf(stderr, "gorrak: warning: %s\n", message.c_str()); }
 
 } // namespace
 
@@ -53,8 +50,8 @@ struct GlRenderer::Impl {
     GlRendererDef def;
     RenderLog log;
     bool es = false;
-    std::array<MeshProgram, kMeshVariants> programs;  // by MeshVariant::index()
-    MeshProgram* mesh = nullptr;                      // the one bound for meshes
+    std::array<MeshProgram, kMeshVariants> programs; // by MeshVariant::index()
+    MeshProgram* mesh = nullptr;                     // the one bound for meshes
     // What every mesh program of a camera pass is given when it is first bound in that pass.
     struct CameraUniforms {
         glm::mat4 viewProjection{1.0f};
@@ -65,8 +62,8 @@ struct GlRenderer::Impl {
     } cameraUniforms;
     std::uint64_t cameraPass = 0;
     UiProgram ui;
-    std::array<SpriteProgram, 2> sprites;             // textured, and the worked-out puff
-    const SpriteProgram* spriteBound = nullptr;       // the sprite program in use, if one is
+    std::array<SpriteProgram, 2> sprites;       // textured, and the worked-out puff
+    const SpriteProgram* spriteBound = nullptr; // the sprite program in use, if one is
     Vignette vignette;
     StaticBatches statics;
     std::unordered_map<std::int64_t, GpuBatch> gpuBatches;
@@ -96,8 +93,8 @@ struct GlRenderer::Impl {
     glm::ivec2 lastScreen{0};
     glm::vec2 screenShake{0.0f};
     // What is bound, so runs of similar meshes change little state.
-    int boundMesh = -1;                     // kind + kMeshKinds for a coarse cut
-    float pixelsPerRadius = 0.0f;           // a sphere's radius in pixels at 1 m, this camera pass
+    int boundMesh = -1;           // kind + kMeshKinds for a coarse cut
+    float pixelsPerRadius = 0.0f; // a sphere's radius in pixels at 1 m, this camera pass
     GLuint boundTexture = 0;
     GLenum frontFace = GL_CW;
 
@@ -119,8 +116,9 @@ struct GlRenderer::Impl {
     bool init(std::string& error) {
         log = def.log ? def.log : RenderLog(logToStderr);
         es = !epoxy_is_desktop_gl();
-        if (!meshProgram(MeshVariant{}, error) || !buildUiProgram(es, ui, error) || !buildSpriteProgram(es, false, sprites[0], error) ||
-            !buildSpriteProgram(es, true, sprites[1], error) || !vignette.init(es, error))
+        if (!meshProgram(MeshVariant{}, error) || !buildUiProgram(es, ui, error) ||
+            !buildSpriteProgram(es, false, sprites[0], error) || !buildSpriteProgram(es, true, sprites[1], error) ||
+            !vignette.init(es, error))
             return false;
         glUseProgram(sprites[0].id);
         glUniform1i(sprites[0].texture, 0);
@@ -211,14 +209,17 @@ struct GlRenderer::Impl {
                 size_t offset = 0;
                 for (GLuint a = 0; a < 5; ++a) {
                     glEnableVertexAttribArray(a);
-                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<void*>(offset * sizeof(float)));
                     offset += static_cast<size_t>(sizes[a]);
                 }
             }
             glBindVertexArray(gpu.vao);
             glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(float)), batch.vertices.data(), GL_STATIC_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)), batch.indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(float)),
+                         batch.vertices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)),
+                         batch.indices.data(), GL_STATIC_DRAW);
         }
         glBindVertexArray(0);
         boundMesh = -1;
@@ -318,7 +319,8 @@ struct GlRenderer::Impl {
             return view.cameras[static_cast<size_t>(a)].depth < view.cameras[static_cast<size_t>(b)].depth;
         });
         if (offscreen) bindSceneTarget(sceneSize);
-        for (int i : cameraOrder) drawCamera(view, view.cameras[static_cast<size_t>(i)], offscreen ? sceneSize : screen);
+        for (int i : cameraOrder)
+            drawCamera(view, view.cameras[static_cast<size_t>(i)], offscreen ? sceneSize : screen);
         // A vignette first in the interface darkens the scene as it is copied to the window.
         float folded = offscreen ? foldableVignette(view, screen) : 0.0f;
         if (offscreen) presentSceneTarget(screen, folded);
@@ -352,12 +354,14 @@ struct GlRenderer::Impl {
         glDisable(GL_SCISSOR_TEST);
         CameraView shaken = camera;
         // Shakes are in window pixels; a smaller scene target moves by fewer of its own.
-        shaken.shake = (shaken.shake + screenShake) * (static_cast<float>(screen.x) / static_cast<float>(std::max(lastScreen.x, 1)));
+        shaken.shake = (shaken.shake + screenShake) *
+                       (static_cast<float>(screen.x) / static_cast<float>(std::max(lastScreen.x, 1)));
         glm::mat4 viewProjection = cameraProjection(shaken, {vp.z, vp.w}) * camera.view;
         glm::vec3 eye = eyePosition(camera.view);
         lightEye = eye;
         Frustum frustum = frustumOf(viewProjection);
-        pixelsPerRadius = static_cast<float>(vp.w) * 0.5f / std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+        pixelsPerRadius = static_cast<float>(vp.w) * 0.5f /
+                          std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
         gatherCamera(view, camera, viewProjection, eye, frustum);
         mesh = nullptr;
         spriteBound = nullptr;
@@ -399,8 +403,15 @@ struct GlRenderer::Impl {
         gatherLights(view.lights, frustum, lights);
         ++cameraPass;
         const Fog& fog = camera.fog;
-        cameraUniforms = CameraUniforms{viewProjection, eye, view.ambient, !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : 2,
-                                        fog.color, glm::vec3(fog.density, fog.start, fog.end), exposureFor(view.brightness)};
+        cameraUniforms = CameraUniforms{viewProjection,
+                                        eye,
+                                        view.ambient,
+                                        !fog.enabled                  ? 0
+                                        : fog.mode == FogMode::Linear ? 1
+                                                                      : 2,
+                                        fog.color,
+                                        glm::vec3(fog.density, fog.start, fog.end),
+                                        exposureFor(view.brightness)};
     }
 
     void setCameraUniforms(MeshProgram& p) {
@@ -420,7 +431,8 @@ struct GlRenderer::Impl {
     // Up to the quality level's number of lamps and spots, those reaching the sphere: binds the
     // program made for just those and passes them. False: skip the draw.
     bool setDrawLights(glm::vec3 centre, float radius) {
-        chooseLights(lights, centre, radius, lightEye, quality.pointLightsPerMesh, quality.spotLightsPerMesh, drawLights);
+        chooseLights(lights, centre, radius, lightEye, quality.pointLightsPerMesh, quality.spotLightsPerMesh,
+                     drawLights);
         if (!bindMeshProgram(drawLights.count, drawLights.spotCount)) return false;
         const DrawLights& d = drawLights;
         if (d.count > 0) {
@@ -449,7 +461,8 @@ struct GlRenderer::Impl {
         std::sort(batchOrder.begin(), batchOrder.end());
         size_t b = 0, k = 0;
         while (b < batchOrder.size() || k < solid) {
-            bool batchNext = k >= solid || (b < batchOrder.size() && batchOrder[b].first <= meshKeys[static_cast<size_t>(meshOrder[k])]);
+            bool batchNext = k >= solid || (b < batchOrder.size() &&
+                                            batchOrder[b].first <= meshKeys[static_cast<size_t>(meshOrder[k])]);
             if (batchNext) drawBatch(batchOrder[b++].second);
             else drawMesh(view.meshes[static_cast<size_t>(meshOrder[k++])]);
         }
@@ -551,7 +564,8 @@ struct GlRenderer::Impl {
         // Fire gives light rather than takes it: a glow adding its light shows its own alone.
         glm::vec3 light(0.0f);
         if (!draw.material.additive) {
-            chooseLights(lights, centre, radius, lightEye, quality.pointLightsPerMesh, quality.spotLightsPerMesh, drawLights);
+            chooseLights(lights, centre, radius, lightEye, quality.pointLightsPerMesh, quality.spotLightsPerMesh,
+                         drawLights);
             light = lightAt(drawLights, centre, cameraUniforms.ambient, lights.sunColor);
         }
         glUniform3fv(sprite.light, 1, glm::value_ptr(light));
@@ -618,7 +632,8 @@ struct GlRenderer::Impl {
 
     // A sprite with no alpha changes no pixel (the look field, a fade at rest), and a full-screen
     // one costs as much as a fifth of the scene: it is not drawn at all.
-    void drawSprite(const glm::vec4& rect, glm::vec2 pivot, float degrees, const glm::vec4& color, const std::string& sprite) {
+    void drawSprite(const glm::vec4& rect, glm::vec2 pivot, float degrees, const glm::vec4& color,
+                    const std::string& sprite) {
         if (color.a <= 0.0f) return;
         if (sprite == "vignette" && degrees == 0.0f) {
             vignette.draw(rect, color, lastScreen);
@@ -634,11 +649,13 @@ struct GlRenderer::Impl {
         if (!texts.ready() || d.text.empty() || d.color.a <= 0.0f) return;
         int column = std::clamp(d.align, 0, 8) % 3;
         int size = static_cast<int>(std::lround(d.fontSize));
-        const TextCache::Entry* entry = texts.get(d.text, size, static_cast<int>(d.rect.z), column, frame, d.handwriting);
+        const TextCache::Entry* entry =
+            texts.get(d.text, size, static_cast<int>(d.rect.z), column, frame, d.handwriting);
         if (!entry) return;
         glm::vec4 at = placeText(d.rect, d.align, {entry->width, entry->height});
         if (d.backing.a > 0.0f) {
-            glm::vec4 box(at.x - d.backingPad.x, at.y - d.backingPad.y, at.z + 2.0f * d.backingPad.x, at.w + 2.0f * d.backingPad.y);
+            glm::vec4 box(at.x - d.backingPad.x, at.y - d.backingPad.y, at.z + 2.0f * d.backingPad.x,
+                          at.w + 2.0f * d.backingPad.y);
             drawSprite(box, pivotPoint(d), d.rotation, d.backing, "");
         }
         drawQuad(at, pivotPoint(d), d.rotation, d.color, entry->texture);
@@ -677,7 +694,8 @@ struct GlRenderer::Impl {
         // GL's rows run bottom up, an image's top down; blending leaves alpha meaningless here.
         for (int y = 0; y < h; ++y) {
             auto* row = static_cast<uint8_t*>(image->pixels) + y * image->pitch;
-            std::memcpy(row, &pixels[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4], static_cast<size_t>(w) * 4);
+            std::memcpy(row, &pixels[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4],
+                        static_cast<size_t>(w) * 4);
             for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
         }
         bool saved = IMG_SavePNG(image, path.c_str()) == 0;
@@ -698,37 +716,23 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const GlRendererDef& def, std::st
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
-void GlRenderer::render(const RenderView& view) {
-    impl_->render(view);
-}
+void GlRenderer::render(const RenderView& view) { impl_->render(view); }
 
-bool GlRenderer::screenshot(const std::string& path, std::string& error) {
-    return impl_->screenshot(path, error);
-}
+bool GlRenderer::screenshot(const std::string& path, std::string& error) { return impl_->screenshot(path, error); }
 
-void GlRenderer::drawOver(const std::vector<UiDraw>& ui) {
-    impl_->drawOver(ui);
-}
+void GlRenderer::drawOver(const std::vector<UiDraw>& ui) { impl_->drawOver(ui); }
 
 void GlRenderer::setStaticBatching(bool on) {
     impl_->batching = on;
     if (!on) impl_->statics.clear();
 }
 
-void GlRenderer::finish() {
-    glFinish();
-}
+void GlRenderer::finish() { glFinish(); }
 
-void GlRenderer::setScreenShake(glm::vec2 pixels) {
-    impl_->screenShake = pixels;
-}
+void GlRenderer::setScreenShake(glm::vec2 pixels) { impl_->screenShake = pixels; }
 
-bool GlRenderer::hasFont() const {
-    return impl_->texts.ready();
-}
+bool GlRenderer::hasFont() const { return impl_->texts.ready(); }
 
-const GlRenderer::Stats& GlRenderer::lastFrame() const {
-    return impl_->stats;
-}
+const GlRenderer::Stats& GlRenderer::lastFrame() const { return impl_->stats; }
 
 } // namespace gk

@@ -26,9 +26,9 @@
 namespace gk {
 
 struct GlRendererDef {
-    std::string fontPath;                         // TTF for texts; empty: DejaVu Sans from the system
-    std::string textureFolder = "data/textures";  // NAME.png for texture names not generated
-    std::function<void(const std::string&)> log;  // warnings, each once; default: stderr
+    std::string fontPath;                        // TTF for texts; empty: DejaVu Sans from the system
+    std::string textureFolder = "data/textures"; // NAME.png for texture names not generated
+    std::function<void(const std::string&)> log; // warnings, each once; default: stderr
 };
 
 class GlRenderer final : public Renderer {

@@ -179,13 +179,13 @@ MeshData quadMesh() {
 MeshData buildMesh(MeshKind kind, MeshDetail detail) {
     Cuts cuts = detail == MeshDetail::Coarse ? kCoarse : kFine;
     switch (kind) {
-    case MeshKind::Box: return box();
-    case MeshKind::Sphere: return roundBody(0.0f, cuts);
-    case MeshKind::Capsule: return roundBody(0.5f, cuts);
-    case MeshKind::Cylinder: return cylinder(cuts);
-    case MeshKind::Cone: return cone(cuts);
-    case MeshKind::Plane: return plane();
-    case MeshKind::Quad: return quadMesh();
+        case MeshKind::Box: return box();
+        case MeshKind::Sphere: return roundBody(0.0f, cuts);
+        case MeshKind::Capsule: return roundBody(0.5f, cuts);
+        case MeshKind::Cylinder: return cylinder(cuts);
+        case MeshKind::Cone: return cone(cuts);
+        case MeshKind::Plane: return plane();
+        case MeshKind::Quad: return quadMesh();
     }
     return box();
 }
@@ -227,13 +227,9 @@ void MeshCache::upload() {
     glBindVertexArray(0);
 }
 
-void MeshCache::bind(MeshKind kind, MeshDetail detail) const {
-    glBindVertexArray(meshes_[slot(kind, detail)].vao);
-}
+void MeshCache::bind(MeshKind kind, MeshDetail detail) const { glBindVertexArray(meshes_[slot(kind, detail)].vao); }
 
-GLsizei MeshCache::indexCount(MeshKind kind, MeshDetail detail) const {
-    return meshes_[slot(kind, detail)].count;
-}
+GLsizei MeshCache::indexCount(MeshKind kind, MeshDetail detail) const { return meshes_[slot(kind, detail)].count; }
 
 size_t MeshCache::slot(MeshKind kind, MeshDetail detail) {
     return static_cast<size_t>(kind) + (detail == MeshDetail::Coarse ? kMeshKinds : 0);

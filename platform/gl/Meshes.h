@@ -22,11 +22,11 @@
 namespace gk {
 
 constexpr int kMeshKinds = 7;
-constexpr int kVertexFloats = 8;  // position xyz, normal xyz, uv
+constexpr int kVertexFloats = 8; // position xyz, normal xyz, uv
 
 struct MeshData {
-    std::vector<float> vertices;    // kVertexFloats per vertex
-    std::vector<uint16_t> indices;  // three per triangle
+    std::vector<float> vertices;   // kVertexFloats per vertex
+    std::vector<uint16_t> indices; // three per triangle
 };
 
 // Round meshes come in two cuts: the fine one, and a coarse one for those a few pixels across,
@@ -43,7 +43,7 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
 
-    void upload();  // needs a current context
+    void upload(); // needs a current context
     void bind(MeshKind kind, MeshDetail detail) const;
     GLsizei indexCount(MeshKind kind, MeshDetail detail) const;
 
@@ -56,7 +56,7 @@ private:
     };
     static size_t slot(MeshKind kind, MeshDetail detail);
 
-    std::array<Gpu, 2 * kMeshKinds> meshes_{};  // fine, then coarse
+    std::array<Gpu, 2 * kMeshKinds> meshes_{}; // fine, then coarse
 };
 
 } // namespace gk

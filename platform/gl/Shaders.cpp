@@ -292,7 +292,8 @@ std::string shaderSource(const char* body, bool es, const std::string& defines) 
 int MeshVariant::index() const {
     int lamps = std::clamp(pointLights, 0, kMaxPointLights);
     int spots = std::clamp(spotLights, 0, kMaxSpotLights);
-    return ((((specular ? 1 : 0) * 2 + (fogPerPixel ? 1 : 0)) * (kMaxPointLights + 1) + lamps) * (kMaxSpotLights + 1)) + spots;
+    return ((((specular ? 1 : 0) * 2 + (fogPerPixel ? 1 : 0)) * (kMaxPointLights + 1) + lamps) * (kMaxSpotLights + 1)) +
+           spots;
 }
 
 bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::string& error) {

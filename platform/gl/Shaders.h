@@ -23,10 +23,10 @@ constexpr GLuint kEmissionAttribute = 4;
 // uniform says, and a lamp loop with a uniform count cost a third of the village frame on
 // llvmpipe even where no lamp reached.
 struct MeshVariant {
-    bool specular = true;     // highlights; default on
-    bool fogPerPixel = true;  // fog per pixel, else per vertex; default per pixel
-    int pointLights = 0;      // lamps shading the draw, 0..kMaxPointLights; default none
-    int spotLights = 0;       // spots (the torch) shading the draw, 0..kMaxSpotLights; default none
+    bool specular = true;    // highlights; default on
+    bool fogPerPixel = true; // fog per pixel, else per vertex; default per pixel
+    int pointLights = 0;     // lamps shading the draw, 0..kMaxPointLights; default none
+    int spotLights = 0;      // spots (the torch) shading the draw, 0..kMaxSpotLights; default none
 
     // Its slot among all the variants, 0..kMeshVariants-1.
     int index() const;
@@ -42,9 +42,9 @@ struct MeshProgram {
     GLint spotPositionRange = -1, spotDirectionCos = -1, spotColor = -1, spotShape = -1;
     GLint fogMode = -1, fogColor = -1, fogParams = -1;
     GLint exposure = -1;
-    int pointLights = 0;                // the variant's lamps, as many as it reads
-    int spotLights = 0;                 // the variant's spots, as many as it reads
-    std::uint64_t cameraPass = 0;       // the camera pass its per-camera uniforms were set for
+    int pointLights = 0;          // the variant's lamps, as many as it reads
+    int spotLights = 0;           // the variant's spots, as many as it reads
+    std::uint64_t cameraPass = 0; // the camera pass its per-camera uniforms were set for
 };
 
 // Glowing and see-through sprites (fire, smoke, sparks): lit once per draw on the CPU at the
@@ -55,7 +55,7 @@ struct SpriteProgram {
     GLuint id = 0;
     GLint model = -1, viewProjection = -1, cameraPosition = -1, texture = -1;
     GLint light = -1, fogMode = -1, fogColor = -1, fogParams = -1, exposure = -1;
-    std::uint64_t cameraPass = 0;  // the camera pass its per-camera uniforms were set for
+    std::uint64_t cameraPass = 0; // the camera pass its per-camera uniforms were set for
 };
 
 struct UiProgram {

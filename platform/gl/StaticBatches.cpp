@@ -11,7 +11,7 @@ namespace gk {
 
 namespace {
 
-constexpr int kMaxTilesPerAxis = 64;  // a plane kilometres wide still makes a bounded batch
+constexpr int kMaxTilesPerAxis = 64; // a plane kilometres wide still makes a bounded batch
 
 bool bakeable(const MeshDraw& d) {
     int kind = static_cast<int>(d.mesh);
@@ -168,7 +168,8 @@ void StaticBatches::rebuild(std::int64_t key, Batch& batch) {
     // Grouped by texture, so each texture is one draw.
     orderScratch_.clear();
     for (std::uint32_t id : batch.members) orderScratch_.emplace_back(&members_[id].draw.material.texture, id);
-    std::stable_sort(orderScratch_.begin(), orderScratch_.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    std::stable_sort(orderScratch_.begin(), orderScratch_.end(),
+                     [](const auto& a, const auto& b) { return *a.first < *b.first; });
     for (const auto& [texture, id] : orderScratch_) {
         if (batch.ranges.empty() || batch.ranges.back().texture != *texture)
             batch.ranges.push_back(Range{*texture, static_cast<std::uint32_t>(batch.indices.size()), 0});
@@ -201,8 +202,9 @@ void StaticBatches::append(Batch& batch, const MeshDraw& draw, const glm::mat4& 
         glm::vec3 n = normals * glm::vec3(in[3], in[4], in[5]);
         float length = glm::length(n);
         if (length > 0.0f) n /= length;
-        batch.vertices.insert(batch.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, in[6], in[7], m.color.r, m.color.g,
-                                                     m.color.b, m.color.a, m.emission.r, m.emission.g, m.emission.b, worldUv});
+        batch.vertices.insert(batch.vertices.end(),
+                              {p.x, p.y, p.z, n.x, n.y, n.z, in[6], in[7], m.color.r, m.color.g, m.color.b, m.color.a,
+                               m.emission.r, m.emission.g, m.emission.b, worldUv});
     }
     // Baked into world space, a mirrored mesh's triangles must be turned back over.
     bool flip = mirrored(world);

@@ -19,26 +19,26 @@
 
 namespace gk {
 
-constexpr float kBatchCellSize = 12.0f;   // metres, the side of a batch's square in x-z
-constexpr float kTileSize = 4.0f;         // metres, the longest side of a tile cut from a large mesh
-constexpr int kSettleFrames = 30;         // frames a mesh that moved stands still before it is baked
-constexpr int kBatchVertexFloats = 16;    // position, normal, uv, colour rgba, emission rgb, world-uv flag
+constexpr float kBatchCellSize = 12.0f; // metres, the side of a batch's square in x-z
+constexpr float kTileSize = 4.0f;       // metres, the longest side of a tile cut from a large mesh
+constexpr int kSettleFrames = 30;       // frames a mesh that moved stands still before it is baked
+constexpr int kBatchVertexFloats = 16;  // position, normal, uv, colour rgba, emission rgb, world-uv flag
 
 class StaticBatches {
 public:
     struct Range {
-        std::string texture;  // one texture per range
-        std::uint32_t first = 0;   // first index
-        std::uint32_t count = 0;   // indices
+        std::string texture;     // one texture per range
+        std::uint32_t first = 0; // first index
+        std::uint32_t count = 0; // indices
     };
     struct Batch {
-        std::vector<float> vertices;       // kBatchVertexFloats per vertex, world space
+        std::vector<float> vertices; // kBatchVertexFloats per vertex, world space
         std::vector<std::uint32_t> indices;
-        std::vector<Range> ranges;         // by texture name
-        glm::vec3 centre{0.0f};            // of the box round the vertices
+        std::vector<Range> ranges; // by texture name
+        glm::vec3 centre{0.0f};    // of the box round the vertices
         float radius = 0.0f;
-        std::uint64_t version = 0;         // changes at every rebuild
-        std::vector<std::uint32_t> members;  // mesh ids with a tile or more in this cell
+        std::uint64_t version = 0;          // changes at every rebuild
+        std::vector<std::uint32_t> members; // mesh ids with a tile or more in this cell
         bool dirty = false;
     };
 

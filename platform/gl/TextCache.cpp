@@ -10,7 +10,7 @@ namespace gk {
 
 namespace {
 
-constexpr int kKeepFrames = 180;   // about three seconds at 60 frames per second
+constexpr int kKeepFrames = 180; // about three seconds at 60 frames per second
 constexpr int kSweepEvery = 60;
 constexpr int kMaxPixelSize = 512;
 
@@ -18,21 +18,21 @@ constexpr int kMaxPixelSize = 512;
 
 const std::vector<std::string>& fontSearchPaths() {
     static const std::vector<std::string> paths = {
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",  // Debian, Ubuntu
-        "/usr/share/fonts/dejavu/DejaVuSans.ttf",           // Fedora
-        "/usr/share/fonts/TTF/DejaVuSans.ttf",              // Arch
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", // Debian, Ubuntu
+        "/usr/share/fonts/dejavu/DejaVuSans.ttf",          // Fedora
+        "/usr/share/fonts/TTF/DejaVuSans.ttf",             // Arch
         "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
         "/usr/local/share/fonts/DejaVuSans.ttf",
         "/usr/X11R6/lib/X11/fonts/TTF/DejaVuSans.ttf",
         "/Library/Fonts/DejaVuSans.ttf",
-        "fonts/DejaVuSans.ttf",                             // beside the game's data
+        "fonts/DejaVuSans.ttf", // beside the game's data
     };
     return paths;
 }
 
 const std::vector<std::string>& handwritingSearchPaths() {
     static const std::vector<std::string> paths = {
-        "/usr/share/fonts/truetype/fifthhorseman/dkg.ttf",  // Debian, Ubuntu
+        "/usr/share/fonts/truetype/fifthhorseman/dkg.ttf", // Debian, Ubuntu
         "fonts/dkg.ttf",                                   // beside the game's data
     };
     return paths;
@@ -76,7 +76,8 @@ bool TextCache::init(const std::string& fontPath, std::string& error) {
     std::error_code ec;
     std::string ignored;
     for (const std::string& p : handwritingSearchPaths())
-        if (handwritingPath_.empty() && std::filesystem::is_regular_file(p, ec) && faces_.add(1, p, ignored)) handwritingPath_ = p;
+        if (handwritingPath_.empty() && std::filesystem::is_regular_file(p, ec) && faces_.add(1, p, ignored))
+            handwritingPath_ = p;
     if (!font(24)) {
         error = "cannot open font " + path + ": " + TTF_GetError() + "; texts are not drawn";
         fontPath_.clear();
@@ -120,7 +121,7 @@ TextCache::Entry TextCache::render(const std::string& text, int pixelSize, int w
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* glyphs = nullptr;
     if (wrap) {
-        TTF_SetFontWrappedAlign(f, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
+        TTF_SetFontWrappedAlign(f, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                    : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                  : TTF_WRAPPED_ALIGN_RIGHT);
         glyphs = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth));

@@ -27,10 +27,10 @@ std::string findFont(const std::string& preferred);
 class TextCache {
 public:
     struct Entry {
-        GLuint texture = 0;    // 0: nothing to draw (an empty text)
-        int width = 0;         // pixels
-        int height = 0;        // pixels
-        int lastUsed = 0;      // frame
+        GLuint texture = 0; // 0: nothing to draw (an empty text)
+        int width = 0;      // pixels
+        int height = 0;     // pixels
+        int lastUsed = 0;   // frame
     };
 
     TextCache() = default;
@@ -59,7 +59,7 @@ private:
         int size;
         int wrap;
         int column;
-        int face;  // 0 print, 1 handwriting
+        int face; // 0 print, 1 handwriting
     };
     struct KeyView {
         std::string_view text;
@@ -83,9 +83,9 @@ private:
     Entry render(const std::string& text, int pixelSize, int wrapWidth, int column, int face);
 
     std::string fontPath_;
-    std::string handwritingPath_;  // "" when not installed: handwriting falls back to print
+    std::string handwritingPath_; // "" when not installed: handwriting falls back to print
     bool ttfStarted_ = false;
-    FontFaces faces_;  // 0 print, 1 handwriting
+    FontFaces faces_; // 0 print, 1 handwriting
     std::map<Key, Entry, Less> entries_;
     int rendered_ = 0;
     int renderedFrame_ = 0;

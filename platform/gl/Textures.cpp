@@ -24,9 +24,7 @@ uint32_t hash(int x, int y, uint32_t seed) {
     return h ^ (h >> 16);
 }
 
-float random01(int x, int y, uint32_t seed) {
-    return static_cast<float>(hash(x, y, seed) & 0xffffu) / 65535.0f;
-}
+float random01(int x, int y, uint32_t seed) { return static_cast<float>(hash(x, y, seed) & 0xffffu) / 65535.0f; }
 
 // Value noise on a lattice that wraps every `periodX` by `periodY` cells, so the texture tiles.
 float latticeNoise(float x, float y, int periodX, int periodY, uint32_t seed) {
@@ -69,9 +67,7 @@ Pixels paint(int size, const std::function<glm::vec4(float u, float v)>& shade) 
     return image;
 }
 
-glm::vec4 opaque(glm::vec3 c) {
-    return {c, 1.0f};
-}
+glm::vec4 opaque(glm::vec3 c) { return {c, 1.0f}; }
 
 Pixels noise() {
     return paint(kSurfaceSize, [](float u, float v) { return opaque(glm::vec3(0.55f + 0.45f * fbm(u, v, 1))); });
@@ -212,7 +208,7 @@ Pixels spinner() {
         float r = glm::length(d) * 2.0f;
         float feather = 2.0f / kSpriteSize;
         float ring = glm::smoothstep(1.0f, 1.0f - feather, r) * glm::smoothstep(0.68f - feather, 0.68f, r);
-        float turn = std::atan2(d.y, d.x) / 6.28318531f + 0.5f;  // 0..1 round the ring
+        float turn = std::atan2(d.y, d.x) / 6.28318531f + 0.5f; // 0..1 round the ring
         float arc = turn < 0.85f ? turn / 0.85f : 0.0f;
         return glm::vec4(1.0f, 1.0f, 1.0f, ring * arc);
     });
@@ -254,7 +250,7 @@ float ringDistance(glm::vec2 p, glm::vec2 centre, float radius, float width) {
 float discDistance(glm::vec2 p, glm::vec2 centre, float radius) { return glm::length(p - centre) - radius; }
 
 struct Layer {
-    float distance;   // negative inside
+    float distance; // negative inside
     glm::vec3 colour;
 };
 
@@ -312,8 +308,12 @@ Pixels lighterIcon() {
 Pixels dynamiteIcon() {
     return icon([](glm::vec2 p) {
         glm::vec3 red(0.82f, 0.12f, 0.1f), band(0.2f, 0.15f, 0.1f);
-        auto stick = [&](float x, float low, float high) { return Layer{segmentDistance(p, {x, low}, {x, high}, 0.1f), red}; };
-        return layered({stick(0.3f, 0.18f, 0.62f), stick(0.7f, 0.18f, 0.62f), stick(0.5f, 0.16f, 0.66f),
+        auto stick = [&](float x, float low, float high) {
+            return Layer{segmentDistance(p, {x, low}, {x, high}, 0.1f), red};
+        };
+        return layered({stick(0.3f, 0.18f, 0.62f),
+                        stick(0.7f, 0.18f, 0.62f),
+                        stick(0.5f, 0.16f, 0.66f),
                         {boxDistance(p, {0.5f, 0.4f}, {0.32f, 0.04f}), band},
                         {segmentDistance(p, {0.5f, 0.72f}, {0.62f, 0.88f}, 0.018f), glm::vec3(0.85f, 0.8f, 0.65f)},
                         {discDistance(p, {0.64f, 0.9f}, 0.04f), glm::vec3(1.0f, 0.8f, 0.2f)}});
@@ -342,11 +342,12 @@ Pixels pliersIcon() {
 // the hint line and the notes count the houses.
 Pixels plate(int digit) {
     // Segments a to g of a seven-segment digit, on the plate's 0..1 square.
-    static const glm::vec2 kEnds[7][2] = {
-        {{0.36f, 0.78f}, {0.64f, 0.78f}}, {{0.66f, 0.76f}, {0.66f, 0.52f}}, {{0.66f, 0.48f}, {0.66f, 0.24f}},
-        {{0.36f, 0.22f}, {0.64f, 0.22f}}, {{0.34f, 0.48f}, {0.34f, 0.24f}}, {{0.34f, 0.76f}, {0.34f, 0.52f}},
-        {{0.36f, 0.5f}, {0.64f, 0.5f}}};
-    static const char* kLit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    static const glm::vec2 kEnds[7][2] = {{{0.36f, 0.78f}, {0.64f, 0.78f}}, {{0.66f, 0.76f}, {0.66f, 0.52f}},
+                                          {{0.66f, 0.48f}, {0.66f, 0.24f}}, {{0.36f, 0.22f}, {0.64f, 0.22f}},
+                                          {{0.34f, 0.48f}, {0.34f, 0.24f}}, {{0.34f, 0.76f}, {0.34f, 0.52f}},
+                                          {{0.36f, 0.5f}, {0.64f, 0.5f}}};
+    static const char* kLit[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                   "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     const char* lit = kLit[std::clamp(digit, 0, 9)];
     // A quad reads its texture with v up, where the sprites run top down.
     return icon([lit](glm::vec2 q) {
@@ -366,9 +367,7 @@ Pixels plate(int digit) {
     });
 }
 
-Pixels white() {
-    return Pixels{1, 1, {255, 255, 255, 255}};
-}
+Pixels white() { return Pixels{1, 1, {255, 255, 255, 255}}; }
 
 struct Generator {
     const char* name;
@@ -383,9 +382,18 @@ const Generator kGenerators[] = {
     {"tiles", tiles},
     {"earth", earth},
     {"asphalt", asphalt},
-    {"grass", [] { return speckled({0.20f, 0.30f, 0.12f}, 12, 0.35f); }},
-    {"dirt", [] { return speckled({0.36f, 0.28f, 0.20f}, 13, 0.3f); }},
-    {"stone", [] { return speckled({0.48f, 0.48f, 0.47f}, 14, 0.25f); }},
+    {"grass",
+     [] {
+         return speckled({0.20f, 0.30f, 0.12f}, 12, 0.35f);
+     }},
+    {"dirt",
+     [] {
+         return speckled({0.36f, 0.28f, 0.20f}, 13, 0.3f);
+     }},
+    {"stone",
+     [] {
+         return speckled({0.48f, 0.48f, 0.47f}, 14, 0.25f);
+     }},
     {"roof", roof},
     {"metal", metal},
     {"circle", [] { return disc(0.0f, 1.0f); }},
@@ -393,12 +401,27 @@ const Generator kGenerators[] = {
     {"puff", puff},
     {"vignette", vignette},
     {"spinner", spinner},
-    {"arrowUp", [] { return arrow({0.0f, 1.0f}); }},
-    {"arrowDown", [] { return arrow({0.0f, -1.0f}); }},
-    {"arrowLeft", [] { return arrow({-1.0f, 0.0f}); }},
-    {"arrowRight", [] { return arrow({1.0f, 0.0f}); }},
+    {"arrowUp",
+     [] {
+         return arrow({0.0f, 1.0f});
+     }},
+    {"arrowDown",
+     [] {
+         return arrow({0.0f, -1.0f});
+     }},
+    {"arrowLeft",
+     [] {
+         return arrow({-1.0f, 0.0f});
+     }},
+    {"arrowRight",
+     [] {
+         return arrow({1.0f, 0.0f});
+     }},
     {"white", white},
-    {"black", [] { return Pixels{1, 1, {0, 0, 0, 255}}; }},
+    {"black",
+     [] {
+         return Pixels{1, 1, {0, 0, 0, 255}};
+     }},
     {"icon-key", keyIcon},
     {"icon-carkey", carKeyIcon},
     {"icon-lighter", lighterIcon},
@@ -439,8 +462,8 @@ Pixels generatePixels(const std::string& name) {
 }
 
 bool isTilingPattern(const std::string& name) {
-    static const char* const patterns[] = {"noise", "wood",  "brick", "plaster", "tiles", "earth",
-                                           "asphalt", "grass", "dirt", "stone", "roof", "metal"};
+    static const char* const patterns[] = {"noise",   "wood",  "brick", "plaster", "tiles", "earth",
+                                           "asphalt", "grass", "dirt",  "stone",   "roof",  "metal"};
     return std::any_of(std::begin(patterns), std::end(patterns), [&](const char* p) { return name == p; });
 }
 
@@ -461,8 +484,10 @@ Pixels meanColour(const Pixels& image) {
         sum[3] += image.rgba[i * 4 + 3];
     }
     double n = static_cast<double>(count);
-    return Pixels{1, 1, {toStored(sum[0] / n), toStored(sum[1] / n), toStored(sum[2] / n),
-                         static_cast<uint8_t>(std::lround(sum[3] / n))}};
+    return Pixels{1,
+                  1,
+                  {toStored(sum[0] / n), toStored(sum[1] / n), toStored(sum[2] / n),
+                   static_cast<uint8_t>(std::lround(sum[3] / n))}};
 }
 
 bool isPlainTextureName(const std::string& name) {
@@ -529,7 +554,8 @@ GLuint TextureCache::load(const std::string& name, bool surface) {
     if (image.width == 0) image = readFile(name, why);
     if (image.width > 0) return uploadTexture(image, surface);
     if (!warned_[name] && log_ && *log_)
-        (*log_)(why.empty() ? "no texture named '" + name + "': drawn untextured" : "texture '" + name + "' " + why + ": drawn untextured");
+        (*log_)(why.empty() ? "no texture named '" + name + "': drawn untextured"
+                            : "texture '" + name + "' " + why + ": drawn untextured");
     warned_[name] = true;
     return white_;
 }
@@ -573,7 +599,8 @@ Pixels readTextureFile(const std::string& path, std::string& why) {
     const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
     Pixels image{rgba->w, rgba->h, std::vector<uint8_t>(rowBytes * static_cast<std::size_t>(rgba->h))};
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) +
+                          static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
         std::copy(row, row + rowBytes, image.rgba.begin() + static_cast<long>(static_cast<std::size_t>(y) * rowBytes));
     }
     SDL_FreeSurface(rgba);

@@ -19,7 +19,7 @@ using RenderLog = std::function<void(const std::string& message)>;
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // rows top first, sRGB-encoded colour, straight alpha
+    std::vector<uint8_t> rgba; // rows top first, sRGB-encoded colour, straight alpha
 };
 
 const std::vector<std::string>& generatedTextureNames();
@@ -52,7 +52,7 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    void init(std::string folder, const RenderLog* log);  // needs a current context
+    void init(std::string folder, const RenderLog* log); // needs a current context
 
     GLuint white() const { return white_; }
     // Surfaces: sampled as linear colour, repeating, mipmapped. The white texture when unknown.

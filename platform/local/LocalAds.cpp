@@ -14,7 +14,8 @@ class LocalAds::Video final : public VideoAd, public std::enable_shared_from_thi
 public:
     enum class State { New, Loading, Loaded, Used };
 
-    Video(LocalAds& ads, std::string unitId, bool rewarded) : ads_(ads), unitId(std::move(unitId)), rewarded(rewarded) {}
+    Video(LocalAds& ads, std::string unitId, bool rewarded)
+        : ads_(ads), unitId(std::move(unitId)), rewarded(rewarded) {}
 
     void load(const AdRequest& request) override { ads_.startLoad(shared_from_this(), request); }
     bool isLoaded() const override { return state == State::Loaded; }
@@ -71,8 +72,8 @@ void LocalAds::deliver(double due, std::function<void()> report) {
 void LocalAds::initialize(const std::string& appId, std::function<void(const std::string& status)> done) {
     std::string status = appId.empty() ? "Missing app id" : "Ready";
     initialized_ = !appId.empty();
-    engine_.log().info("ads: initialise app " + (appId.empty() ? std::string("(none)") : appId) + " in test mode: " +
-                       status);
+    engine_.log().info("ads: initialise app " + (appId.empty() ? std::string("(none)") : appId) +
+                       " in test mode: " + status);
     if (done) deliver(clock(), [done, status] { done(status); });
 }
 
@@ -87,16 +88,16 @@ std::shared_ptr<VideoAd> LocalAds::createInterstitial(const std::string& unitId)
 void LocalAds::startLoad(const std::shared_ptr<Video>& video, const AdRequest& request) {
     if (video->state != Video::State::New) {
         deliver(clock(), toVideo(video, [](Video& v) {
-            if (v.onFailedToLoad) v.onFailedToLoad("A video handle loads once; create a new one");
-        }));
+                    if (v.onFailedToLoad) v.onFailedToLoad("A video handle loads once; create a new one");
+                }));
         return;
     }
     video->state = Video::State::Loading;
     std::string devices;
     for (const auto& d : request.testDevices) devices += (devices.empty() ? "" : ", ") + d;
     engine_.log().info("ads: loading " + std::string(video->rewarded ? "rewarded" : "full-screen") +
-                       " video for unit " + video->unitId + " (test devices: " +
-                       (devices.empty() ? std::string("none") : devices) + ")");
+                       " video for unit " + video->unitId +
+                       " (test devices: " + (devices.empty() ? std::string("none") : devices) + ")");
     // Read on the main loop: settings are not for the worker to touch.
     std::string force = engine_.setting("adsForce");
     double due = clock() + setting("adsLoadSeconds", 0.5);
@@ -107,11 +108,11 @@ void LocalAds::startLoad(const std::shared_ptr<Video>& video, const AdRequest& r
     // Without threads (the web build) the fetch runs on the main loop when its answer is due.
     auto policy = engine_.threads() ? std::launch::async : std::launch::deferred;
     std::shared_future<std::string> fetched = std::async(policy, [force, unit] {
-        if (unit.empty()) return std::string("Invalid unit id");
-        if (force == "nofill") return std::string(kNoFill);
-        if (force == "loadfail") return std::string(kLoadFailed);
-        return std::string();
-    }).share();
+                                                  if (unit.empty()) return std::string("Invalid unit id");
+                                                  if (force == "nofill") return std::string(kNoFill);
+                                                  if (force == "loadfail") return std::string(kLoadFailed);
+                                                  return std::string();
+                                              }).share();
     deliver(due, [weak, fetched] {
         std::string failure = fetched.get();
         auto v = weak.lock();
@@ -129,8 +130,8 @@ void LocalAds::startLoad(const std::shared_ptr<Video>& video, const AdRequest& r
 void LocalAds::startShow(const std::shared_ptr<Video>& video) {
     auto fail = [&](std::string message) {
         deliver(clock(), toVideo(video, [message](Video& v) {
-            if (v.onFailedToShow) v.onFailedToShow(message);
-        }));
+                    if (v.onFailedToShow) v.onFailedToShow(message);
+                }));
     };
     if (!video->isLoaded()) return fail(kNotReady);
     if (playing_) return fail(kBusy);
@@ -138,14 +139,15 @@ void LocalAds::startShow(const std::shared_ptr<Video>& video) {
     if (engine_.setting("adsForce") == "showfail") return fail(kShowFailed);
     playing_ = video;
     elapsed_ = 0.0f;
-    length_ = static_cast<float>(video->rewarded ? setting("adsVideoSeconds", 15.0) : setting("adsInterstitialSeconds", 5.0));
+    length_ =
+        static_cast<float>(video->rewarded ? setting("adsVideoSeconds", 15.0) : setting("adsInterstitialSeconds", 5.0));
     rewardSent_ = false;
     audioWasPaused_ = engine_.audio().paused();
     engine_.audio().setPaused(true);
     engine_.log().info("ads: playing video of unit " + video->unitId);
     deliver(clock(), toVideo(video, [](Video& v) {
-        if (v.onOpening) v.onOpening();
-    }));
+                if (v.onOpening) v.onOpening();
+            }));
 }
 
 void LocalAds::frame(float seconds, const std::vector<PointerChange>& pointers) {
@@ -156,8 +158,8 @@ void LocalAds::frame(float seconds, const std::vector<PointerChange>& pointers) 
         rewardSent_ = true;
         engine_.log().info("ads: video of unit " + playing_->unitId + " played to the end");
         deliver(clock(), toVideo(playing_, [](Video& v) {
-            if (v.onUserEarnedReward) v.onUserEarnedReward(AdReward{});
-        }));
+                    if (v.onUserEarnedReward) v.onUserEarnedReward(AdReward{});
+                }));
     }
     glm::vec4 b = closeButton(engine_.input().screenSize());
     for (const PointerChange& p : pointers) {
@@ -175,8 +177,8 @@ void LocalAds::close() {
     engine_.audio().setPaused(audioWasPaused_);
     engine_.log().info(std::string("ads: video closed ") + (elapsed_ >= length_ ? "at its end" : "early"));
     deliver(clock(), toVideo(video, [](Video& v) {
-        if (v.onClosed) v.onClosed();
-    }));
+                if (v.onClosed) v.onClosed();
+            }));
 }
 
 float LocalAds::secondsLeft() const { return playing_ ? std::max(0.0f, length_ - elapsed_) : 0.0f; }
@@ -226,7 +228,8 @@ void LocalAds::draw(RenderView& view) const {
     for (int h = 0; h < 7; ++h) {
         float w = s.x * 0.11f, x = s.x * (0.03f + h * 0.14f), hgt = s.y * (0.16f + 0.04f * ((h * 5) % 3));
         ui.push_back(rect({x, s.y * 0.3f, w, hgt}, {0.035f, 0.035f, 0.045f, 1}));
-        UiDraw roof = rect({x + w * 0.15f, s.y * 0.3f + hgt - w * 0.35f, w * 0.7f, w * 0.7f}, {0.035f, 0.035f, 0.045f, 1});
+        UiDraw roof =
+            rect({x + w * 0.15f, s.y * 0.3f + hgt - w * 0.35f, w * 0.7f, w * 0.7f}, {0.035f, 0.035f, 0.045f, 1});
         roof.rotation = 45.0f;
         ui.push_back(roof);
         bool lit = std::fmod(t * 1.3f + h * 0.77f, 3.0f) > 0.6f;
@@ -235,8 +238,8 @@ void LocalAds::draw(RenderView& view) const {
     }
     float eyes = std::clamp(t - 2.0f, 0.0f, 1.0f);
     for (int e = 0; e < 2; ++e)
-        ui.push_back(rect({s.x * (0.47f + e * 0.04f), s.y * 0.2f, s.y * 0.03f, s.y * 0.03f * eyes}, {0.9f, 0.08f, 0.05f, 1},
-                          "circle"));
+        ui.push_back(rect({s.x * (0.47f + e * 0.04f), s.y * 0.2f, s.y * 0.03f, s.y * 0.03f * eyes},
+                          {0.9f, 0.08f, 0.05f, 1}, "circle"));
     ui.push_back(text({0, s.y * 0.5f, s.x, s.y * 0.18f}, "GORRAK", s.y * 0.14f, {0.85f, 0.1f, 0.06f, 1}));
     ui.push_back(text({0, s.y * 0.42f, s.x, s.y * 0.08f}, "Escape the village before it finds you", s.y * 0.04f,
                       {0.9f, 0.88f, 0.84f, 1}));
@@ -249,7 +252,8 @@ void LocalAds::draw(RenderView& view) const {
     ui.push_back(rect({0, 0, s.x, 6}, {0.2f, 0.2f, 0.2f, 1}));
     ui.push_back(rect({0, 0, s.x * progress, 6}, {0.95f, 0.75f, 0.2f, 1}));
     if (!played()) {
-        std::string count = (playing_->rewarded ? "Reward in " : "") + std::to_string(static_cast<int>(std::ceil(secondsLeft()))) + " s";
+        std::string count = (playing_->rewarded ? "Reward in " : "") +
+                            std::to_string(static_cast<int>(std::ceil(secondsLeft()))) + " s";
         ui.push_back(rect({24, s.y - 80, 250, 56}, {0, 0, 0, 0.6f}));
         ui.push_back(text({24, s.y - 80, 250, 56}, count, 30, {1, 1, 1, 1}));
     }

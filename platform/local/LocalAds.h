@@ -40,7 +40,7 @@ public:
     void draw(RenderView& view) const override;
 
     // The playing video, for the scenario commands and tests.
-    bool played() const { return playing_ && elapsed_ >= length_; }  // ran to its end
+    bool played() const { return playing_ && elapsed_ >= length_; } // ran to its end
     float secondsLeft() const;
     // The close button, screen pixels (x, y, width, height), for a screen of `screen`.
     static glm::vec4 closeButton(glm::ivec2 screen);
@@ -71,12 +71,12 @@ private:
     Engine& engine_;
     bool iosPause_ = false;
     bool initialized_ = false;
-    std::shared_ptr<Video> playing_;  // the video over the game, null when none
-    float elapsed_ = 0.0f;            // seconds it has played
-    float length_ = 0.0f;             // its length, seconds
+    std::shared_ptr<Video> playing_; // the video over the game, null when none
+    float elapsed_ = 0.0f;           // seconds it has played
+    float length_ = 0.0f;            // its length, seconds
     bool rewardSent_ = false;
     double coveredSeconds_ = 0.0;
-    bool audioWasPaused_ = false;     // the game's own pause, put back on close
+    bool audioWasPaused_ = false; // the game's own pause, put back on close
 };
 
 } // namespace gk

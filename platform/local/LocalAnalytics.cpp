@@ -29,17 +29,19 @@ void LocalAnalytics::logEvent(const std::string& name) {
 // whatever it names, and a FIFO would hang the game on the open.
 int LocalAnalytics::openLog() {
     int fd = ::open(path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    struct stat st{};
+    struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
     if (fd >= 0) ::close(fd);
     // Said once: every milestone would say it again.
-    if (!warned_) log_.warning("analytics: cannot append to " + path() + " (not a regular file of the save folder, or no permission)");
+    if (!warned_)
+        log_.warning("analytics: cannot append to " + path() +
+                     " (not a regular file of the save folder, or no permission)");
     warned_ = true;
     return -1;
 }
 
 void LocalAnalytics::checkDependencies(std::function<void(const std::string& status)> done) {
-    struct stat st{};
+    struct stat st {};
     bool ok = saveDir_.empty() || (::stat(saveDir_.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
     done(ok ? "Available" : "UnavailableMissing");
 }

@@ -24,7 +24,7 @@ private:
 
     std::string saveDir_;
     Log& log_;
-    bool warned_ = false;  // the file could not be written, and the log has been told
+    bool warned_ = false; // the file could not be written, and the log has been told
 };
 
 } // namespace gk

@@ -24,15 +24,15 @@ namespace {
 
 static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices are handed over as float triples");
 
-constexpr int kMaxGridCells = 2048;            // per side of the voxel grid
-constexpr float kMinRegionArea = 2.0f;         // m²; isolated patches smaller than this are dropped
-constexpr float kMergeRegionArea = 16.0f;      // m²; regions smaller than this merge into neighbours
-constexpr float kMaxEdgeLength = 12.0f;        // m; longest polygon border edge
+constexpr int kMaxGridCells = 2048;             // per side of the voxel grid
+constexpr float kMinRegionArea = 2.0f;          // m²; isolated patches smaller than this are dropped
+constexpr float kMergeRegionArea = 16.0f;       // m²; regions smaller than this merge into neighbours
+constexpr float kMaxEdgeLength = 12.0f;         // m; longest polygon border edge
 constexpr float kMaxSimplificationError = 1.3f; // cells; contour deviation from the voxel border
-constexpr int kMaxVertsPerPoly = 6;            // Detour allows up to 6
-constexpr float kDetailSampleCells = 6.0f;     // detail height samples every this many cells
-constexpr float kDetailMaxErrorCells = 1.0f;   // detail surface deviation, in cell heights
-constexpr unsigned short kWalkFlag = 1;        // Detour's default filter needs a non-zero flag
+constexpr int kMaxVertsPerPoly = 6;             // Detour allows up to 6
+constexpr float kDetailSampleCells = 6.0f;      // detail height samples every this many cells
+constexpr float kDetailMaxErrorCells = 1.0f;    // detail surface deviation, in cell heights
+constexpr unsigned short kWalkFlag = 1;         // Detour's default filter needs a non-zero flag
 
 // Keeps Recast's error messages so a failed step can say why.
 class BuildContext final : public rcContext {
@@ -49,11 +49,21 @@ private:
     std::string lastError_;
 };
 
-struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContoursFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct HeightfieldFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursFree {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshFree {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailFree {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 using Heightfield = std::unique_ptr<rcHeightfield, HeightfieldFree>;
 using Compact = std::unique_ptr<rcCompactHeightfield, CompactFree>;
@@ -68,8 +78,7 @@ int cellsAtLeast(float metres, float cell) { return static_cast<int>(std::ceil(m
 int cellsAtMost(float metres, float cell) { return static_cast<int>(std::floor(metres / cell + 1e-4f)); }
 
 bool checkSettings(const NavBuildSettings& s, std::string& error) {
-    const float all[] = {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb,
-                         s.agentMaxSlope};
+    const float all[] = {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope};
     for (float v : all) {
         if (!finite(v)) return error = "nav settings hold a value that is not a number", false;
     }
@@ -88,16 +97,16 @@ bool checkGeometry(const NavGeometry& g, std::string& error) {
     if (g.vertices.empty() || g.indices.empty())
         return error = "nav geometry is empty: nothing to build a mesh from", false;
     if (g.indices.size() % 3 != 0)
-        return error = "nav geometry has " + std::to_string(g.indices.size()) +
-                       " indices, not a whole number of triangles", false;
+        return error =
+                   "nav geometry has " + std::to_string(g.indices.size()) + " indices, not a whole number of triangles",
+               false;
     constexpr auto kIntMax = static_cast<std::size_t>(std::numeric_limits<int>::max());
-    if (g.vertices.size() > kIntMax || g.indices.size() > kIntMax)
-        return error = "nav geometry is too large", false;
+    if (g.vertices.size() > kIntMax || g.indices.size() > kIntMax) return error = "nav geometry is too large", false;
     for (std::size_t i = 0; i < g.indices.size(); ++i) {
         if (g.indices[i] >= g.vertices.size())
             return error = "nav geometry triangle " + std::to_string(i / 3) + " uses vertex " +
-                           std::to_string(g.indices[i]) + " but there are only " +
-                           std::to_string(g.vertices.size()), false;
+                           std::to_string(g.indices[i]) + " but there are only " + std::to_string(g.vertices.size()),
+                   false;
     }
     for (std::size_t i = 0; i < g.vertices.size(); ++i) {
         const glm::vec3& v = g.vertices[i];
@@ -129,9 +138,10 @@ rcConfig makeConfig(const NavGeometry& g, const NavBuildSettings& s) {
 
 bool checkGrid(const rcConfig& cfg, std::string& error) {
     if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
-        return error = "nav geometry spans " + std::to_string(cfg.width) + " x " +
-                       std::to_string(cfg.height) + " cells, more than one tile's " +
-                       std::to_string(kMaxGridCells) + " a side; use a larger cell size", false;
+        return error = "nav geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                       " cells, more than one tile's " + std::to_string(kMaxGridCells) +
+                       " a side; use a larger cell size",
+               false;
     if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT))
         return error = "nav geometry is too tall for the cell height", false;
     if (cfg.width < 1 || cfg.height < 1)
@@ -145,8 +155,7 @@ std::vector<unsigned char> markWalkable(const NavGeometry& g, float maxSlopeDegr
     std::vector<unsigned char> areas(g.indices.size() / 3, RC_NULL_AREA);
     for (std::size_t t = 0; t < areas.size(); ++t) {
         const glm::vec3& a = g.vertices[g.indices[3 * t]];
-        const glm::vec3 n = glm::cross(g.vertices[g.indices[3 * t + 1]] - a,
-                                       g.vertices[g.indices[3 * t + 2]] - a);
+        const glm::vec3 n = glm::cross(g.vertices[g.indices[3 * t + 1]] - a, g.vertices[g.indices[3 * t + 2]] - a);
         const float len = glm::length(n);
         if (len > 0.0f && std::fabs(n.y) / len >= minUp) areas[t] = RC_WALKABLE_AREA;
     }
@@ -170,13 +179,11 @@ bool fail(std::string& error, const std::string& what, const BuildContext& ctx) 
 Heightfield rasterize(BuildContext& ctx, const NavGeometry& g, const rcConfig& cfg,
                       const std::vector<unsigned char>& areas) {
     Heightfield hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
-                                    cfg.ch))
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return nullptr;
     const std::vector<int> tris(g.indices.begin(), g.indices.end());
-    if (!rcRasterizeTriangles(&ctx, &g.vertices[0].x, static_cast<int>(g.vertices.size()),
-                              tris.data(), areas.data(), static_cast<int>(areas.size()), *hf,
-                              cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, &g.vertices[0].x, static_cast<int>(g.vertices.size()), tris.data(), areas.data(),
+                              static_cast<int>(areas.size()), *hf, cfg.walkableClimb))
         return nullptr;
     // No ledge filter: the erosion by the agent radius already keeps agents off drops, and its
     // steepness test would cap ramps at atan(climb / two cells), 37 degrees at the defaults,
@@ -189,16 +196,15 @@ Heightfield rasterize(BuildContext& ctx, const NavGeometry& g, const rcConfig& c
 // Open space, shrunk by the agent radius and split into regions.
 Compact partition(BuildContext& ctx, rcHeightfield& hf, const rcConfig& cfg) {
     Compact chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, hf, *chf))
-        return nullptr;
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, hf, *chf)) return nullptr;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
     if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
     return chf;
 }
 
-bool createTile(const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh,
-                const NavBuildSettings& s, DetourTileData& out) {
+bool createTile(const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const NavBuildSettings& s,
+                DetourTileData& out) {
     std::vector<unsigned short> flags(static_cast<std::size_t>(pmesh.npolys), 0);
     for (int i = 0; i < pmesh.npolys; ++i) {
         if (pmesh.areas[i] == RC_WALKABLE_AREA) flags[static_cast<std::size_t>(i)] = kWalkFlag;
@@ -236,14 +242,14 @@ Compact voxelise(BuildContext& ctx, const NavGeometry& g, const rcConfig& cfg,
                  const std::vector<unsigned char>& areas) {
     Heightfield hf = rasterize(ctx, g, cfg, areas);
     if (!hf) return nullptr;
-    return partition(ctx, *hf, cfg);  // hf, the largest intermediate, is freed on return
+    return partition(ctx, *hf, cfg); // hf, the largest intermediate, is freed on return
 }
 
-const char* const kNothingFits = "nothing walkable: no floor is wide, flat and open enough for "
-                                 "the agent";
+const char* const kNothingFits =
+    "nothing walkable: no floor is wide, flat and open enough for "
+    "the agent";
 
-PolyMesh buildPolygons(BuildContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
-                       std::string& error) {
+PolyMesh buildPolygons(BuildContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg, std::string& error) {
     Contours cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
         return fail(error, "nav mesh contour building failed", ctx), nullptr;
@@ -254,27 +260,26 @@ PolyMesh buildPolygons(BuildContext& ctx, rcCompactHeightfield& chf, const rcCon
     if (pmesh->npolys == 0) return error = kNothingFits, nullptr;
     if (pmesh->nverts >= 0xffff)
         return error = "nav mesh has " + std::to_string(pmesh->nverts) +
-                       " vertices, more than one tile holds; use a larger cell size", nullptr;
+                       " vertices, more than one tile holds; use a larger cell size",
+               nullptr;
     return pmesh;
 }
 
-bool polygonise(BuildContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
-                const NavBuildSettings& s, DetourTileData& out, std::string& error) {
+bool polygonise(BuildContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg, const NavBuildSettings& s,
+                DetourTileData& out, std::string& error) {
     PolyMesh pmesh = buildPolygons(ctx, chf, cfg, error);
     if (!pmesh) return false;
     Detail dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, chf, cfg.detailSampleDist,
-                                         cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return fail(error, "nav mesh detail building failed", ctx);
-    if (!createTile(*pmesh, *dmesh, s, out))
-        return fail(error, "nav mesh tile creation failed", ctx);
+    if (!createTile(*pmesh, *dmesh, s, out)) return fail(error, "nav mesh tile creation failed", ctx);
     return true;
 }
 
 } // namespace
 
-bool buildDetourTile(const NavGeometry& geometry, const NavBuildSettings& settings,
-                     DetourTileData& out, std::string& error) {
+bool buildDetourTile(const NavGeometry& geometry, const NavBuildSettings& settings, DetourTileData& out,
+                     std::string& error) {
     out = DetourTileData{};
     if (!checkSettings(settings, error) || !checkGeometry(geometry, error)) return false;
     const rcConfig cfg = makeConfig(geometry, settings);

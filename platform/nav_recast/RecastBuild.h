@@ -14,14 +14,14 @@ struct DetourFree {
 };
 
 struct DetourTileData {
-    std::unique_ptr<unsigned char, DetourFree> bytes;  // dtCreateNavMeshData output; default null
-    int size = 0;                                      // bytes; default 0
-    int polyCount = 0;                                 // polygons in the tile; default 0
+    std::unique_ptr<unsigned char, DetourFree> bytes; // dtCreateNavMeshData output; default null
+    int size = 0;                                     // bytes; default 0
+    int polyCount = 0;                                // polygons in the tile; default 0
 };
 
 // Checks the input, voxelises it with the settings and builds one Detour tile covering the whole
 // soup. False with `error` filled when the input is bad or nothing walkable remains.
-bool buildDetourTile(const NavGeometry& geometry, const NavBuildSettings& settings,
-                     DetourTileData& out, std::string& error);
+bool buildDetourTile(const NavGeometry& geometry, const NavBuildSettings& settings, DetourTileData& out,
+                     std::string& error);
 
 } // namespace gk::nav

@@ -2,8 +2,8 @@
 
 #include "platform/nav_recast/RecastBuild.h"
 
-#include <DetourNavMesh.h>
 #include <DetourAlloc.h>
+#include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
@@ -15,35 +15,36 @@
 namespace gk {
 namespace {
 
-constexpr int kMinNodes = 64;       // search nodes for the smallest meshes
-constexpr int kMaxNodes = 65535;    // Detour's node pool indexes nodes with 16 bits
-constexpr float kMinSnapRadius = 1.0f;  // m; see findPath() in RecastNav.h
+constexpr int kMinNodes = 64;          // search nodes for the smallest meshes
+constexpr int kMaxNodes = 65535;       // Detour's node pool indexes nodes with 16 bits
+constexpr float kMinSnapRadius = 1.0f; // m; see findPath() in RecastNav.h
 
-struct NavMeshFree { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
-struct QueryFree { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
+struct NavMeshFree {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+};
+struct QueryFree {
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
 
 class RecastNav final : public NavBackend {
 public:
-    bool build(const NavGeometry& geometry, const NavBuildSettings& settings,
-               std::string& error) override;
+    bool build(const NavGeometry& geometry, const NavBuildSettings& settings, std::string& error) override;
     bool ready() const override { return query_ != nullptr; }
     std::vector<std::uint8_t> save() const override;
     bool load(const std::vector<std::uint8_t>& bytes, const NavBuildSettings& settings, std::string& error) override;
     bool nearestPoint(const glm::vec3& point, float radius, glm::vec3& out) const override;
-    bool findPath(const glm::vec3& start, const glm::vec3& end,
-                  std::vector<glm::vec3>& corners) const override;
+    bool findPath(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& corners) const override;
 
 private:
     void clear();
     bool adopt(nav::DetourTileData& tile, std::string& error);
-    bool snap(const glm::vec3& point, float radius, float vertical, dtPolyRef& ref,
-              glm::vec3& out) const;
+    bool snap(const glm::vec3& point, float radius, float vertical, dtPolyRef& ref, glm::vec3& out) const;
 
     std::unique_ptr<dtNavMesh, NavMeshFree> mesh_;
-    std::unique_ptr<dtNavMeshQuery, QueryFree> query_;  // null while not ready; uses mesh_
+    std::unique_ptr<dtNavMeshQuery, QueryFree> query_; // null while not ready; uses mesh_
     dtQueryFilter filter_;
-    float agentHeight_ = 0.0f;  // m; vertical reach of snapping
-    float snapRadius_ = 0.0f;   // m; horizontal reach of findPath's snapping
+    float agentHeight_ = 0.0f; // m; vertical reach of snapping
+    float snapRadius_ = 0.0f;  // m; horizontal reach of findPath's snapping
     // Scratch for findPath, sized at build time so queries do not allocate.
     mutable std::vector<dtPolyRef> polys_;
     mutable std::vector<float> straight_;
@@ -56,9 +57,8 @@ void RecastNav::clear() {
     straight_.clear();
 }
 
-bool RecastNav::build(const NavGeometry& geometry, const NavBuildSettings& settings,
-                      std::string& error) {
-    clear();  // a failed build must not leave the previous level answering queries
+bool RecastNav::build(const NavGeometry& geometry, const NavBuildSettings& settings, std::string& error) {
+    clear(); // a failed build must not leave the previous level answering queries
     nav::DetourTileData tile;
     if (!nav::buildDetourTile(geometry, settings, tile, error)) return false;
     if (!adopt(tile, error)) return false;
@@ -96,15 +96,17 @@ bool tileFits(const std::vector<std::uint8_t>& bytes, TileParts& parts, std::str
     if (bytes.size() < sizeof(dtMeshHeader)) return error = "too short for a navigation tile", false;
     dtMeshHeader& h = parts.header;
     std::memcpy(&h, bytes.data(), sizeof h);
-    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return error = "not a navigation tile of this version", false;
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION)
+        return error = "not a navigation tile of this version", false;
     if (h.vertCount < 0 || h.polyCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 || h.detailVertCount < 0 ||
         h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0)
         return error = "negative counts in the navigation tile", false;
     auto n = [](int count, std::size_t each) { return align4(static_cast<std::size_t>(count) * each); };
-    const std::size_t sizes[] = {n(h.vertCount, 3 * sizeof(float)),     n(h.polyCount, sizeof(dtPoly)),
-                                 n(h.maxLinkCount, sizeof(dtLink)),       n(h.detailMeshCount, sizeof(dtPolyDetail)),
-                                 n(h.detailVertCount, 3 * sizeof(float)), n(h.detailTriCount, 4),
-                                 n(h.bvNodeCount, sizeof(dtBVNode)),      n(h.offMeshConCount, sizeof(dtOffMeshConnection))};
+    const std::size_t sizes[] = {
+        n(h.vertCount, 3 * sizeof(float)),       n(h.polyCount, sizeof(dtPoly)),
+        n(h.maxLinkCount, sizeof(dtLink)),       n(h.detailMeshCount, sizeof(dtPolyDetail)),
+        n(h.detailVertCount, 3 * sizeof(float)), n(h.detailTriCount, 4),
+        n(h.bvNodeCount, sizeof(dtBVNode)),      n(h.offMeshConCount, sizeof(dtOffMeshConnection))};
     std::size_t at[8];
     std::size_t need = align4(sizeof(dtMeshHeader));
     for (int i = 0; i < 8; ++i) {
@@ -154,7 +156,8 @@ bool headerIsSound(const dtMeshHeader& h, std::string& error) {
     if (h.maxLinkCount < 1) return error = "the navigation tile has no room for links", false;
     if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount || h.polyCount - h.offMeshBase != h.offMeshConCount)
         return error = "the navigation tile's off-mesh connections do not match its polygons", false;
-    if (h.detailMeshCount < h.offMeshBase) return error = "ground polygons of the navigation tile lack their detail", false;
+    if (h.detailMeshCount < h.offMeshBase)
+        return error = "ground polygons of the navigation tile lack their detail", false;
     if (h.bvNodeCount > 0 && (!std::isfinite(h.bvQuantFactor) || h.bvQuantFactor <= 0))
         return error = "the navigation tile's search tree has no scale", false;
     return true;
@@ -173,7 +176,8 @@ bool polygonIsSound(const TileParts& t, int index, std::string& error) {
     for (int j = 0; j < p.vertCount; ++j) {
         if (p.verts[j] >= h.vertCount) return error = "a polygon of the navigation tile names a missing vertex", false;
         const unsigned short nei = p.neis[j];
-        if (!(nei & DT_EXT_LINK) && nei > h.polyCount) return error = "a polygon of the navigation tile names a missing neighbour", false;
+        if (!(nei & DT_EXT_LINK) && nei > h.polyCount)
+            return error = "a polygon of the navigation tile names a missing neighbour", false;
     }
     if (!ground) return true;
     const dtPolyDetail& pd = t.detailMeshes[index];
@@ -182,12 +186,15 @@ bool polygonIsSound(const TileParts& t, int index, std::string& error) {
         return error = "a polygon's detail lies outside the navigation tile", false;
     // Detour finds the nearest point off a polygon on the outline of its detail triangles, and
     // has no answer (it reads through a null pointer) when there is no outline edge to find.
-    constexpr int kAnyOutline = DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
+    constexpr int kAnyOutline =
+        DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
     bool outlined = false;
     for (int k = 0; k < pd.triCount; ++k) {
-        const unsigned char* tri = &t.detailTris[(static_cast<std::size_t>(pd.triBase) + static_cast<std::size_t>(k)) * 4];
+        const unsigned char* tri =
+            &t.detailTris[(static_cast<std::size_t>(pd.triBase) + static_cast<std::size_t>(k)) * 4];
         for (int c = 0; c < 3; ++c)
-            if (tri[c] >= p.vertCount + pd.vertCount) return error = "a detail triangle of the navigation tile names a missing vertex", false;
+            if (tri[c] >= p.vertCount + pd.vertCount)
+                return error = "a detail triangle of the navigation tile names a missing vertex", false;
         if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
             return error = "a detail triangle of the navigation tile has two corners in one", false;
         outlined = outlined || (tri[3] & kAnyOutline) != 0;
@@ -212,7 +219,8 @@ bool offMeshIsSound(const TileParts& t, std::string& error) {
     const dtMeshHeader& h = t.header;
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const dtOffMeshConnection& c = t.offMeshCons[i];
-        if (c.poly < h.offMeshBase || c.poly >= h.polyCount || !allWithin(c.pos, 6) || !std::isfinite(c.rad) || c.rad < 0)
+        if (c.poly < h.offMeshBase || c.poly >= h.polyCount || !allWithin(c.pos, 6) || !std::isfinite(c.rad) ||
+            c.rad < 0)
             return error = "an off-mesh connection of the navigation tile is broken", false;
     }
     return true;
@@ -255,7 +263,7 @@ bool RecastNav::adopt(nav::DetourTileData& tile, std::string& error) {
     std::unique_ptr<dtNavMesh, NavMeshFree> mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(tile.bytes.get(), tile.size, DT_TILE_FREE_DATA)))
         return error = "nav mesh could not be loaded into Detour", false;
-    tile.bytes.release();  // the mesh owns the data now
+    tile.bytes.release(); // the mesh owns the data now
     const int nodes = std::clamp(tile.polyCount + 1, kMinNodes, kMaxNodes);
     std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), nodes)))
@@ -269,15 +277,13 @@ bool RecastNav::adopt(nav::DetourTileData& tile, std::string& error) {
 }
 
 // Detour searches a box; the answer must also lie within the circle of `radius` across.
-bool RecastNav::snap(const glm::vec3& point, float radius, float vertical, dtPolyRef& ref,
-                     glm::vec3& out) const {
+bool RecastNav::snap(const glm::vec3& point, float radius, float vertical, dtPolyRef& ref, glm::vec3& out) const {
     if (!query_ || !allWithin(&point.x, 3) || !std::isfinite(radius) || radius < 0.0f) return false;
     radius = std::min(radius, kMaxQueryReach);
     const float extents[3] = {radius, std::min(vertical, kMaxQueryReach), radius};
     float nearest[3];
     ref = 0;
-    if (dtStatusFailed(query_->findNearestPoly(&point.x, extents, &filter_, &ref, nearest)))
-        return false;
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, extents, &filter_, &ref, nearest))) return false;
     if (ref == 0) return false;
     const float dx = nearest[0] - point.x;
     const float dz = nearest[2] - point.z;
@@ -291,8 +297,7 @@ bool RecastNav::nearestPoint(const glm::vec3& point, float radius, glm::vec3& ou
     return snap(point, radius, std::max(radius, agentHeight_), ref, out);
 }
 
-bool RecastNav::findPath(const glm::vec3& start, const glm::vec3& end,
-                         std::vector<glm::vec3>& corners) const {
+bool RecastNav::findPath(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& corners) const {
     corners.clear();
     dtPolyRef startRef = 0;
     dtPolyRef endRef = 0;
@@ -302,16 +307,13 @@ bool RecastNav::findPath(const glm::vec3& start, const glm::vec3& end,
     if (!snap(end, snapRadius_, agentHeight_, endRef, to)) return false;
     int polyCount = 0;
     // A partial result (the goal unreachable) still ends at the polygon nearest to it.
-    if (dtStatusFailed(query_->findPath(startRef, endRef, &from.x, &to.x, &filter_,
-                                        polys_.data(), &polyCount,
+    if (dtStatusFailed(query_->findPath(startRef, endRef, &from.x, &to.x, &filter_, polys_.data(), &polyCount,
                                         static_cast<int>(polys_.size()))) ||
         polyCount == 0)
         return false;
     int cornerCount = 0;
-    if (dtStatusFailed(query_->findStraightPath(&from.x, &to.x, polys_.data(), polyCount,
-                                                straight_.data(), nullptr, nullptr,
-                                                &cornerCount,
-                                                static_cast<int>(straight_.size() / 3))) ||
+    if (dtStatusFailed(query_->findStraightPath(&from.x, &to.x, polys_.data(), polyCount, straight_.data(), nullptr,
+                                                nullptr, &cornerCount, static_cast<int>(straight_.size() / 3))) ||
         cornerCount == 0)
         return false;
     corners.reserve(static_cast<std::size_t>(cornerCount));

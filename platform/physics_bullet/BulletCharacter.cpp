@@ -16,15 +16,15 @@
 namespace gk {
 namespace {
 
-constexpr int kMaxSlides = 4;                 // sweeps per part of a move
-constexpr btScalar kMinMove = 1e-5f;          // metres; shorter motions are dropped
-constexpr btScalar kClimbTolerance = 1e-3f;   // metres of height a rejected climb may keep
-constexpr btScalar kProbeReach = 0.02f;       // metres below the capsule the ground probe looks
-constexpr btScalar kPenetrationSlop = 1e-3f;  // metres of overlap left alone
-constexpr int kMaxPushes = 4;                 // depenetration passes per move
-constexpr btScalar kNormalNudge = 0.01f;      // metres past a contact where the surface is read
-constexpr btScalar kNormalReach = 0.05f;      // metres above and below it the reading ray spans
-constexpr btScalar kCeilingY = -0.5f;         // normals pointing further down are ceilings
+constexpr int kMaxSlides = 4;                // sweeps per part of a move
+constexpr btScalar kMinMove = 1e-5f;         // metres; shorter motions are dropped
+constexpr btScalar kClimbTolerance = 1e-3f;  // metres of height a rejected climb may keep
+constexpr btScalar kProbeReach = 0.02f;      // metres below the capsule the ground probe looks
+constexpr btScalar kPenetrationSlop = 1e-3f; // metres of overlap left alone
+constexpr int kMaxPushes = 4;                // depenetration passes per move
+constexpr btScalar kNormalNudge = 0.01f;     // metres past a contact where the surface is read
+constexpr btScalar kNormalReach = 0.05f;     // metres above and below it the reading ray spans
+constexpr btScalar kCeilingY = -0.5f;        // normals pointing further down are ceilings
 
 // Sweeps of a character see solid bodies other than itself.
 struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
@@ -39,12 +39,13 @@ struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
     // of a box, slid along it, would otherwise meet the same edge at fraction 0 at every slide
     // and stand still.
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.dot(direction) > -kTangent) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
-    static constexpr btScalar kTangent = 1e-3f;  // cosine below which a motion counts as along a surface
+    static constexpr btScalar kTangent = 1e-3f; // cosine below which a motion counts as along a surface
     const btCollisionObject* self;
     btVector3 direction;
 };
@@ -52,13 +53,12 @@ struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
 // Deepest overlap of the grown capsule with static and kinematic solids. Dynamic bodies are
 // left out: the capsule in the world pushes them, and pushing back would fight the solver.
 struct DeepestOverlap final : btCollisionWorld::ContactResultCallback {
-    DeepestOverlap(const btCollisionObject* probe, const btCollisionObject* self)
-        : probe(probe), self(self) {}
+    DeepestOverlap(const btCollisionObject* probe, const btCollisionObject* self) : probe(probe), self(self) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Body* body = bodyOf(object);
-        return object != self && object->hasContactResponse() && body &&
-               body->motion != Motion::Dynamic && meet(*body, *bodyOf(self));
+        return object != self && object->hasContactResponse() && body && body->motion != Motion::Dynamic &&
+               meet(*body, *bodyOf(self));
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -77,9 +77,7 @@ struct DeepestOverlap final : btCollisionWorld::ContactResultCallback {
 struct ObjectRay final : btCollisionWorld::ClosestRayResultCallback {
     ObjectRay(const btVector3& from, const btVector3& to, const btCollisionObject* target)
         : ClosestRayResultCallback(from, to), target(target) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject == target;
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject == target; }
     const btCollisionObject* target;
 };
 
@@ -110,8 +108,8 @@ CharacterDef clampCharacter(const CharacterDef& in) {
 }
 
 bool sameCharacter(const CharacterDef& a, const CharacterDef& b) {
-    return a.radius == b.radius && a.height == b.height && a.skinWidth == b.skinWidth &&
-           a.stepOffset == b.stepOffset && a.slopeLimit == b.slopeLimit && a.position == b.position;
+    return a.radius == b.radius && a.height == b.height && a.skinWidth == b.skinWidth && a.stepOffset == b.stepOffset &&
+           a.slopeLimit == b.slopeLimit && a.position == b.position;
 }
 
 } // namespace
@@ -120,7 +118,7 @@ struct BulletWorld::Sweep {
     bool hit = false;
     btScalar fraction = 1;
     btVector3 point{0, 0, 0};
-    btVector3 normal{0, 1, 0};  // from the obstacle towards the character
+    btVector3 normal{0, 1, 0}; // from the obstacle towards the character
     const btCollisionObject* object = nullptr;
 };
 
@@ -138,8 +136,7 @@ BodyId BulletWorld::createCharacter(const CharacterDef& def) {
     body->id = nextId();
     const CharacterDef d = clampCharacter(def);
     if (!sameCharacter(d, def)) {
-        warn("physics: character " + std::to_string(body->id) +
-             " has sizes out of range; they are clamped");
+        warn("physics: character " + std::to_string(body->id) + " has sizes out of range; they are clamped");
     }
     body->layer = (d.layer >= 0 && d.layer <= 31) ? d.layer : 0;
     body->meets = d.meets;
@@ -193,25 +190,22 @@ unsigned BulletWorld::moveCharacter(BodyId id, const glm::vec3& displacement) {
     // ground instead of letting it fall a little at every frame.
     const float snap = c.grounded && d.y() <= 0 ? c.def.stepOffset : 0.0f;
     Move move = tryMove(*body, start, d, stepUp, snap);
-    const bool climbedSteep = !move.grounded &&
-        move.position.y() > start.y() + std::max<btScalar>(d.y(), 0) + kClimbTolerance;
+    const bool climbedSteep =
+        !move.grounded && move.position.y() > start.y() + std::max<btScalar>(d.y(), 0) + kClimbTolerance;
     if (stepUp > 0 && climbedSteep) move = tryMove(*body, start, d, 0.0f, snap);
     if (!move.grounded && d.y() <= 0) move.grounded = probeGround(*body, move);
     c.grounded = move.grounded;
     for (const MoveTouch& t : move.touches) {
         auto same = [&t](const MoveTouch& p) { return p.other == t.other; };
-        if (std::none_of(c.pendingTouches.begin(), c.pendingTouches.end(), same)) {
-            c.pendingTouches.push_back(t);
-        }
+        if (std::none_of(c.pendingTouches.begin(), c.pendingTouches.end(), same)) { c.pendingTouches.push_back(t); }
     }
     c.movedSinceStep = true;
     placeCharacter(*body, move.position);
     return move.flags;
 }
 
-BulletWorld::Move BulletWorld::tryMove(const Body& body, const btVector3& start,
-                                       const btVector3& displacement, float stepUp,
-                                       float snap) const {
+BulletWorld::Move BulletWorld::tryMove(const Body& body, const btVector3& start, const btVector3& displacement,
+                                       float stepUp, float snap) const {
     const MoverState& c = *body.character;
     Move move;
     move.position = start;
@@ -220,24 +214,21 @@ BulletWorld::Move BulletWorld::tryMove(const Body& body, const btVector3& start,
     moveUp(body, move, stepUp + jump, jump);
     const btScalar stepped = std::max<btScalar>(move.position.y() - start.y() - jump, 0);
     // Contacts up to the step offset above the ground the move started on can be stood on.
-    const btScalar climbable = start.y() - 0.5f * c.def.height - c.def.skinWidth +
-                               c.def.stepOffset + kClimbTolerance;
+    const btScalar climbable = start.y() - 0.5f * c.def.height - c.def.skinWidth + c.def.stepOffset + kClimbTolerance;
     moveSide(body, move, horizontal(displacement), climbable);
     moveDown(body, move, stepped + fall, climbable);
     if (!move.grounded && snap > 0) snapDown(body, move, snap);
     return move;
 }
 
-BulletWorld::Sweep BulletWorld::sweep(const Body& body, const btVector3& from,
-                                      const btVector3& to) const {
+BulletWorld::Sweep BulletWorld::sweep(const Body& body, const btVector3& from, const btVector3& to) const {
     if ((to - from).length2() < kMinMove * kMinMove) return {};
     SolidSweep result(from, to, body.object.get());
-    world_->convexSweepTest(body.character->sweepShape.get(),
-                            btTransform(btQuaternion::getIdentity(), from),
+    world_->convexSweepTest(body.character->sweepShape.get(), btTransform(btQuaternion::getIdentity(), from),
                             btTransform(btQuaternion::getIdentity(), to), result);
     if (!result.hasHit() || !result.m_hitCollisionObject) return {};
-    return Sweep{true, result.m_closestHitFraction, result.m_hitPointWorld,
-                 result.m_hitNormalWorld.normalized(), result.m_hitCollisionObject};
+    return Sweep{true, result.m_closestHitFraction, result.m_hitPointWorld, result.m_hitNormalWorld.normalized(),
+                 result.m_hitCollisionObject};
 }
 
 void BulletWorld::moveUp(const Body& body, Move& move, float distance, float jump) const {
@@ -263,8 +254,7 @@ enum class Slide { Stop, On };
 
 } // namespace
 
-template <class AtHit>
-void BulletWorld::slide(const Body& body, Move& move, btVector3 motion, AtHit&& atHit) const {
+template <class AtHit> void BulletWorld::slide(const Body& body, Move& move, btVector3 motion, AtHit&& atHit) const {
     btVector3 previous;
     bool hasPrevious = false;
     for (int i = 0; i < kMaxSlides && motion.length2() > kMinMove * kMinMove; ++i) {
@@ -287,7 +277,7 @@ void BulletWorld::moveSide(const Body& body, Move& move, btVector3 motion, float
     const MoverState& c = *body.character;
     slide(body, move, motion, [&](const Sweep& hit, btVector3& along) {
         if (walkable(c, hit.normal) && hit.point.y() <= climbable) {
-            move.flags |= CollidedBelow;  // a ramp low enough to walk up
+            move.flags |= CollidedBelow; // a ramp low enough to walk up
             return Slide::On;
         }
         // Too steep or too high: a wall, slid along without gaining or losing height.
@@ -346,9 +336,7 @@ btVector3 BulletWorld::surfaceNormal(const Sweep& hit, const btVector3& center) 
     const btVector3 to = hit.point + outward - btVector3(0, kNormalReach, 0);
     ObjectRay ray(from, to, hit.object);
     world_->rayTest(from, to, ray);
-    if (!ray.hasHit() || ray.m_closestHitFraction <= 0 || ray.m_hitNormalWorld.y() <= 0) {
-        return hit.normal;
-    }
+    if (!ray.hasHit() || ray.m_closestHitFraction <= 0 || ray.m_hitNormalWorld.y() <= 0) { return hit.normal; }
     return ray.m_hitNormalWorld.normalized();
 }
 

@@ -27,8 +27,7 @@ private:
 
 bool isSolid(const btCollisionObject* object) { return object->hasContactResponse(); }
 
-void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                  const btDispatcherInfo& info) {
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (isSolid(a) && isSolid(b)) {
@@ -61,20 +60,15 @@ bool byKindThenIds(const ContactEvent& x, const ContactEvent& y) {
     return std::tie(x.kind, x.a, x.b) < std::tie(y.kind, y.a, y.b);
 }
 
-bool byIds(const ContactEvent& x, const ContactEvent& y) {
-    return std::tie(x.a, x.b) < std::tie(y.a, y.b);
-}
+bool byIds(const ContactEvent& x, const ContactEvent& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); }
 
 bool sameIds(const ContactEvent& x, const ContactEvent& y) { return x.a == y.a && x.b == y.b; }
 
-ContactEvent triggerEvent(ContactKind kind, PairKey key) {
-    return ContactEvent{kind, pairFirst(key), pairSecond(key)};
-}
+ContactEvent triggerEvent(ContactKind kind, PairKey key) { return ContactEvent{kind, pairFirst(key), pairSecond(key)}; }
 
 // A touch between `first` and `second`, normal given from `second` to `first`; stored with the
 // smaller id as `a` and the normal flipped to match.
-ContactEvent touchEvent(BodyId first, BodyId second, const btVector3& point,
-                        const btVector3& normal) {
+ContactEvent touchEvent(BodyId first, BodyId second, const btVector3& point, const btVector3& normal) {
     ContactEvent e{ContactKind::CollisionEnter, first, second, toGlm(point), toGlm(normal)};
     if (first < second) return e;
     std::swap(e.a, e.b);
@@ -93,8 +87,7 @@ const btManifoldPoint* deepestPoint(const btPersistentManifold& manifold) {
 
 } // namespace
 
-std::unique_ptr<btCollisionDispatcher> makeDispatcher(btCollisionConfiguration* config,
-                                                      BulletWorld* world) {
+std::unique_ptr<btCollisionDispatcher> makeDispatcher(btCollisionConfiguration* config, BulletWorld* world) {
     auto dispatcher = std::make_unique<TriggerAwareDispatcher>(config, world);
     dispatcher->setNearCallback(&nearCallback);
     return dispatcher;

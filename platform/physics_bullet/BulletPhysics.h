@@ -15,10 +15,10 @@ std::unique_ptr<PhysicsBackend> createBulletPhysics();
 // Counters of the most recent step, for benchmarks and for tests that check the broadphase does
 // its job. All zero for a backend that is not the Bullet one.
 struct BulletStepStats {
-    int triggerCandidates = 0;  // broadphase pairs with a trigger side seen this step; default 0
-    int triggerTests = 0;       // exact narrow-phase overlap tests run for them; default 0
-    int triggerPairs = 0;       // pairs found overlapping; default 0
-    int touchingPairs = 0;      // solid pairs touching after the step; default 0
+    int triggerCandidates = 0; // broadphase pairs with a trigger side seen this step; default 0
+    int triggerTests = 0;      // exact narrow-phase overlap tests run for them; default 0
+    int triggerPairs = 0;      // pairs found overlapping; default 0
+    int touchingPairs = 0;     // solid pairs touching after the step; default 0
 };
 BulletStepStats lastStepStats(const PhysicsBackend& backend);
 

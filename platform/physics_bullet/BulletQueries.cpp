@@ -34,9 +34,8 @@ struct OverlapAll final : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (point.getDistance() >= 0) return 0;
-        const btCollisionObject* other = w0->getCollisionObject() == probe
-                                             ? w1->getCollisionObject()
-                                             : w0->getCollisionObject();
+        const btCollisionObject* other =
+            w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
         if (const Body* body = bodyOf(other)) ids.push_back(body->id);
         return 0;
     }
@@ -58,7 +57,7 @@ struct SweepAll final : btCollisionWorld::ConvexResultCallback {
         if (!fresh && r.m_hitFraction < it->second.fraction) {
             it->second = Hit{r.m_hitFraction, r.m_hitPointLocal, normal};
         }
-        return m_closestHitFraction;  // stays 1: every object is wanted, not only the nearest
+        return m_closestHitFraction; // stays 1: every object is wanted, not only the nearest
     }
     struct Hit {
         btScalar fraction;
@@ -94,8 +93,8 @@ float queryDistance(float maxDistance) {
 
 } // namespace
 
-std::vector<BodyId> BulletWorld::overlapSphere(const glm::vec3& center, float radius,
-                                               unsigned layerMask, bool hitTriggers) const {
+std::vector<BodyId> BulletWorld::overlapSphere(const glm::vec3& center, float radius, unsigned layerMask,
+                                               bool hitTriggers) const {
     if (!isFinite(center) || !(radius > 0.0f) || !std::isfinite(radius)) return {};
     btSphereShape sphere(radius);
     btCollisionObject probe;
@@ -109,14 +108,11 @@ std::vector<BodyId> BulletWorld::overlapSphere(const glm::vec3& center, float ra
     return overlaps.ids;
 }
 
-std::vector<RayHit> BulletWorld::sphereCastAll(const glm::vec3& origin, float radius,
-                                               const glm::vec3& direction, float maxDistance,
-                                               unsigned layerMask, bool hitTriggers) const {
+std::vector<RayHit> BulletWorld::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                               float maxDistance, unsigned layerMask, bool hitTriggers) const {
     btVector3 dir;
     const float distance = queryDistance(maxDistance);
-    if (!isFinite(origin) || !unitDirection(direction, dir) || !(radius > 0.0f) || distance < 0) {
-        return {};
-    }
+    if (!isFinite(origin) || !unitDirection(direction, dir) || !(radius > 0.0f) || distance < 0) { return {}; }
     // What the sphere already overlaps where it starts is hit at distance 0, facing back.
     std::vector<RayHit> hits;
     for (BodyId id : overlapSphere(origin, radius, layerMask, hitTriggers)) {
@@ -135,8 +131,7 @@ std::vector<RayHit> BulletWorld::sphereCastAll(const glm::vec3& origin, float ra
             const bool already = std::any_of(hits.begin(), hits.begin() + static_cast<long>(startHits),
                                              [id = id](const RayHit& r) { return r.body == id; });
             if (already) continue;
-            hits.push_back(RayHit{id, toGlm(h.point), toGlm(h.normal.normalized()),
-                                  h.fraction * distance});
+            hits.push_back(RayHit{id, toGlm(h.point), toGlm(h.normal.normalized()), h.fraction * distance});
         }
     }
     std::sort(hits.begin(), hits.end(), [](const RayHit& x, const RayHit& y) {
@@ -145,8 +140,8 @@ std::vector<RayHit> BulletWorld::sphereCastAll(const glm::vec3& origin, float ra
     return hits;
 }
 
-bool BulletWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                          unsigned layerMask, bool hitTriggers, RayHit& hit) const {
+bool BulletWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, unsigned layerMask,
+                          bool hitTriggers, RayHit& hit) const {
     btVector3 dir;
     const float distance = queryDistance(maxDistance);
     if (!isFinite(origin) || !unitDirection(direction, dir) || !(distance > 0)) return false;
@@ -163,8 +158,8 @@ bool BulletWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, f
     return true;
 }
 
-bool BulletWorld::linecast(const glm::vec3& from, const glm::vec3& to, unsigned layerMask,
-                           bool hitTriggers, RayHit& hit) const {
+bool BulletWorld::linecast(const glm::vec3& from, const glm::vec3& to, unsigned layerMask, bool hitTriggers,
+                           RayHit& hit) const {
     if (!isFinite(from) || !isFinite(to)) return false;
     const glm::vec3 line = to - from;
     const float length = glm::length(line);

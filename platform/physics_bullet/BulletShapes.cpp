@@ -12,8 +12,8 @@
 namespace gk {
 namespace {
 
-constexpr float kMinExtent = 1e-4f;     // metres; thinner shapes are clamped to this
-constexpr float kBoxMargin = 0.04f;     // Bullet's default convex margin, metres
+constexpr float kMinExtent = 1e-4f; // metres; thinner shapes are clamped to this
+constexpr float kBoxMargin = 0.04f; // Bullet's default convex margin, metres
 
 float extent(float value) { return std::max(std::fabs(value), kMinExtent); }
 
@@ -77,10 +77,12 @@ void cleanMesh(ShapeDef& shape, BodyId id) {
     kept.reserve(whole);
     std::size_t dropped = (shape.indices.size() - whole) ? 1 : 0;
     for (std::size_t i = 0; i < whole; i += 3) {
-        const bool inRange = shape.indices[i] < shape.vertices.size() &&
-                             shape.indices[i + 1] < shape.vertices.size() &&
+        const bool inRange = shape.indices[i] < shape.vertices.size() && shape.indices[i + 1] < shape.vertices.size() &&
                              shape.indices[i + 2] < shape.vertices.size();
-        if (!inRange) { ++dropped; continue; }
+        if (!inRange) {
+            ++dropped;
+            continue;
+        }
         kept.insert(kept.end(), shape.indices.begin() + static_cast<std::ptrdiff_t>(i),
                     shape.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
     }
@@ -93,16 +95,14 @@ void cleanMesh(ShapeDef& shape, BodyId id) {
 
 std::unique_ptr<btCollisionShape> buildShape(Body& body) {
     switch (body.shape.kind) {
-    case ShapeKind::Box: return buildBox(body.shape, body.scale);
-    case ShapeKind::Sphere: return buildSphere(body.shape, body.scale);
-    case ShapeKind::Capsule: return buildCapsule(body.shape, body.scale);
-    case ShapeKind::Mesh: return buildMesh(body);
+        case ShapeKind::Box: return buildBox(body.shape, body.scale);
+        case ShapeKind::Sphere: return buildSphere(body.shape, body.scale);
+        case ShapeKind::Capsule: return buildCapsule(body.shape, body.scale);
+        case ShapeKind::Mesh: return buildMesh(body);
     }
     return buildBox(body.shape, body.scale);
 }
 
-btVector3 centerOffset(const Body& body) {
-    return toBt(body.shape.center * body.scale);
-}
+btVector3 centerOffset(const Body& body) { return toBt(body.shape.center * body.scale); }
 
 } // namespace gk

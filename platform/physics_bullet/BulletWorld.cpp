@@ -9,10 +9,9 @@
 namespace gk {
 namespace {
 
-constexpr float kGravity = -9.81f;   // metres per second squared, along y
-constexpr float kMinMass = 1e-3f;    // kilograms; lighter dynamic bodies are clamped to this
-constexpr int kAllGroups = kGroupStatic | kGroupStaticTrigger | kGroupMoving |
-                           kGroupMovingTrigger | kGroupCharacter;
+constexpr float kGravity = -9.81f; // metres per second squared, along y
+constexpr float kMinMass = 1e-3f;  // kilograms; lighter dynamic bodies are clamped to this
+constexpr int kAllGroups = kGroupStatic | kGroupStaticTrigger | kGroupMoving | kGroupMovingTrigger | kGroupCharacter;
 
 std::function<void(std::string_view)>& warningSink() {
     static std::function<void(std::string_view)> sink;
@@ -30,10 +29,10 @@ int groupOf(const Body& body) {
 // static solids in the broadphase: the mover finds those itself with its sweeps.
 int maskOf(int group) {
     switch (group) {
-    case kGroupStatic: return kGroupMoving | kGroupMovingTrigger;
-    case kGroupStaticTrigger: return kGroupMoving | kGroupMovingTrigger | kGroupCharacter;
-    case kGroupCharacter: return kAllGroups & ~kGroupStatic;
-    default: return kAllGroups;
+        case kGroupStatic: return kGroupMoving | kGroupMovingTrigger;
+        case kGroupStaticTrigger: return kGroupMoving | kGroupMovingTrigger | kGroupCharacter;
+        case kGroupCharacter: return kAllGroups & ~kGroupStatic;
+        default: return kAllGroups;
     }
 }
 
@@ -53,9 +52,9 @@ Motion meshMotion(const Body& body, Motion motion) {
 }
 
 int collisionFlags(const Body& body) {
-    int flags = body.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                                     btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = body.object->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (body.motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (body.motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (body.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -92,9 +91,7 @@ bool finiteOrWarn(Body& body, const glm::vec3& value, const char* what) {
     return false;
 }
 
-void setBulletWarningSink(std::function<void(std::string_view)> sink) {
-    warningSink() = std::move(sink);
-}
+void setBulletWarningSink(std::function<void(std::string_view)> sink) { warningSink() = std::move(sink); }
 
 std::unique_ptr<PhysicsBackend> createBulletPhysics() { return std::make_unique<BulletWorld>(); }
 
@@ -108,13 +105,13 @@ BulletWorld::BulletWorld() {
     dispatcher_ = makeDispatcher(config_.get(), this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, kGravity, 0));
     triggerDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     triggerBroadphase_ = std::make_unique<btDbvtBroadphase>();
-    triggerWorld_ = std::make_unique<btCollisionWorld>(triggerDispatcher_.get(),
-                                                       triggerBroadphase_.get(), config_.get());
+    triggerWorld_ =
+        std::make_unique<btCollisionWorld>(triggerDispatcher_.get(), triggerBroadphase_.get(), config_.get());
     // Thousands of resting triggers must cost nothing per step: only moving objects refresh
     // their bounds, and a teleport refreshes its own.
     world_->setForceUpdateAllAabbs(false);
@@ -142,8 +139,7 @@ BodyId BulletWorld::createBody(const BodyDef& def) {
     body->motion = meshMotion(*body, def.motion);
     if (body->shape.kind == ShapeKind::Mesh) cleanMesh(body->shape, body->id);
     body->collisionShape = buildShape(*body);
-    const glm::vec3 position =
-        finiteOrWarn(*body, def.position, "position") ? def.position : glm::vec3(0.0f);
+    const glm::vec3 position = finiteOrWarn(*body, def.position, "position") ? def.position : glm::vec3(0.0f);
     makeObject(*body, objectTransform(*body, toBt(position), unitRotation(def.rotation)));
     applyMotion(*body);
     addToWorld(*body);

@@ -27,8 +27,8 @@ enum BroadphaseGroup : int {
 // What a character touched during its moves, kept until the next step turns it into reports.
 struct MoveTouch {
     BodyId other = kNoBody;
-    btVector3 point{0, 0, 0};   // world space
-    btVector3 normal{0, 1, 0};  // from the other body towards the character
+    btVector3 point{0, 0, 0};  // world space
+    btVector3 normal{0, 1, 0}; // from the other body towards the character
 };
 
 // What a character mover carries (not called Character: the game has a component of that name
@@ -38,38 +38,36 @@ struct MoverState {
     std::unique_ptr<btCapsuleShape> sweepShape; // the capsule grown by the skin width
     bool grounded = false;                      // the last move or teleport ended on ground
     bool movedSinceStep = false;                // pendingTouches holds this step's touches
-    std::vector<MoveTouch> pendingTouches;          // hits of the moves since the last step
-    std::vector<MoveTouch> touches;                 // hits the last step counted
+    std::vector<MoveTouch> pendingTouches;      // hits of the moves since the last step
+    std::vector<MoveTouch> touches;             // hits the last step counted
 };
 
 // One body of the world. Members are destroyed bottom up: the Bullet object before its
 // motion state, shape and the mesh data the shape reads.
 struct Body {
     BodyId id = kNoBody;
-    ShapeDef shape;                  // as given; meshes keep their cleaned-up triangles here
-    glm::vec3 scale{1.0f};           // world scale baked into collisionShape
+    ShapeDef shape;        // as given; meshes keep their cleaned-up triangles here
+    glm::vec3 scale{1.0f}; // world scale baked into collisionShape
     Motion motion = Motion::Static;
-    float mass = 1.0f;               // kilograms, used while dynamic
-    int layer = 0;                   // 0..31
-    std::uint32_t meets = ~0u;       // layers of the bodies it meets, bit n for layer n
+    float mass = 1.0f;         // kilograms, used while dynamic
+    int layer = 0;             // 0..31
+    std::uint32_t meets = ~0u; // layers of the bodies it meets, bit n for layer n
     bool isTrigger = false;
     bool enabled = true;
-    glm::quat rotation{1, 0, 0, 0};  // characters only: their capsule itself stays upright
-    std::unique_ptr<MoverState> character;  // set for character movers only
+    glm::quat rotation{1, 0, 0, 0};        // characters only: their capsule itself stays upright
+    std::unique_ptr<MoverState> character; // set for character movers only
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btCollisionShape> collisionShape;
-    std::unique_ptr<btDefaultMotionState> motionState;  // kinematic and dynamic bodies
+    std::unique_ptr<btDefaultMotionState> motionState; // kinematic and dynamic bodies
     std::unique_ptr<btRigidBody> object;
-    btCollisionWorld* home = nullptr;  // the world it is in, or null while disabled
-    bool warnedNonFinite = false;      // a broken value was logged once; later ones are not
+    btCollisionWorld* home = nullptr; // the world it is in, or null while disabled
+    bool warnedNonFinite = false;     // a broken value was logged once; later ones are not
 
     bool isStaticTrigger() const { return isTrigger && motion == Motion::Static && !character; }
 };
 
 // True when each body's mask holds the other's layer: only then do they block or report.
-inline bool meet(const Body& a, const Body& b) {
-    return ((a.meets >> b.layer) & 1u) && ((b.meets >> a.layer) & 1u);
-}
+inline bool meet(const Body& a, const Body& b) { return ((a.meets >> b.layer) & 1u) && ((b.meets >> a.layer) & 1u); }
 
 // The Body behind a Bullet object, or null for the temporary objects of queries.
 inline Body* bodyOf(const btCollisionObject* object) {
@@ -104,8 +102,7 @@ btVector3 centerOffset(const Body& body);
 
 class BulletWorld;
 // The dispatcher that hands pairs with a trigger side to the world instead of building contacts.
-std::unique_ptr<btCollisionDispatcher> makeDispatcher(btCollisionConfiguration* config,
-                                                      BulletWorld* world);
+std::unique_ptr<btCollisionDispatcher> makeDispatcher(btCollisionConfiguration* config, BulletWorld* world);
 
 class BulletWorld final : public PhysicsBackend {
 public:
@@ -129,11 +126,10 @@ public:
 
     std::vector<BodyId> overlapSphere(const glm::vec3& center, float radius, unsigned layerMask,
                                       bool hitTriggers) const override;
-    std::vector<RayHit> sphereCastAll(const glm::vec3& origin, float radius,
-                                      const glm::vec3& direction, float maxDistance,
-                                      unsigned layerMask, bool hitTriggers) const override;
-    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 unsigned layerMask, bool hitTriggers, RayHit& hit) const override;
+    std::vector<RayHit> sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                      float maxDistance, unsigned layerMask, bool hitTriggers) const override;
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, unsigned layerMask,
+                 bool hitTriggers, RayHit& hit) const override;
     bool linecast(const glm::vec3& from, const glm::vec3& to, unsigned layerMask, bool hitTriggers,
                   RayHit& hit) const override;
 
@@ -157,8 +153,7 @@ private:
     void addToWorld(Body& body);
     void removeFromWorld(Body& body);
     void forgetPairs(BodyId id);
-    btTransform objectTransform(const Body& body, const btVector3& position,
-                                const btQuaternion& rotation) const;
+    btTransform objectTransform(const Body& body, const btVector3& position, const btQuaternion& rotation) const;
     void teleport(Body& body, const btTransform& transform);
 
     // Reports (BulletContacts.cpp)
@@ -173,8 +168,8 @@ private:
     struct Sweep;
     struct Move;
     Sweep sweep(const Body& body, const btVector3& from, const btVector3& to) const;
-    Move tryMove(const Body& body, const btVector3& start, const btVector3& displacement,
-                 float stepUp, float snap) const;
+    Move tryMove(const Body& body, const btVector3& start, const btVector3& displacement, float stepUp,
+                 float snap) const;
     void moveUp(const Body& body, Move& move, float distance, float jump) const;
     // The slide loop of the sideways and downward parts: sweeps along `motion`, and at each hit
     // lets `atHit(hit, along)` say whether the part ends there or slides on along `along`.
@@ -200,11 +195,11 @@ private:
     std::unique_ptr<btCollisionDispatcher> triggerDispatcher_;
     std::unique_ptr<btBroadphaseInterface> triggerBroadphase_;
     std::unique_ptr<btCollisionWorld> triggerWorld_;
-    std::vector<Body*> movers_;          // enabled bodies that are not static, characters included
+    std::vector<Body*> movers_; // enabled bodies that are not static, characters included
 
     std::unordered_map<BodyId, std::unique_ptr<Body>> bodies_;
     BodyId lastId_ = kNoBody;
-    std::vector<BodyId> characters_;     // in creation order
+    std::vector<BodyId> characters_; // in creation order
 
     std::vector<PairKey> triggerNow_;    // overlapping trigger pairs found during this step
     std::vector<PairKey> triggerPairs_;  // sorted: overlapping at the last step

@@ -14,7 +14,8 @@ public:
 
 PacerClock::Clock::duration periodOf(double framesPerSecond) {
     if (framesPerSecond <= 0.0) return PacerClock::Clock::duration::zero();
-    return std::chrono::duration_cast<PacerClock::Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
+    return std::chrono::duration_cast<PacerClock::Clock::duration>(
+        std::chrono::duration<double>(1.0 / framesPerSecond));
 }
 
 } // namespace

@@ -9,11 +9,9 @@ namespace gk {
 namespace {
 
 constexpr float kQuarterPi = 0.785398163f;
-constexpr float kLimiterRelease = 0.15f;  // seconds for the held peak to fall by 1/e
+constexpr float kLimiterRelease = 0.15f; // seconds for the held peak to fall by 1/e
 
-float clampPitch(float pitch) {
-    return std::clamp(pitch, 0.25f, 4.0f);
-}
+float clampPitch(float pitch) { return std::clamp(pitch, 0.25f, 4.0f); }
 
 // 1 inside minDistance, minDistance / d beyond it, faded to 0 over the last quarter to maxDistance.
 float distanceGain(float d, float minDistance, float maxDistance) {
@@ -37,7 +35,7 @@ EarGains earGains(const Voicing& voicing, const glm::vec3& position, const glm::
     glm::vec3 ahead(forward.x, 0.0f, forward.z);
     if (glm::length(ahead) < 1e-4f) ahead = glm::vec3(0.0f, 0.0f, 1.0f);
     ahead = glm::normalize(ahead);
-    glm::vec3 right(ahead.z, 0.0f, -ahead.x);  // x right, z forward: the right hand of `ahead`
+    glm::vec3 right(ahead.z, 0.0f, -ahead.x); // x right, z forward: the right hand of `ahead`
     glm::vec3 flat(toSound.x, 0.0f, toSound.z);
     float pan = 0.0f, front = 1.0f;
     if (glm::length(flat) > 1e-3f) {
@@ -45,7 +43,7 @@ EarGains earGains(const Voicing& voicing, const glm::vec3& position, const glm::
         pan = std::clamp(glm::dot(flat, right), -1.0f, 1.0f);
         front = glm::dot(flat, ahead);
     }
-    if (front < 0.0f) gain *= 1.0f + 0.3f * front;  // down to 0.7 straight behind
+    if (front < 0.0f) gain *= 1.0f + 0.3f * front; // down to 0.7 straight behind
     float angle = (pan + 1.0f) * kQuarterPi;
     return {gain * std::cos(angle), gain * std::sin(angle)};
 }
@@ -59,9 +57,7 @@ void Mixer::addClip(const std::string& name, std::vector<float> mono) {
     clips_[name] = std::move(mono);
 }
 
-bool Mixer::hasClip(const std::string& name) const {
-    return clips_.count(name) != 0;
-}
+bool Mixer::hasClip(const std::string& name) const { return clips_.count(name) != 0; }
 
 float Mixer::clipSeconds(const std::string& name) const {
     auto it = clips_.find(name);
@@ -79,7 +75,7 @@ VoiceId Mixer::play(const std::string& name, const Voicing& voicing) {
         v.voicing = voicing;
         v.at = 0.0;
         retarget(v);
-        v.gains = v.target;  // a new voice starts at its place, no slide
+        v.gains = v.target; // a new voice starts at its place, no slide
         v.serial = v.serial >= INT_MAX / kVoices - 1 ? 1 : v.serial + 1;
         return v.serial * kVoices + slot;
     }
@@ -133,9 +129,7 @@ int Mixer::slotOf(VoiceId voice) const {
     return v.clip && v.serial == voice / kVoices ? slot : -1;
 }
 
-void Mixer::retarget(Voice& v) {
-    v.target = earGains(v.voicing, listener_, facing_);
-}
+void Mixer::retarget(Voice& v) { v.target = earGains(v.voicing, listener_, facing_); }
 
 void Mixer::mix(float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.0f);

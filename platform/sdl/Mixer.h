@@ -55,15 +55,15 @@ public:
 
 private:
     struct Voice {
-        const std::vector<float>* clip = nullptr;  // null while the slot is free
+        const std::vector<float>* clip = nullptr; // null while the slot is free
         Voicing voicing;
-        double at = 0.0;           // position in the clip, in samples
-        EarGains gains;            // where the gains stand now
-        EarGains target;           // where they go over the next block
+        double at = 0.0; // position in the clip, in samples
+        EarGains gains;  // where the gains stand now
+        EarGains target; // where they go over the next block
         int serial = 0;
     };
 
-    int slotOf(VoiceId voice) const;  // -1 when the voice has ended
+    int slotOf(VoiceId voice) const; // -1 when the voice has ended
     void retarget(Voice& v);
     void mixVoice(Voice& v, float* out, int frames);
     void limit(float* out, int frames);
@@ -76,8 +76,8 @@ private:
     float master_ = 1.0f;
     glm::vec3 listener_{0.0f};
     glm::vec3 facing_{0.0f, 0.0f, 1.0f};
-    float limiterEnvelope_ = 0.0f;  // the peak the limiter holds down to the ceiling
-    float release_;                  // per-sample fall of that peak
+    float limiterEnvelope_ = 0.0f; // the peak the limiter holds down to the ceiling
+    float release_;                // per-sample fall of that peak
 };
 
 } // namespace gk

@@ -17,7 +17,7 @@ namespace gk {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kChunkSamples = 1024;  // about 23 ms of latency at 44.1 kHz
+constexpr int kChunkSamples = 1024; // about 23 ms of latency at 44.1 kHz
 
 // SDL_mixer opens the device and calls the hook for each buffer; the mixing is the game's own
 // (Mixer), so that voices can be placed and the sum limited below full scale. The device is asked
@@ -60,9 +60,7 @@ public:
     void stop(VoiceId voice) override { mixer_.stop(voice); }
     bool playing(VoiceId voice) const override { return mixer_.playing(voice); }
 
-    float clipLength(const std::string& name) const override {
-        return known(name) ? mixer_.clipSeconds(name) : 0.0f;
-    }
+    float clipLength(const std::string& name) const override { return known(name) ? mixer_.clipSeconds(name) : 0.0f; }
 
     void setPaused(bool paused) override { mixer_.setPaused(paused); }
     void setMasterVolume(float volume) override { mixer_.setMasterVolume(volume); }
@@ -92,7 +90,7 @@ private:
     Mixer mixer_;
     AudioLog log_;
     mutable std::set<std::string> warned_;
-    std::vector<float> buffer_;  // the audio thread's own
+    std::vector<float> buffer_; // the audio thread's own
 };
 
 } // namespace
@@ -108,7 +106,7 @@ std::unique_ptr<AudioBackend> openSdlAudio(std::string& warning, AudioLog log) {
         return nullptr;
     }
     auto audio = std::make_unique<SdlAudio>(std::move(log));
-    if (!audio->start(warning)) return nullptr;  // the destructor closes the device
+    if (!audio->start(warning)) return nullptr; // the destructor closes the device
     return audio;
 }
 

@@ -34,18 +34,14 @@ std::string keyName(SDL_Scancode code) {
 struct PadButtonKeys {
     SDL_GameControllerButton button;
     const char* first;
-    const char* second;  // nullptr when the button holds one key
+    const char* second; // nullptr when the button holds one key
 };
 
 constexpr PadButtonKeys kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, "Space", "Jump"},
-    {SDL_CONTROLLER_BUTTON_X, "E", nullptr},
-    {SDL_CONTROLLER_BUTTON_B, "Escape", nullptr},
-    {SDL_CONTROLLER_BUTTON_START, "Escape", nullptr},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up", nullptr},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down", nullptr},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left", nullptr},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right", nullptr},
+    {SDL_CONTROLLER_BUTTON_A, "Space", "Jump"},         {SDL_CONTROLLER_BUTTON_X, "E", nullptr},
+    {SDL_CONTROLLER_BUTTON_B, "Escape", nullptr},       {SDL_CONTROLLER_BUTTON_START, "Escape", nullptr},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up", nullptr},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down", nullptr},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left", nullptr}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right", nullptr},
 };
 
 const PadButtonKeys* padButtonKeys(int button) {
@@ -60,7 +56,7 @@ struct FingerSlot {
     SDL_TouchID touch = 0;
     SDL_FingerID finger = 0;
     bool used = false;
-    bool released = false;  // lifted this pump; reusable from the next pump on
+    bool released = false; // lifted this pump; reusable from the next pump on
 };
 
 } // namespace
@@ -70,7 +66,7 @@ struct SdlEventPump::Impl {
     glm::ivec2 windowUnits{1280, 720};
     glm::ivec2 pixels{1280, 720};
     std::vector<FingerSlot> fingers;
-    std::map<std::string, int> holds;  // sources holding each key name down
+    std::map<std::string, int> holds; // sources holding each key name down
     std::array<bool, SDL_NUM_SCANCODES> heldScancodes{};
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> heldButtons{};
     std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
@@ -82,7 +78,7 @@ struct SdlEventPump::Impl {
     // its relative motion turns the view; Escape lets it go.
     bool rightHeld = false;
     bool tabCapture = false;
-    bool escapedHold = false;  // Escape while the right button was held: no capture until it lifts
+    bool escapedHold = false; // Escape while the right button was held: no capture until it lifts
     bool captured = false;
     bool shakeKeyWasHeld = false;
     bool shakeSign = false;
@@ -146,7 +142,7 @@ struct SdlEventPump::Impl {
             result.toggleFrameStats = result.toggleFrameStats || down;
             return;
         }
-        if (heldScancodes[code] == down) return;  // an up without a down (focus came back)
+        if (heldScancodes[code] == down) return; // an up without a down (focus came back)
         heldScancodes[code] = down;
         if (down && code == SDL_SCANCODE_TAB) toggleCapture();
         if (down && (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK)) releaseCapture();
@@ -371,40 +367,42 @@ struct SdlEventPump::Impl {
 
     void onWindow(Input& input, const SDL_WindowEvent& e, PumpResult& result) {
         switch (e.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: onResize(input, e.data1, e.data2, result); break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_FOCUS_LOST: toBackground(input, result); break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: toForeground(result); break;
-        case SDL_WINDOWEVENT_CLOSE: result.quit = true; break;
-        default: break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: onResize(input, e.data1, e.data2, result); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_FOCUS_LOST: toBackground(input, result); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_FOCUS_GAINED: toForeground(result); break;
+            case SDL_WINDOWEVENT_CLOSE: result.quit = true; break;
+            default: break;
         }
     }
 
     void onEvent(Input& input, const SDL_Event& e, PumpResult& result) {
         switch (e.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING: result.quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: toBackground(input, result); break;
-        case SDL_APP_DIDENTERFOREGROUND: toForeground(result); break;
-        case SDL_WINDOWEVENT: onWindow(input, e.window, result); break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: onKey(input, e.key, result); break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: onFinger(input, e.tfinger); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: onMouseButton(input, e.button); break;
-        case SDL_MOUSEMOTION: onMouseMotion(input, e.motion); break;
-        case SDL_CONTROLLERDEVICEADDED: onPadAdded(e.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: onPadRemoved(input, e.cdevice.which); break;
-        case SDL_CONTROLLERAXISMOTION: onPadAxis(input, e.caxis); break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: setPadButton(input, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); break;
-        default: break;
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: result.quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: toBackground(input, result); break;
+            case SDL_APP_DIDENTERFOREGROUND: toForeground(result); break;
+            case SDL_WINDOWEVENT: onWindow(input, e.window, result); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: onKey(input, e.key, result); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: onFinger(input, e.tfinger); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: onMouseButton(input, e.button); break;
+            case SDL_MOUSEMOTION: onMouseMotion(input, e.motion); break;
+            case SDL_CONTROLLERDEVICEADDED: onPadAdded(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: onPadRemoved(input, e.cdevice.which); break;
+            case SDL_CONTROLLERAXISMOTION: onPadAxis(input, e.caxis); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                setPadButton(input, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            default: break;
         }
     }
 
@@ -444,7 +442,7 @@ struct SdlEventPump::Impl {
 
     void serveVibration(const Input& input) {
         int wanted = input.vibrations();
-        if (wanted < servedVibrations) servedVibrations = wanted;  // a fresh Input
+        if (wanted < servedVibrations) servedVibrations = wanted; // a fresh Input
         if (wanted == servedVibrations) return;
         servedVibrations = wanted;
         if (rumble()) return;
@@ -485,9 +483,7 @@ void SdlEventPump::setWindowSize(glm::ivec2 windowUnits, glm::ivec2 pixels) {
     impl_->pixels = glm::max(pixels, glm::ivec2(1));
 }
 
-glm::ivec2 SdlEventPump::pixelSize() const {
-    return impl_->pixels;
-}
+glm::ivec2 SdlEventPump::pixelSize() const { return impl_->pixels; }
 
 PumpResult SdlEventPump::pump(Input& input) {
     PumpResult result;
@@ -500,12 +496,8 @@ PumpResult SdlEventPump::pump(Input& input) {
     return result;
 }
 
-bool SdlEventPump::hasAccelerometer() const {
-    return impl_->accelerometer != nullptr;
-}
+bool SdlEventPump::hasAccelerometer() const { return impl_->accelerometer != nullptr; }
 
-bool SdlEventPump::hasRumble() const {
-    return impl_->hasRumble();
-}
+bool SdlEventPump::hasRumble() const { return impl_->hasRumble(); }
 
 } // namespace gk

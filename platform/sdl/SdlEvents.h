@@ -24,22 +24,22 @@ class Input;
 
 // What one pump saw besides input state: requests the app acts on.
 struct PumpResult {
-    bool quit = false;              // the window was closed or the system asked to quit
-    bool background = false;        // minimised, focus lost or sent to the background just now
-    bool foreground = false;        // back from the background just now
-    bool resized = false;           // the window size changed; Input::screenSize already follows
-    bool toggleFullscreen = false;  // F11 went down
-    bool toggleFrameStats = false;  // F3 went down
-    glm::vec2 shake{0.0f};          // camera shake for CameraView::shake, pixels; zero when calm
+    bool quit = false;             // the window was closed or the system asked to quit
+    bool background = false;       // minimised, focus lost or sent to the background just now
+    bool foreground = false;       // back from the background just now
+    bool resized = false;          // the window size changed; Input::screenSize already follows
+    bool toggleFullscreen = false; // F11 went down
+    bool toggleFrameStats = false; // F3 went down
+    glm::vec2 shake{0.0f};         // camera shake for CameraView::shake, pixels; zero when calm
 };
 
 struct EventPumpDef {
-    float deadZone = 0.2f;          // stick dead zone, fraction of full travel; default 0.2
-    float shakeG = 2.5f;            // shake key acceleration on x, g; default 2.5
-    std::string shakeKey = "X";     // shakes the device while held, without an accelerometer; "X"
-    float vibrateSeconds = 0.4f;    // length of one vibration, seconds; default 0.4
-    float shakePixels = 8.0f;       // camera shake amplitude as a vibration starts, pixels; 8
-    bool openDevices = true;        // open pads, accelerometer and haptics; default on
+    float deadZone = 0.2f;       // stick dead zone, fraction of full travel; default 0.2
+    float shakeG = 2.5f;         // shake key acceleration on x, g; default 2.5
+    std::string shakeKey = "X";  // shakes the device while held, without an accelerometer; "X"
+    float vibrateSeconds = 0.4f; // length of one vibration, seconds; default 0.4
+    float shakePixels = 8.0f;    // camera shake amplitude as a vibration starts, pixels; 8
+    bool openDevices = true;     // open pads, accelerometer and haptics; default on
     // Devices served outside SDL (a browser's device motion and vibration); empty by default.
     // `acceleration` gives gravity in g when it has a reading; `vibrate` is true when it vibrated.
     std::function<bool(glm::vec3& g)> acceleration;

@@ -76,7 +76,7 @@ struct SdlWindow::Impl {
     std::unique_ptr<SdlEventPump> events;
 
     ~Impl() {
-        events.reset();  // closes pads and sensors before their subsystems go
+        events.reset(); // closes pads and sensors before their subsystems go
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         if (initialised) SDL_QuitSubSystem(initialised);
@@ -105,8 +105,8 @@ struct SdlWindow::Impl {
         if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // The window's pixel format depends on the context kind on some systems: a fresh one each try.
-        window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  def.size.x, def.size.y, flags);
+        window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.size.x,
+                                  def.size.y, flags);
         if (!window) return false;
         context = SDL_GL_CreateContext(window);
         if (context) {
@@ -139,9 +139,9 @@ struct SdlWindow::Impl {
         return changed;
     }
 
-    glm::ivec2 lastUnits{0};   // the window's size at the last read, in window units
-    glm::ivec2 lastPixels{0};  // its drawable size at the last read, in pixels
-    glm::ivec2 windowed{0};    // the window's size before it went fullscreen, in window units
+    glm::ivec2 lastUnits{0};  // the window's size at the last read, in window units
+    glm::ivec2 lastPixels{0}; // its drawable size at the last read, in pixels
+    glm::ivec2 windowed{0};   // the window's size before it went fullscreen, in window units
 };
 
 SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -189,9 +189,7 @@ PumpResult SdlWindow::pumpEvents(Input& input) {
 
 void SdlWindow::releaseMouse() { impl_->events->releaseCapture(); }
 
-void SdlWindow::swap() {
-    SDL_GL_SwapWindow(impl_->window);
-}
+void SdlWindow::swap() { SDL_GL_SwapWindow(impl_->window); }
 
 void SdlWindow::setFullscreen(bool on) {
     if (on == fullscreen()) return;
@@ -202,9 +200,7 @@ void SdlWindow::setFullscreen(bool on) {
     if (!on && impl_->windowed.x > 0) SDL_SetWindowSize(impl_->window, impl_->windowed.x, impl_->windowed.y);
 }
 
-bool SdlWindow::fullscreen() const {
-    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 glm::ivec2 SdlWindow::pixelSize() const {
     int w = 0, h = 0;
@@ -212,16 +208,10 @@ glm::ivec2 SdlWindow::pixelSize() const {
     return {w, h};
 }
 
-bool SdlWindow::gles() const {
-    return impl_->es;
-}
+bool SdlWindow::gles() const { return impl_->es; }
 
-bool SdlWindow::vsync() const {
-    return impl_->vsync;
-}
+bool SdlWindow::vsync() const { return impl_->vsync; }
 
-std::string SdlWindow::contextDescription() const {
-    return describeContext();
-}
+std::string SdlWindow::contextDescription() const { return describeContext(); }
 
 } // namespace gk

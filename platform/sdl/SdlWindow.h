@@ -27,13 +27,13 @@ namespace gk {
 class Input;
 
 struct WindowDef {
-    std::string title = "gorrak";     // window caption
-    glm::ivec2 size{1280, 720};       // window units; default 1280 x 720
-    bool fullscreen = false;          // start fullscreen (desktop resolution); default off
-    bool resizable = true;            // default on
-    bool preferGles = false;          // ask for OpenGL ES 3.0 first; default off (core first)
-    int swapInterval = 1;             // 1 waits for vertical sync, 0 does not; default 1
-    EventPumpDef events;              // input translation settings
+    std::string title = "gorrak"; // window caption
+    glm::ivec2 size{1280, 720};   // window units; default 1280 x 720
+    bool fullscreen = false;      // start fullscreen (desktop resolution); default off
+    bool resizable = true;        // default on
+    bool preferGles = false;      // ask for OpenGL ES 3.0 first; default off (core first)
+    int swapInterval = 1;         // 1 waits for vertical sync, 0 does not; default 1
+    EventPumpDef events;          // input translation settings
 };
 
 class SdlWindow {
@@ -53,10 +53,10 @@ public:
 
     void setFullscreen(bool on);
     bool fullscreen() const;
-    glm::ivec2 pixelSize() const;     // the drawable size, the renderer's screen
-    bool gles() const;                // the context is OpenGL ES
-    bool vsync() const;               // the swap interval was accepted
-    std::string contextDescription() const;  // e.g. "OpenGL 4.5 core, llvmpipe"
+    glm::ivec2 pixelSize() const;           // the drawable size, the renderer's screen
+    bool gles() const;                      // the context is OpenGL ES
+    bool vsync() const;                     // the swap interval was accepted
+    std::string contextDescription() const; // e.g. "OpenGL 4.5 core, llvmpipe"
 
 private:
     struct Impl;

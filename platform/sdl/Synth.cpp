@@ -189,8 +189,8 @@ std::vector<float> music(int rate, float length) {
         float swell = 0.6f + 0.4f * std::sin(kTwoPi * swellHz * t);
         float gust = 0.5f + 0.5f * std::sin(kTwoPi * gustHz * t + 1.0f);
         float dread = 0.5f - 0.5f * std::cos(kTwoPi * dreadHz * t);
-        float drone = std::sin(kTwoPi * root * t) + 0.6f * std::sin(kTwoPi * fifth * t)
-                      + 0.35f * std::sin(kTwoPi * beat * t) + 0.2f * std::sin(kTwoPi * high * t);
+        float drone = std::sin(kTwoPi * root * t) + 0.6f * std::sin(kTwoPi * fifth * t) +
+                      0.35f * std::sin(kTwoPi * beat * t) + 0.2f * std::sin(kTwoPi * high * t);
         float minorSecond = 0.45f * std::sin(kTwoPi * minor * t) * dread;
         out[i] = 0.55f * swell * drone + minorSecond + 2.5f * gust * wind[i];
     }
@@ -203,11 +203,23 @@ struct Synth {
 };
 
 constexpr Synth kSynths[] = {
-    {"footstep", footstep}, {"door", door},     {"scream", scream},       {"music", music},
-    {"explosion", explosion}, {"shake", shake}, {"button", button},       {"heartbeat", heartbeat},
-    {"growl", growl},         {"stomp", stomp},
-    {"wind", wind},           {"house", house},   {"dog", dog},             {"creak", creak},
-    {"footstep_grass", stepGrass}, {"footstep_wood", stepWood}, {"footstep_stone", stepStone},
+    {"footstep", footstep},
+    {"door", door},
+    {"scream", scream},
+    {"music", music},
+    {"explosion", explosion},
+    {"shake", shake},
+    {"button", button},
+    {"heartbeat", heartbeat},
+    {"growl", growl},
+    {"stomp", stomp},
+    {"wind", wind},
+    {"house", house},
+    {"dog", dog},
+    {"creak", creak},
+    {"footstep_grass", stepGrass},
+    {"footstep_wood", stepWood},
+    {"footstep_stone", stepStone},
 };
 
 } // namespace

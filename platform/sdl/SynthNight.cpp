@@ -24,8 +24,8 @@ namespace {
 
 // Slow swells of the wind from incommensurate sines: 0..1, never repeating within a loop.
 float gust(float t) {
-    float g = 0.55f + 0.25f * std::sin(kTwoPi * 0.071f * t) + 0.15f * std::sin(kTwoPi * 0.13f * t + 1.3f)
-              + 0.1f * std::sin(kTwoPi * 0.031f * t + 4.0f);
+    float g = 0.55f + 0.25f * std::sin(kTwoPi * 0.071f * t) + 0.15f * std::sin(kTwoPi * 0.13f * t + 1.3f) +
+              0.1f * std::sin(kTwoPi * 0.031f * t + 4.0f);
     return std::clamp(g, 0.0f, 1.0f);
 }
 
@@ -93,8 +93,9 @@ std::vector<float> house(int rate, float seconds) {
     return seamless(seconds, 1.5f, rate, [&](float t) {
         // The mains in the walls and an old fridge somewhere: a low buzz that never stops.
         float wobble = 1.0f + 0.08f * std::sin(kTwoPi * 0.23f * t);
-        float hum = (std::sin(kTwoPi * 50.0f * t) + 0.6f * std::sin(kTwoPi * 100.0f * t)
-                     + 0.25f * std::sin(kTwoPi * 150.0f * t)) * 0.18f * wobble;
+        float hum = (std::sin(kTwoPi * 50.0f * t) + 0.6f * std::sin(kTwoPi * 100.0f * t) +
+                     0.25f * std::sin(kTwoPi * 150.0f * t)) *
+                    0.18f * wobble;
         // The wind outside, through the walls: only its lowest part.
         float n = noise.next();
         float outside = muffle.run(draught.run(n, 300.0f, r), 140.0f, r) * (0.6f + 1.2f * gust(t + 40.0f));
@@ -151,7 +152,8 @@ std::vector<float> stepGrass(int rate, float seconds) {
         // Blades brushed and pressed: a soft bright swish in two parts, hardly any thud.
         float n = noise.next();
         float bright = n - dull.run(n, 1800.0f, r);
-        float swish = std::min(1.0f, t / 0.012f) * decay(t, 0.06f) + (t > 0.07f ? 0.5f * decay(t - 0.07f, 0.05f) : 0.0f);
+        float swish =
+            std::min(1.0f, t / 0.012f) * decay(t, 0.06f) + (t > 0.07f ? 0.5f * decay(t - 0.07f, 0.05f) : 0.0f);
         return bright * swish + 0.25f * thump(t, 90.0f, 60.0f, 0.03f);
     });
 }

@@ -22,7 +22,7 @@ public:
         state_ ^= state_ << 5;
         return static_cast<float>(state_) / 2147483648.0f - 1.0f;
     }
-    float unit() { return 0.5f * next() + 0.5f; }  // 0..1
+    float unit() { return 0.5f * next() + 0.5f; } // 0..1
 
 private:
     uint32_t state_;
@@ -58,9 +58,7 @@ private:
     float y1_ = 0.0f, y2_ = 0.0f;
 };
 
-inline float decay(float t, float tau) {
-    return std::exp(-t / tau);
-}
+inline float decay(float t, float tau) { return std::exp(-t / tau); }
 
 // 0 -> 1 over `attack`, 1 until `length - release`, then back to 0.
 inline float envelope(float t, float attack, float release, float length) {
@@ -79,7 +77,7 @@ inline std::vector<float> render(float seconds, int rate, const std::function<fl
 // A falling sine: the body of every thump (steps, heartbeats, a door meeting its frame).
 inline float thump(float t, float fromHz, float toHz, float tau) {
     if (t < 0.0f) return 0.0f;
-    float bend = 0.05f;  // seconds for the pitch to fall
+    float bend = 0.05f; // seconds for the pitch to fall
     float phase = kTwoPi * (toHz * t + (fromHz - toHz) * bend * (1.0f - std::exp(-t / bend)));
     return std::sin(phase) * decay(t, tau);
 }

@@ -27,7 +27,10 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 #ifdef __EMSCRIPTEN__
     // A page's file system has one writer, the page itself, so a look before the rename cannot
     // be raced.
-    if (exists(to)) { errno = EEXIST; return false; }
+    if (exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
     return ::rename(from.c_str(), to.c_str()) == 0;
 #else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -106,14 +109,14 @@ namespace {
 // one process (a test reading back what another wrote) share it, and the lock outlives the store
 // that took it for as long as another of them is open.
 struct HeldFolder {
-    int fd = -1;     // a duplicate of the descriptor the lock was taken on, which keeps it
-    int users = 0;   // open stores of the folder in this process
+    int fd = -1;   // a duplicate of the descriptor the lock was taken on, which keeps it
+    int users = 0; // open stores of the folder in this process
 };
 std::mutex heldGuard;
 std::map<std::pair<unsigned long long, unsigned long long>, HeldFolder> held;
 
 std::pair<unsigned long long, unsigned long long> folderKey(int fd) {
-    struct stat st{};
+    struct stat st {};
     ::fstat(fd, &st);
     return {st.st_dev, st.st_ino};
 }
@@ -224,24 +227,30 @@ bool isLink(const std::string& path) {
 
 std::string reasonFor(int err, const std::string& fallback) {
     switch (err) {
-    case ENOSPC:
-    case EDQUOT: return "the disk is full";
-    case EROFS: return "the disk is read-only";
-    case EACCES:
-    case EPERM: return "no permission to write the save folder";
-    case ENAMETOOLONG: return "the save folder's path is too long";
-    case ELOOP: return "the save folder's path has a loop of links";
-    default: return fallback;
+        case ENOSPC:
+        case EDQUOT: return "the disk is full";
+        case EROFS: return "the disk is read-only";
+        case EACCES:
+        case EPERM: return "no permission to write the save folder";
+        case ENAMETOOLONG: return "the save folder's path is too long";
+        case ELOOP: return "the save folder's path has a loop of links";
+        default: return fallback;
     }
 }
 
 bool makeFolders(const std::string& dir, std::string& error) {
-    if (dir.empty()) { error = "no save folder given"; return false; }
+    if (dir.empty()) {
+        error = "no save folder given";
+        return false;
+    }
     for (size_t at = 1; at <= dir.size(); ++at) {
         if (at != dir.size() && dir[at] != '/') continue;
         std::string part = dir.substr(0, at);
         // chmod as well, so a narrow umask cannot leave the owner locked out of a new folder.
-        if (::mkdir(part.c_str(), 0700) == 0) { ::chmod(part.c_str(), 0700); continue; }
+        if (::mkdir(part.c_str(), 0700) == 0) {
+            ::chmod(part.c_str(), 0700);
+            continue;
+        }
         if (errno == EEXIST) continue;
         error = systemError("could not create folder", part);
         return false;
@@ -255,7 +264,10 @@ bool makeFolders(const std::string& dir, std::string& error) {
 
 bool createPrivateFile(const std::string& path, std::string& error) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) { ::close(fd); return true; }
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
     if (errno == EEXIST) return true;
     error = systemError("could not create", path);
     return false;

@@ -18,12 +18,12 @@ bool isLink(const std::string& path);
 // What is under a name, the name's last part not followed: enough to tell the file the store
 // wrote from one another program put in its place, renamed over it or copied over it.
 struct FileId {
-    bool present = false;        // something is there under the name
-    bool regular = false;        // and it is a regular file (not a link, folder, FIFO or device)
+    bool present = false; // something is there under the name
+    bool regular = false; // and it is a regular file (not a link, folder, FIFO or device)
     unsigned long long device = 0;
     unsigned long long inode = 0;
-    long long size = 0;          // bytes
-    long long modifiedNs = 0;    // last change of its contents, nanoseconds since 1970
+    long long size = 0;       // bytes
+    long long modifiedNs = 0; // last change of its contents, nanoseconds since 1970
 
     bool operator==(const FileId&) const = default;
 };
@@ -47,9 +47,9 @@ public:
     bool isOpen() const { return fd_ >= 0; }
 
     enum class Lock {
-        Taken,          // this process holds the folder until it closes it
-        HeldElsewhere,  // another process holds it (a second copy of the game on the save)
-        Unsupported,    // the file system keeps no locks; the store goes on without one
+        Taken,         // this process holds the folder until it closes it
+        HeldElsewhere, // another process holds it (a second copy of the game on the save)
+        Unsupported,   // the file system keeps no locks; the store goes on without one
     };
     // An advisory lock on the folder, never waited for, held by the process while one of its
     // stores has the folder open. A process that dies lets go of it.
@@ -62,7 +62,7 @@ private:
     void release();
 
     int fd_ = -1;
-    bool locked_ = false;  // this store counts among the holders of the process's lock
+    bool locked_ = false; // this store counts among the holders of the process's lock
     std::string prefix_;  // "/proc/self/fd/N/", or the folder's resolved path and a slash
 };
 

@@ -16,9 +16,9 @@ constexpr const char* kFolderPrefix = "/proc/self/fd/";
 // The VFS SQLite calls, followed by the one it stands on. Standard layout: SQLite hands back the
 // address of `vfs`, which is the address of the whole.
 struct FolderVfs {
-    sqlite3_vfs vfs;     // a copy of `below` with its own name and full-path rule
-    sqlite3_vfs* below;  // the VFS that does the work
-    std::string name;    // storage of vfs.zName
+    sqlite3_vfs vfs;    // a copy of `below` with its own name and full-path rule
+    sqlite3_vfs* below; // the VFS that does the work
+    std::string name;   // storage of vfs.zName
 };
 
 int fullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {

@@ -33,10 +33,10 @@ constexpr const char* kCreateTable =
 
 // What `PRAGMA table_info(settings)` reports for kCreateTable.
 struct Column {
-    const char* name;  // column name
-    const char* type;  // declared type, "" for none
-    int notNull;       // 1 when declared NOT NULL
-    int primaryKey;    // position in the primary key, 0 when not part of it
+    const char* name; // column name
+    const char* type; // declared type, "" for none
+    int notNull;      // 1 when declared NOT NULL
+    int primaryKey;   // position in the primary key, 0 when not part of it
 };
 constexpr std::array<Column, 3> kColumns{{
     {"key", "TEXT", 1, 1},
@@ -47,15 +47,15 @@ constexpr std::array<Column, 3> kColumns{{
 // How a step of opening went.
 enum class Outcome {
     Ok,
-    Damaged,  // the file is not a settings file of ours: move it aside
-    Failed,   // the file could not be used now: leave it exactly as it is
-    Newer,    // a settings file of a later version: leave it exactly as it is for good
+    Damaged, // the file is not a settings file of ours: move it aside
+    Failed,  // the file could not be used now: leave it exactly as it is
+    Newer,   // a settings file of a later version: leave it exactly as it is for good
 };
 
 struct Result {
     Outcome outcome = Outcome::Ok;
-    std::string what;    // why, when not Ok, for the log
-    std::string reason;  // Failed: why, in a player's words
+    std::string what;   // why, when not Ok, for the log
+    std::string reason; // Failed: why, in a player's words
 };
 
 Result ok() { return {}; }
@@ -70,29 +70,29 @@ bool isDamage(int code) {
 // What stops the game from saving, in words a player can act on.
 std::string playerReason(int code, int systemErrno) {
     switch (code & 0xff) {
-    case SQLITE_FULL: return "the disk is full";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "the save file is in use by another program";
-    case SQLITE_NOMEM: return "the device is out of memory";
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return "the save file is damaged";
-    default: break;
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "the save file is in use by another program";
+        case SQLITE_NOMEM: return "the device is out of memory";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return "the save file is damaged";
+        default: break;
     }
     switch (systemErrno) {
-    case ENOSPC:
-    case EDQUOT: return "the disk is full";
-    case EROFS: return "the disk is read-only";
-    case EACCES:
-    case EPERM: return "no permission to write the save file";
-    default: break;
+        case ENOSPC:
+        case EDQUOT: return "the disk is full";
+        case EROFS: return "the disk is read-only";
+        case EACCES:
+        case EPERM: return "no permission to write the save file";
+        default: break;
     }
     switch (code & 0xff) {
-    case SQLITE_READONLY: return "the save file is read-only";
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return "no permission to write the save file";
-    case SQLITE_CANTOPEN: return "the save file cannot be opened";
-    case SQLITE_IOERR: return "the disk reported an error";
-    default: return sqlite3_errstr(code);
+        case SQLITE_READONLY: return "the save file is read-only";
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return "no permission to write the save file";
+        case SQLITE_CANTOPEN: return "the save file cannot be opened";
+        case SQLITE_IOERR: return "the disk reported an error";
+        default: return sqlite3_errstr(code);
     }
 }
 
@@ -207,8 +207,7 @@ Result checkColumns(sqlite3* db) {
 Result checkSchema(sqlite3* db, bool& fresh) {
     long long objects = 0, appId = 0, version = 0;
     for (auto [sql, out] : {std::pair{"SELECT count(*) FROM sqlite_master", &objects},
-                            std::pair{"PRAGMA application_id", &appId},
-                            std::pair{"PRAGMA user_version", &version}}) {
+                            std::pair{"PRAGMA application_id", &appId}, std::pair{"PRAGMA user_version", &version}}) {
         Result r = queryInt(db, sql, *out);
         if (r.outcome != Outcome::Ok) return r;
     }
@@ -285,8 +284,8 @@ struct SqliteStoreBackend::Db {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* clear = nullptr;
     sqlite3_stmt* selectAll = nullptr;
-    bool keepJournal = true;   // close without folding the WAL into the file (unchecked or damaged)
-    bool madePrivate = false;  // the -wal and -shm of the first write have had their mode set
+    bool keepJournal = true;  // close without folding the WAL into the file (unchecked or damaged)
+    bool madePrivate = false; // the -wal and -shm of the first write have had their mode set
 
     ~Db() {
         for (sqlite3_stmt* stmt : {begin, commit, rollback, upsert, clear, selectAll}) sqlite3_finalize(stmt);
@@ -307,8 +306,9 @@ struct SqliteStoreBackend::Db {
             {&begin, "BEGIN IMMEDIATE"},
             {&commit, "COMMIT"},
             {&rollback, "ROLLBACK"},
-            {&upsert, "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
-                      "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+            {&upsert,
+             "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
+             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
             {&clear, "DELETE FROM settings"},
             {&selectAll, "SELECT key, kind, value FROM settings"},
         };
@@ -330,8 +330,8 @@ struct SqliteStoreBackend::Db {
         return code == SQLITE_DONE;
     }
 
-    int code = SQLITE_OK;  // result of the last `run`
-    int systemErrno = 0;   // errno behind the last failed `run`, 0 when unknown
+    int code = SQLITE_OK; // result of the last `run`
+    int systemErrno = 0;  // errno behind the last failed `run`, 0 when unknown
 
     void rollbackIfOpen() {
         if (!sqlite3_get_autocommit(handle)) run(rollback);
@@ -402,7 +402,7 @@ Result readSettings(sqlite3* db, StoreMap& out, std::string& skipped) {
 
 // Reads the settings through a connection of its own that only reads.
 Result readOnly(const std::string& name, const SqliteStoreOptions& options, int flags, StoreMap& out,
-               std::string& skipped) {
+                std::string& skipped) {
     sqlite3* handle = nullptr;
     Result r = openHandle(name, options, flags, handle);
     if (r.outcome == Outcome::Ok) r = readSettings(handle, out, skipped);
@@ -517,7 +517,8 @@ void SqliteStoreBackend::readWhatCan(StoreMap& out, StoreReport& report) {
 // with `report.unsaved` set; a note on a good open (stray journals, modes) goes to `report.log`.
 bool SqliteStoreBackend::open(StoreReport& report, bool mayMoveAside) {
     if (heldElsewhere_) {
-        unavailable("another copy of the game holds the save folder", "the game is already running on this save", report);
+        unavailable("another copy of the game holds the save folder", "the game is already running on this save",
+                    report);
         report.forGood = true;
         return false;
     }
@@ -556,12 +557,13 @@ bool SqliteStoreBackend::openFolder(StoreReport& report) {
     }
     file_ = folder_.file(nameOf(path_));
     switch (folder_.lock()) {
-    case files::Folder::Lock::Taken: return true;
-    case files::Folder::Lock::Unsupported:
-        addNote(report.log, "settings store " + path_ +
-                                ": the save folder cannot be locked here; a second copy of the game on it would go unnoticed");
-        return true;
-    case files::Folder::Lock::HeldElsewhere: break;
+        case files::Folder::Lock::Taken: return true;
+        case files::Folder::Lock::Unsupported:
+            addNote(report.log,
+                    "settings store " + path_ +
+                        ": the save folder cannot be locked here; a second copy of the game on it would go unnoticed");
+            return true;
+        case files::Folder::Lock::HeldElsewhere: break;
     }
     // The other copy writes what it plays; this one plays what the file holds now and writes
     // nothing, or each would undo the other's progress.
@@ -634,8 +636,9 @@ bool SqliteStoreBackend::letGo(StoreReport& report) {
     bool deleted = !files::identify(file_).present;
     db_->keepJournal = true;
     db_.reset();
-    std::string story = "settings store " + path_ +
-                        (deleted ? " was deleted by another program" : " was replaced by another program; its file is left as it is");
+    std::string story =
+        "settings store " + path_ +
+        (deleted ? " was deleted by another program" : " was replaced by another program; its file is left as it is");
     forgetJournals(story);
     std::string name = deleted ? nameOf(path_) : nameOf(files::numberedFreeName(file_ + ".unsaved-"));
     path_ = withSlash(folderOf(path_)) + name;

@@ -29,7 +29,7 @@ std::unique_ptr<PageStorage> indexedDbStorage();
 
 // What the program does when the page changes state.
 struct PageHooks {
-    std::function<void(bool hidden)> hidden;  // the page was hidden (true) or shown again (false)
+    std::function<void(bool hidden)> hidden; // the page was hidden (true) or shown again (false)
 };
 void attach(PageHooks hooks);
 

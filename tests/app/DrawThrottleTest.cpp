@@ -27,7 +27,7 @@ int drawsOver(DrawThrottle& t, double seconds, bool paused, const std::function<
 TEST(DrawThrottle, AStillPictureIsDrawnOnceAndThenOnlyToRefreshIt) {
     DrawThrottle t;
     RenderView still = menuWith("PLAY");
-    EXPECT_EQ(drawsOver(t, 3.0, false, [&](int) { return still; }), 3);  // at 0, 1 and 2 s
+    EXPECT_EQ(drawsOver(t, 3.0, false, [&](int) { return still; }), 3); // at 0, 1 and 2 s
     EXPECT_EQ(t.skipped(), 177);
 }
 
@@ -39,7 +39,7 @@ TEST(DrawThrottle, AChangeIsDrawnAtOnce) {
     RenderView resized = menuWith("CONTINUE");
     resized.screen = {720, 1280};
     EXPECT_TRUE(t.shouldDraw(resized, false, 3.0 / 60));
-    EXPECT_TRUE(t.shouldDraw(resized, false, 4.0 / 60, {3.0f, 0.0f}));  // a vibration's shake
+    EXPECT_TRUE(t.shouldDraw(resized, false, 4.0 / 60, {3.0f, 0.0f})); // a vibration's shake
 }
 
 TEST(DrawThrottle, PlayDrawsEveryFrameThatMovesAndAPauseAtMostThirty) {

@@ -55,8 +55,11 @@ void replaceVillageBakes(const fs::path& data, const std::function<void(const fs
 void writePrefabChain(const fs::path& data, int depth) {
     fs::create_directories(data / "prefabs" / "chain");
     for (int i = 0; i < depth; ++i) {
-        std::string next = i + 1 < depth ? R"(, {"id": "next", "parent": "link", "prefab": "prefabs/chain/)" + std::to_string(i + 1) + R"(.json"})" : "";
-        writeFile(data / "prefabs" / "chain" / (std::to_string(i) + ".json"), R"({"objects": [{"id": "link"})" + next + "]}");
+        std::string next = i + 1 < depth ? R"(, {"id": "next", "parent": "link", "prefab": "prefabs/chain/)" +
+                                               std::to_string(i + 1) + R"(.json"})"
+                                         : "";
+        writeFile(data / "prefabs" / "chain" / (std::to_string(i) + ".json"),
+                  R"({"objects": [{"id": "link"})" + next + "]}");
     }
     addToVillage(data, R"({"id": "chain", "prefab": "prefabs/chain/0.json"})");
 }
@@ -67,8 +70,8 @@ struct Foreign {
     const char* what;
     std::function<void(const fs::path& data)> change;
     const char* script;
-    int code;          // the game's exit code
-    const char* says;  // in what it writes (the log is echoed)
+    int code;         // the game's exit code
+    const char* says; // in what it writes (the log is echoed)
 };
 
 class ForeignData : public ::testing::Test {
@@ -80,9 +83,9 @@ protected:
     // -2 when it had to be killed.
     int play(const fs::path& data, const std::string& script, std::string& said) {
         writeFile(dir / "test.scn", script);
-        pid_t pid = gk::test::start({GORRAK_EXE, "--headless", "--verbose", "--data", data.string(), "--script",
-                                     (dir / "test.scn").string()},
-                                    {dir / "out.txt", dir / "err.txt"});
+        pid_t pid = gk::test::start(
+            {GORRAK_EXE, "--headless", "--verbose", "--data", data.string(), "--script", (dir / "test.scn").string()},
+            {dir / "out.txt", dir / "err.txt"});
         if (pid <= 0) return -1;
         int status = 0;
         bool ended = gk::test::waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(60));
@@ -99,16 +102,20 @@ protected:
 TEST_F(ForeignData, EachForeignFileIsOneClearErrorOrARebuild) {
     const Foreign cases[] = {
         {"a folder in place of the village's bake",
-         [](const fs::path& data) { replaceVillageBakes(data, [](const fs::path& at, const std::string&) { fs::create_directory(at); }); },
+         [](const fs::path& data) {
+             replaceVillageBakes(data, [](const fs::path& at, const std::string&) { fs::create_directory(at); });
+         },
          kVillage, 0, "is a folder, not a file; building it again"},
         {"a FIFO in place of the village's bake",
-         [](const fs::path& data) { replaceVillageBakes(data, [](const fs::path& at, const std::string&) { mkfifo(at.c_str(), 0600); }); },
+         [](const fs::path& data) {
+             replaceVillageBakes(data, [](const fs::path& at, const std::string&) { mkfifo(at.c_str(), 0600); });
+         },
          kVillage, 0, "is a FIFO, not a file; building it again"},
         {"a bake of 1 GiB",
          [](const fs::path& data) {
              replaceVillageBakes(data, [](const fs::path& at, const std::string& bake) {
                  writeFile(at, bake);
-                 fs::resize_file(at, 1ull << 30);  // sparse: takes no disk
+                 fs::resize_file(at, 1ull << 30); // sparse: takes no disk
              });
          },
          kVillage, 0, "is larger than"},
@@ -127,16 +134,29 @@ TEST_F(ForeignData, EachForeignFileIsOneClearErrorOrARebuild) {
          },
          kVillage, 0, "vertices that are not numbers"},
         {"a FIFO in place of a prefab",
-         [](const fs::path& data) { fs::remove(data / "prefabs" / "Fence.json"); mkfifo((data / "prefabs" / "Fence.json").c_str(), 0600); },
+         [](const fs::path& data) {
+             fs::remove(data / "prefabs" / "Fence.json");
+             mkfifo((data / "prefabs" / "Fence.json").c_str(), 0600);
+         },
          kVillage, 3, "cannot read prefab file prefabs/Fence.json: it is a FIFO"},
         {"a FIFO in place of a scene file",
-         [](const fs::path& data) { fs::remove(data / "Village.json"); mkfifo((data / "Village.json").c_str(), 0600); },
+         [](const fs::path& data) {
+             fs::remove(data / "Village.json");
+             mkfifo((data / "Village.json").c_str(), 0600);
+         },
          kVillage, 3, "Village.json: cannot read the scene file"},
         {"a FIFO in place of the player's resource",
-         [](const fs::path& data) { fs::remove(data / "resources" / "Player.json"); mkfifo((data / "resources" / "Player.json").c_str(), 0600); },
-         "start SampleScene\nframes 3\n", 0, "resource Player not placed: resources/Player.json: cannot read the scene file"},
+         [](const fs::path& data) {
+             fs::remove(data / "resources" / "Player.json");
+             mkfifo((data / "resources" / "Player.json").c_str(), 0600);
+         },
+         "start SampleScene\nframes 3\n", 0,
+         "resource Player not placed: resources/Player.json: cannot read the scene file"},
         {"a folder in place of a prefab",
-         [](const fs::path& data) { fs::remove(data / "prefabs" / "Fence.json"); fs::create_directory(data / "prefabs" / "Fence.json"); },
+         [](const fs::path& data) {
+             fs::remove(data / "prefabs" / "Fence.json");
+             fs::create_directory(data / "prefabs" / "Fence.json");
+         },
          kVillage, 3, "prefabs/Fence.json: it is a folder"},
         {"a prefab chain 1,000 deep", [](const fs::path& data) { writePrefabChain(data, 1000); }, kVillage, 3,
          "prefabs nest deeper than 16 levels"},
@@ -146,8 +166,8 @@ TEST_F(ForeignData, EachForeignFileIsOneClearErrorOrARebuild) {
          [](const fs::path& data) { addToVillage(data, R"({"id": "host", "prefab": "../../../../etc/hostname"})"); },
          kVillage, 3, "../../../../etc/hostname: it is outside the data folder"},
         {"an absolute prefab path",
-         [](const fs::path& data) { addToVillage(data, R"({"id": "host", "prefab": "/etc/hostname"})"); },
-         kVillage, 3, "/etc/hostname: it is outside the data folder"},
+         [](const fs::path& data) { addToVillage(data, R"({"id": "host", "prefab": "/etc/hostname"})"); }, kVillage, 3,
+         "/etc/hostname: it is outside the data folder"},
         {"a scene file out of the data folder in the build list",
          [](const fs::path& data) {
              std::string build = slurp(data / "build.json");
@@ -169,7 +189,8 @@ TEST_F(ForeignData, EachForeignFileIsOneClearErrorOrARebuild) {
         {"a missing prefab in the village, reached from the menu",
          [](const fs::path& data) { fs::remove(data / "prefabs" / "Fence.json"); },
          "start Menu\nframes 3\npress play\nframes 30\nexpect scene Menu\npress play\nframes 3\nexpect scene Menu\n", 0,
-         "load scene: Village.json: object \"fenceSouth\": field \"prefab\": cannot read prefab file prefabs/Fence.json: it does not exist"},
+         "load scene: Village.json: object \"fenceSouth\": field \"prefab\": cannot read prefab file "
+         "prefabs/Fence.json: it does not exist"},
     };
     for (const Foreign& c : cases) {
         const fs::path data = dir / "data";

@@ -53,7 +53,8 @@ int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), 
 std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> filesIn(const fs::path& folder) {
     std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> out;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) out[e.path().filename().string()] = {e.file_size(), e.last_write_time()};
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        out[e.path().filename().string()] = {e.file_size(), e.last_write_time()};
     return out;
 }
 
@@ -63,7 +64,8 @@ TEST_F(Gorrak, AnInstallOpensTheVillageFromTheBakesItShipsWith) {
     fs::path data = dir / "share" / "gorrak";
     fs::create_directories(data);
     for (const auto& e : fs::directory_iterator(GORRAK_DATA))
-        if (e.path().filename() != "navigation") fs::copy(e.path(), data / e.path().filename(), fs::copy_options::recursive);
+        if (e.path().filename() != "navigation")
+            fs::copy(e.path(), data / e.path().filename(), fs::copy_options::recursive);
     gk::test::Ran baked = run({"--data", data.string(), "--bake-navigation", (data / "navigation").string()});
     ASSERT_EQ(baked.code, 0) << baked.err;
     EXPECT_NE(baked.out.find("navigation: SampleScene: SampleScene-"), std::string::npos) << baked.out;
@@ -71,8 +73,9 @@ TEST_F(Gorrak, AnInstallOpensTheVillageFromTheBakesItShipsWith) {
     EXPECT_GE(shipped.size(), 4u) << "the village as it loads and after its first frame, under both its names";
 
     // Nothing is built and nothing written beside the game: it could all be read only.
-    gk::test::Ran played = run({"--headless", "--verbose", "--data", data.string(), "--save", (dir / "save").string(), "--script",
-                          script("start SampleScene\nframes 3\nexpect scene SampleScene\n").string()});
+    gk::test::Ran played =
+        run({"--headless", "--verbose", "--data", data.string(), "--save", (dir / "save").string(), "--script",
+             script("start SampleScene\nframes 3\nexpect scene SampleScene\n").string()});
     ASSERT_EQ(played.code, 0) << played.err;
     EXPECT_EQ(played.err.find("navigation:"), std::string::npos) << played.err;
     EXPECT_TRUE(filesIn(dir / "save" / "navigation").empty());
@@ -159,7 +162,8 @@ TEST_F(Gorrak, OptionsThatMisleadOrHangGiveOneLineAndExitTwo) {
     gk::test::Ran help = run({"--help"});
     for (const char* limit : {"0.0001 to 1", "8192", "7680x4320", "never empty", "16 MiB"})
         EXPECT_NE(help.out.find(limit), std::string::npos) << limit;
-    gk::test::Ran smallest = run({"--headless", "--script", script("frames 3\n").string(), "--dt", "0.0001", "--size", "7680x4320"});
+    gk::test::Ran smallest =
+        run({"--headless", "--script", script("frames 3\n").string(), "--dt", "0.0001", "--size", "7680x4320"});
     EXPECT_EQ(smallest.code, 0) << smallest.err;
 }
 
@@ -171,7 +175,7 @@ TEST_F(Gorrak, AFolderOrAScriptWithoutCommandsIsNoScenario) {
         {script("# only a comment\n\n   \n").string(), "no commands"},
     };
     for (const auto& [path, says] : cases) {
-        for (const char* mode : {"--headless", "--window"}) {  // a window is not even opened
+        for (const char* mode : {"--headless", "--window"}) { // a window is not even opened
             gk::test::Ran r = run({mode, "--script", path});
             EXPECT_EQ(r.code, 2) << mode << " " << path << "\n" << r.err;
             EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
@@ -201,7 +205,9 @@ TEST_F(Gorrak, PassingScenarioExitsZeroAndDumpsState) {
 }
 
 TEST_F(Gorrak, DumpEscapesStoreTextThatIsNotUtf8) {
-    gk::test::Ran r = run({"--headless", "--script", script("store text \"bad\xff\" \"half \xc3\"\nstore text ok \"sch\xc3\xb6n\"\ndump\n").string()});
+    gk::test::Ran r =
+        run({"--headless", "--script",
+             script("store text \"bad\xff\" \"half \xc3\"\nstore text ok \"sch\xc3\xb6n\"\ndump\n").string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find(R"("bad\\xff": "half \\xc3")"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"ok\": \"sch\xc3\xb6n\""), std::string::npos) << "valid text stays as it is: " << r.out;
@@ -210,8 +216,10 @@ TEST_F(Gorrak, DumpEscapesStoreTextThatIsNotUtf8) {
 TEST_F(Gorrak, MalformedSceneFileIsOneLoadErrorNamingFileObjectAndField) {
     fs::path data = dir / "data";
     fs::copy(GORRAK_DATA, data, fs::copy_options::recursive);
-    std::ofstream(data / "Menu.json") << R"({"objects": [{"id": "menu", "components": [{"type": "SaveMenuSystem", "newGameButton": "ghost"}]}]})";
-    gk::test::Ran r = run({"--headless", "--data", data.string(), "--script", script("start Menu\nframes 1\n").string()});
+    std::ofstream(data / "Menu.json")
+        << R"({"objects": [{"id": "menu", "components": [{"type": "SaveMenuSystem", "newGameButton": "ghost"}]}]})";
+    gk::test::Ran r =
+        run({"--headless", "--data", data.string(), "--script", script("start Menu\nframes 1\n").string()});
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("Menu.json: object \"menu\": field \"newGameButton\""), std::string::npos) << r.err;
     EXPECT_EQ(lines(r.err), 1) << r.err;
@@ -221,8 +229,9 @@ TEST_F(Gorrak, DamagedSaveIsMovedAsideAndTheGameStartsEmpty) {
     fs::path save = dir / "save";
     fs::create_directories(save);
     std::ofstream(save / "settings.db") << "this is not a database at all, just words";
-    gk::test::Ran r = run({"--headless", "--save", save.string(), "--script",
-                 script("expect log \"damaged\"\nexpect storeint played 0\nframes 1\nexpect scene Intro\n").string()});
+    gk::test::Ran r =
+        run({"--headless", "--save", save.string(), "--script",
+             script("expect log \"damaged\"\nexpect storeint played 0\nframes 1\nexpect scene Intro\n").string()});
     EXPECT_EQ(r.code, 0) << r.err;
     int moved = 0;
     for (const auto& e : fs::directory_iterator(save))
@@ -241,7 +250,7 @@ TEST_F(Gorrak, StoreSurvivesSigkillAfterACompletedFrame) {
     ASSERT_GT(pid, 0);
     // Read the file the way another program would, read-only, until the frame's write is there.
     bool written = false;
-    for (int i = 0; i < 2000 && !written; ++i) {  // up to 20 s on a slow, busy machine
+    for (int i = 0; i < 2000 && !written; ++i) { // up to 20 s on a slow, busy machine
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         written = gk::test::storedInt(save / "settings.db", "played") == 1;
     }
@@ -262,8 +271,9 @@ TEST_F(Gorrak, StoreSurvivesSigkillAfterACompletedFrame) {
 
 TEST_F(Gorrak, AnalyticsEventsAreAppendedAsJsonLinesToTheSaveFolder) {
     fs::path save = dir / "save";
-    gk::test::Ran r = run({"--headless", "--save", save.string(), "--script",
-                 script("start Menu\nframes 1\npress multiplayer\npress multiplayer\npress play\n").string()});
+    gk::test::Ran r =
+        run({"--headless", "--save", save.string(), "--script",
+             script("start Menu\nframes 1\npress multiplayer\npress multiplayer\npress play\n").string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(save / "analytics.jsonl");
     std::vector<std::string> events;
@@ -279,7 +289,8 @@ TEST_F(Gorrak, WithoutADisplaySaysHowToRunAndExitsNonZero) {
     std::vector<std::string> vars;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
-        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0) continue;
+        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0)
+            continue;
         vars.push_back(v);
     }
     vars.push_back("HOME=" + dir.string());

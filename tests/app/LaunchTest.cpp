@@ -33,8 +33,8 @@ struct SaveDirCase {
     const char* name;
     std::optional<std::string> xdgDataHome;
     std::optional<std::string> home;
-    const char* dir;   // the save folder; "" for none
-    const char* note;  // what the player or the log is told; "" for nothing
+    const char* dir;  // the save folder; "" for none
+    const char* note; // what the player or the log is told; "" for nothing
 };
 
 void PrintTo(const SaveDirCase& c, std::ostream* out) { *out << c.name; }

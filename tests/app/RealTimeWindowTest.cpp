@@ -71,7 +71,9 @@ protected:
 
     std::string out() const { return slurp(dir / "out.txt"); }
     std::string err() const { return slurp(dir / "err.txt"); }
-    std::string said() const { return "stdout:\n" + out().substr(out().size() > 600 ? out().size() - 600 : 0) + "\nstderr:\n" + err(); }
+    std::string said() const {
+        return "stdout:\n" + out().substr(out().size() > 600 ? out().size() - 600 : 0) + "\nstderr:\n" + err();
+    }
 
     // One xdotool command, as a player's hand on the X server.
     bool xdotool(std::vector<std::string> args) {
@@ -102,9 +104,14 @@ TEST_F(RealTimeWindow, WalkingThroughTheIntroIntoTheVillageMovesThePlayer) {
     ASSERT_TRUE(waitFor([&] { return lastTrace(out()).scene == "Menu"; }, 20s)) << said();
     // PLAY sits at the middle of the screen, 70 px above the centre of a 1280 x 720 window.
     ASSERT_TRUE(xdotool({"mousemove", "640", "290", "click", "1"}));
-    ASSERT_TRUE(waitFor([&] { Trace t = lastTrace(out()); return t.scene == "SampleScene" && t.hasPlayer; }, 20s))
+    ASSERT_TRUE(waitFor(
+        [&] {
+            Trace t = lastTrace(out());
+            return t.scene == "SampleScene" && t.hasPlayer;
+        },
+        20s))
         << said();
-    std::this_thread::sleep_for(500ms);  // the player settles on the ground
+    std::this_thread::sleep_for(500ms); // the player settles on the ground
     Trace before = lastTrace(out());
     ASSERT_TRUE(xdotool({"mousemove", "640", "100", "keydown", "w"}));
     std::this_thread::sleep_for(2s);

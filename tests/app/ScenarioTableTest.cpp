@@ -68,15 +68,15 @@ TEST(ScenarioTable, DocumentedExamplesAllParse) {
 TEST(ScenarioTable, EveryCommandHasADocumentedExampleThatParses) {
     Coverage c = parseExamples();
     for (const auto& entry : gk::scenarioCommands())
-        EXPECT_TRUE(c.commands.count(entry.name)) << "command \"" << entry.name
-                                                  << "\" has no example in docs/scenarios.md that parses";
+        EXPECT_TRUE(c.commands.count(entry.name))
+            << "command \"" << entry.name << "\" has no example in docs/scenarios.md that parses";
 }
 
 TEST(ScenarioTable, EveryExpectationHasADocumentedExampleThatParses) {
     Coverage c = parseExamples();
     for (const auto& entry : gk::scenarioExpectations())
-        EXPECT_TRUE(c.expectations.count(entry.name)) << "expectation \"" << entry.name
-                                                      << "\" has no example in docs/scenarios.md that parses";
+        EXPECT_TRUE(c.expectations.count(entry.name))
+            << "expectation \"" << entry.name << "\" has no example in docs/scenarios.md that parses";
 }
 
 TEST(ScenarioTable, NamesAreUniqueAndEveryEntryRuns) {
@@ -152,8 +152,8 @@ TEST(ScenarioWords, WholeNumbersAreReadOnceAndExactly) {
         {"9223372036854775807", true, LLONG_MAX},
         {"-9223372036854775808", true, LLONG_MIN},
         {"9223372036854775808", false, 0},
-        {"9007199254740993", true, 9007199254740993},  // exact, though no double holds it
-        {"1e16", false, 0},                            // past what a double counts exactly
+        {"9007199254740993", true, 9007199254740993}, // exact, though no double holds it
+        {"1e16", false, 0},                           // past what a double counts exactly
         {"2.5", false, 0},
         {"0x10", false, 0},
         {"", false, 0},
@@ -162,9 +162,7 @@ TEST(ScenarioWords, WholeNumbersAreReadOnceAndExactly) {
     for (const Case& c : cases) {
         long long n = 0;
         EXPECT_EQ(gk::scenarioInteger(c.word, n), c.whole) << c.word;
-        if (c.whole) {
-            EXPECT_EQ(n, c.value) << c.word;
-        }
+        if (c.whole) { EXPECT_EQ(n, c.value) << c.word; }
     }
 }
 
@@ -179,7 +177,8 @@ TEST(ScenarioWords, TimeLimitsBecomeFramesWithoutOverflowing) {
 TEST(ScenarioScript, SplitsQuotedTextsAndDropsComments) {
     std::vector<gk::ScenarioLine> lines;
     std::string error;
-    ASSERT_TRUE(gk::parseScenario("# a comment\n\nexpect log \"say \\\"hi\\\" # now\"  # why\n", lines, error)) << error;
+    ASSERT_TRUE(gk::parseScenario("# a comment\n\nexpect log \"say \\\"hi\\\" # now\"  # why\n", lines, error))
+        << error;
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].number, 3);
     EXPECT_EQ(lines[0].words, (std::vector<std::string>{"expect", "log", "say \"hi\" # now"}));
@@ -224,7 +223,8 @@ TEST_F(ScenarioRunnerTest, AFailedExpectationNamesItsLineAndWhatWasFound) {
 
 TEST_F(ScenarioRunnerTest, NumbersRunAsTheyWereChecked) {
     EXPECT_EQ(run("store int big 9223372036854775807\nframes 1e3\nexpect storeint big 9223372036854775807\n"),
-              gk::ScenarioResult::Passed) << failure;
+              gk::ScenarioResult::Passed)
+        << failure;
     EXPECT_EQ(world.engine().time().frameCount, 1000);
     EXPECT_EQ(world.engine().store().getInt("big"), LLONG_MAX);
 }

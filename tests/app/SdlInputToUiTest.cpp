@@ -81,11 +81,11 @@ protected:
 
 TEST_F(SdlInputToUi, JoystickFollowsAFingerFromPressThroughDragToRelease) {
     auto& stick = world.component<gk::MobileInput>("stick");
-    finger(SDL_FINGERDOWN, 250, 200);  // half way to the right rim
+    finger(SDL_FINGERDOWN, 250, 200); // half way to the right rim
     frame();
     EXPECT_NEAR(stick.InputV.x, 0.5f, 1e-3);
     EXPECT_NEAR(stick.InputV.y, 0.0f, 1e-3);
-    finger(SDL_FINGERMOTION, 200, 400);  // far above the rim: clipped to length 1
+    finger(SDL_FINGERMOTION, 200, 400); // far above the rim: clipped to length 1
     frame();
     EXPECT_NEAR(stick.InputV.x, 0.0f, 1e-3);
     EXPECT_NEAR(stick.InputV.y, 1.0f, 1e-3);
@@ -115,7 +115,7 @@ TEST(WindowFocus, BackgroundPausesSoundAndWritesTheSettingsForegroundResumes) {
     world.build({"Empty.json"});
     gk::Engine& engine = world.start(std::move(backend));
     engine.store().setText("Music", "no");
-    gk::VoiceId door = engine.audio().backend().play("door", 1.0f, false);  // 1.2 s long
+    gk::VoiceId door = engine.audio().backend().play("door", 1.0f, false); // 1.2 s long
     gk::followFocus(engine, true, false);
     EXPECT_EQ(disk->saved.at("Music").text, "no") << "written at once, not at the end of a frame";
     engine.audio().backend().update(5.0f);

@@ -106,15 +106,18 @@ protected:
                         const std::string& key, const std::string& value) {
         pid_t pid = start(name, text + "seconds 3600\n");
         EXPECT_GT(pid, 0);
-        bool ended = false;  // failed on the way
-        bool reached = gk::test::waitFor(
-            [&] {
-                int status = 0;
-                ended = ended || waitpid(pid, &status, WNOHANG) == pid;
-                return ended || (slurp(dir / (name + ".out")).find("milestone " + milestone + " passed") != std::string::npos &&
-                                 readText(save / "settings.db", key) == value);
-            },
-            std::chrono::seconds(60)) && !ended;  // up to a minute on a slow, busy machine
+        bool ended = false; // failed on the way
+        bool reached =
+            gk::test::waitFor(
+                [&] {
+                    int status = 0;
+                    ended = ended || waitpid(pid, &status, WNOHANG) == pid;
+                    return ended || (slurp(dir / (name + ".out")).find("milestone " + milestone + " passed") !=
+                                         std::string::npos &&
+                                     readText(save / "settings.db", key) == value);
+                },
+                std::chrono::seconds(60)) &&
+            !ended; // up to a minute on a slow, busy machine
         if (ended) {
             report(name);
             ADD_FAILURE() << name << " ended before milestone " << milestone << "\n" << slurp(dir / (name + ".err"));
@@ -125,7 +128,8 @@ protected:
         waitpid(pid, &status, 0);
         report(name);
         EXPECT_TRUE(reached) << name << " never passed milestone " << milestone << " with " << key << " = " << value
-                             << "\n" << slurp(dir / (name + ".err"));
+                             << "\n"
+                             << slurp(dir / (name + ".err"));
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << name << " ended before it was killed";
         return reached && WIFSIGNALED(status);
     }

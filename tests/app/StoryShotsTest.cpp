@@ -28,8 +28,8 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 270;
 
 // The steps of the route a picture must show.
-const char* const kShown[] = {"street", "firstHouse", "note", "codePanel", "electricalPanel", "wall", "explosion",
-                              "garageScare", "jail", "wheelsOnCar", "driveOut", "win"};
+const char* const kShown[] = {"street",    "firstHouse",  "note", "codePanel",   "electricalPanel", "wall",
+                              "explosion", "garageScare", "jail", "wheelsOnCar", "driveOut",        "win"};
 
 using gk::test::Picture;
 
@@ -47,14 +47,14 @@ TEST(StoryShots, EachMilestoneOfThePlaythroughWritesAPictureOfIt) {
     std::string error;
     ASSERT_TRUE(xvfb.start(error)) << error;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("LP_NUM_THREADS", "2", 0);  // the renderer's threads: a share of a busy machine
+    setenv("LP_NUM_THREADS", "2", 0); // the renderer's threads: a share of a busy machine
     fs::path shots = GORRAK_SHOTS;
     fs::remove_all(shots);
     fs::path log = shots.parent_path() / "story-shots.log";
-    int code = gk::test::finish(gk::test::start(
-        {GORRAK_EXE, "--window", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--dt", "0.1",
-         "--milestone-shots", shots.string(), "--script", GORRAK_PLAYTHROUGH},
-        {log, {}}));
+    int code = gk::test::finish(
+        gk::test::start({GORRAK_EXE, "--window", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                         "--dt", "0.1", "--milestone-shots", shots.string(), "--script", GORRAK_PLAYTHROUGH},
+                        {log, {}}));
     std::string output = gk::test::slurp(log);
     std::cout << output;
     ASSERT_EQ(code, 0) << output;

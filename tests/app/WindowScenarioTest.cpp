@@ -52,8 +52,9 @@ protected:
 } // namespace
 
 TEST_F(Window, ShowsTheMenuAndTheVillage) {
-    gk::test::Ran r = play("screens", "start Menu\nframes 5\nscreenshot {dir}/menu.png\npress play\nframes 20\n"
-                                      "expect scene SampleScene\nscreenshot {dir}/village.png\n");
+    gk::test::Ran r = play("screens",
+                           "start Menu\nframes 5\nscreenshot {dir}/menu.png\npress play\nframes 20\n"
+                           "expect scene SampleScene\nscreenshot {dir}/village.png\n");
     ASSERT_EQ(r.code, 0) << r.out;
 
     Picture menu, village;
@@ -72,8 +73,8 @@ TEST_F(Window, ShowsTheMenuAndTheVillage) {
 TEST_F(Window, ADamagedSaveIsToldOnStderrFromTheStart) {
     fs::create_directories(dir / "save");
     std::ofstream(dir / "save" / "settings.db") << "words, not a database";
-    gk::test::Ran r = play("damaged", "start Menu\nframes 3\nscreenshot {dir}/notice.png\n",
-                           {"--save", (dir / "save").string()});
+    gk::test::Ran r =
+        play("damaged", "start Menu\nframes 3\nscreenshot {dir}/notice.png\n", {"--save", (dir / "save").string()});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("was damaged"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("moved it to"), std::string::npos) << r.out;
@@ -82,13 +83,17 @@ TEST_F(Window, ADamagedSaveIsToldOnStderrFromTheStart) {
 // The hint line as the renderer draws it: its glyphs against the backing drawn behind them read
 // at 4.5:1 or more, measured on the picture's pixels, and the backing reaches past the glyphs.
 TEST_F(Window, TheHintLineReadsOnItsBacking) {
-    gk::test::Ran r = play("hint", "start SampleScene\nframes 5\npress donkeyHud/later\nframes 20\n"
-                                   "screenshot {dir}/hint.png\n");
+    gk::test::Ran r = play("hint",
+                           "start SampleScene\nframes 5\npress donkeyHud/later\nframes 20\n"
+                           "screenshot {dir}/hint.png\n");
     ASSERT_EQ(r.code, 0) << r.out;
     Picture shot;
     ASSERT_TRUE(load(dir / "hint.png", shot)) << IMG_GetError();
     auto luminance = [](SDL_Color c) {
-        auto linear = [](float v) { v /= 255.0f; return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        auto linear = [](float v) {
+            v /= 255.0f;
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
         return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
     };
     // The line sits at the foot of the screen, 44 px up, in the middle (images run downwards).
@@ -105,23 +110,26 @@ TEST_F(Window, TheHintLineReadsOnItsBacking) {
     ASSERT_LT(first, 880) << "no glyph on the hint line";
     // Just left of it the backing darkens the ground the torch lights; further left, the ground.
     float inside = luminance(shot.at(first - 4, 720 - 44)), outside = luminance(shot.at(first - 40, 720 - 44));
-    EXPECT_LT(inside, outside * 0.6f + 0.002f) << "the backing at the line's start: " << inside << " against " << outside;
+    EXPECT_LT(inside, outside * 0.6f + 0.002f)
+        << "the backing at the line's start: " << inside << " against " << outside;
 }
 
 // The multiplayer notice shows in a window (headless it is only logged) and finds a place that
 // covers neither the title nor the subtitle nor a button, on every screen of the table: the menu
 // leaves room only beside its column of buttons.
 TEST_F(Window, TheMultiplayerNoticeKeepsClearOfTheMenusTexts) {
-    gk::test::Ran r = play("multiplayer", "start Menu\nframes 1\npress multiplayer\nframes 2\n"
-                                          "expect log \"notice: Multiplayer\"\nexpect layout everywhere\n");
+    gk::test::Ran r = play("multiplayer",
+                           "start Menu\nframes 1\npress multiplayer\nframes 2\n"
+                           "expect log \"notice: Multiplayer\"\nexpect layout everywhere\n");
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
 // Caught by a Gorrak: the close-up of the monster rushing in, its eyes burning, behind the die
 // panel with its title and buttons.
 TEST_F(Window, TheCaptureShowsTheGorrakBehindTheDiePanel) {
-    gk::test::Ran r = play("capture", "start SampleScene\nframes 5\nteleport player 5 0.92 16\n"
-                                      "until active diePanel within 4\nframes 80\nscreenshot {dir}/caught.png\n");
+    gk::test::Ran r = play("capture",
+                           "start SampleScene\nframes 5\nteleport player 5 0.92 16\n"
+                           "until active diePanel within 4\nframes 80\nscreenshot {dir}/caught.png\n");
     ASSERT_EQ(r.code, 0) << r.out;
 
     Picture caught;
@@ -222,8 +230,10 @@ screenshot {dir}/signSwinging.png
     EXPECT_GT(changed(shot["signNear"], shot["signSwinging"], 400, 0, 480, 400), 0.01) << "the sign swings";
     for (const char* place : {"Locker", "Wardrobe"}) {
         std::string before = place == std::string("Locker") ? "locker" : "wardrobe";
-        EXPECT_GT(whole(before.c_str(), ("in" + std::string(place)).c_str()), 0.3) << "the view from inside the " << before;
-        EXPECT_LT(whole(before.c_str(), ("outOf" + std::string(place)).c_str()), 0.01) << "back where it stood, facing the same way";
+        EXPECT_GT(whole(before.c_str(), ("in" + std::string(place)).c_str()), 0.3)
+            << "the view from inside the " << before;
+        EXPECT_LT(whole(before.c_str(), ("outOf" + std::string(place)).c_str()), 0.01)
+            << "back where it stood, facing the same way";
     }
 }
 

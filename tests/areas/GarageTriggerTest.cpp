@@ -144,8 +144,8 @@ TEST(GarageTrigger, CountsEveryTakeWithoutABoundAndRepairsTheCarAtFour) {
     EXPECT_EQ(g.text("count"), "0/4");
     EXPECT_FALSE(g.shown("icon")) << "the wheel icon waits for the first wheel";
     void (gk::GarageTrigger::*takes[])() = {&gk::GarageTrigger::addWheel1, &gk::GarageTrigger::addWheel2,
-                                             &gk::GarageTrigger::addWheel3, &gk::GarageTrigger::addWheel4,
-                                             &gk::GarageTrigger::addWheel4};
+                                            &gk::GarageTrigger::addWheel3, &gk::GarageTrigger::addWheel4,
+                                            &gk::GarageTrigger::addWheel4};
     const char* mounted[] = {"m1", "m2", "m3", "m4"};
     for (int n = 1; n <= 5; ++n) {
         (g.garage().*takes[n - 1])();
@@ -224,14 +224,16 @@ TEST_P(CarNotices, EnteringShowsExactlyOne) {
     gk::CarTrigger::key = GetParam().key;
     g.world.engine().store().setText("CarFixed", GetParam().remonted ? "true" : "");
     g.move("player", {20, 1, 0});
-    for (const char* id : {"fixCar", "getKey", "getIn"}) EXPECT_EQ(g.shown(id), std::string(id) == GetParam().shown) << id;
+    for (const char* id : {"fixCar", "getKey", "getIn"})
+        EXPECT_EQ(g.shown(id), std::string(id) == GetParam().shown) << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(CarTrigger, CarNotices,
                          ::testing::Values(CarCase{false, false, "fixCar"}, CarCase{false, true, "fixCar"},
                                            CarCase{true, false, "getKey"}, CarCase{true, true, "getIn"}),
                          [](const ::testing::TestParamInfo<CarCase>& info) {
-                             return std::string(info.param.remonted ? "Repaired" : "Broken") + (info.param.key ? "WithKey" : "NoKey");
+                             return std::string(info.param.remonted ? "Repaired" : "Broken") +
+                                    (info.param.key ? "WithKey" : "NoKey");
                          });
 
 TEST(CarTrigger, ShowsNothingNewUntilThePlayerEntersAgainAndAnyColliderLeavingHidesAll) {

@@ -3,8 +3,8 @@
 
 #include "areas/HouseInEight.h"
 #include "areas/HouseIntwo.h"
-#include "puzzles/CodeDoor.h"
 #include "platform/physics_bullet/BulletPhysics.h"
+#include "puzzles/CodeDoor.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -60,15 +60,18 @@ std::string doorScene(const std::string& extra = "") {
     for (size_t i = 0; i < kDoors.size(); ++i) {
         const Door& d = kDoors[i];
         objects += R"(, {"id": ")" + idOf(d.volume) + R"(", "name": ")" + d.volume + R"(", "position": )" +
-                   vec({doorX(i), 1, 0}) + R"(, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]})";
+                   vec({doorX(i), 1, 0}) +
+                   R"(, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]})";
         objects += R"(, {"id": ")" + buttonId(d) + R"(", "active": false})";
-        objects += R"(, {"id": ")" + spawnId(d) + R"(", "position": )" + vec({doorX(i), 1, 50}) + R"(, "rotation": [0, 120, 0]})";
+        objects += R"(, {"id": ")" + spawnId(d) + R"(", "position": )" + vec({doorX(i), 1, 50}) +
+                   R"(, "rotation": [0, 120, 0]})";
     }
     auto fieldsOf = [&](const std::string& component) {
         std::string f = R"("Player": "player")";
         for (const Door& d : kDoors) {
             if (component != d.component) continue;
-            f += std::string(R"(, ")") + d.button + R"(": ")" + buttonId(d) + R"(", ")" + d.spawn + R"(": ")" + spawnId(d) + "\"";
+            f += std::string(R"(, ")") + d.button + R"(": ")" + buttonId(d) + R"(", ")" + d.spawn + R"(": ")" +
+                 spawnId(d) + "\"";
         }
         return f;
     };
@@ -81,8 +84,10 @@ std::string doorScene(const std::string& extra = "") {
         components += "}";
     }
     return R"([{"id": "player", "name": "Player", "tag": "Player", "position": [0, 1, -20], "rotation": [0, 37, 0],
-               "components": [{"type": "CharacterController"})" + components + R"(]},
-              {"id": "notice2", "active": false}, {"id": "notice8", "active": false})" + objects + extra + "]";
+               "components": [{"type": "CharacterController"})" +
+           components + R"(]},
+              {"id": "notice2", "active": false}, {"id": "notice8", "active": false})" +
+           objects + extra + "]";
 }
 
 struct DoorWorld {
@@ -124,7 +129,9 @@ TEST_P(EveryDoor, ShowsItsButtonInItsVolumeAndMovesThePlayerToItsMarker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HouseDoors, EveryDoor, ::testing::Range<size_t>(0, kDoors.size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return std::string(kDoors[info.param].volume); });
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(kDoors[info.param].volume);
+                         });
 
 TEST(HouseDoors, AVolumeOfAnotherNameShowsNothing) {
     DoorWorld w(R"(, {"id": "wrong", "name": "enterTrigger3", "position": [0, 1, -40],
@@ -176,7 +183,8 @@ TEST(HouseInFour, StandingInBothVolumesShowsBothButtonsAndEachLeadsToItsOwnMarke
     EXPECT_TRUE(w.shown(buttonId(kDoors[3])));
     w.press(kDoors[3]);
     EXPECT_NEAR(glm::distance(w.world.object("player").transform().position(),
-                              w.world.object(spawnId(kDoors[3])).transform().position()), 0.0f, 1e-3f);
+                              w.world.object(spawnId(kDoors[3])).transform().position()),
+                0.0f, 1e-3f);
     w.world.frames(2);
     EXPECT_FALSE(w.shown(buttonId(kDoors[2])));
     EXPECT_FALSE(w.shown(buttonId(kDoors[3])));
@@ -193,7 +201,8 @@ TEST(HouseIn, PutsEveryColliderThatLeavesAtTheWarpExitAndHidesItsButtonForItsOwn
       {"id": "button", "active": false},
       {"id": "goal", "position": [0, 1, 50], "rotation": [0, 200, 0]},
       {"id": "warp", "position": [7, 1, 7]}
-    ])", gk::createBulletPhysics());
+    ])",
+               gk::createBulletPhysics());
     auto at = [&](const char* id) { return world.object(id).transform().position(); };
     gk::Transform& carrier = world.object("carrier").transform();
 
@@ -223,7 +232,8 @@ TEST(CodeLockIn, MovesThePlayerToItsMarkerAndReactsToNoVolume) {
         {"type": "CharacterController"}, {"type": "CodeLockIn", "Player": "player", "SpawnPoint": "inside"}]},
       {"id": "door", "name": "ExitTrigger6", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]},
       {"id": "inside", "position": [3, 1, 60], "rotation": [0, 90, 0]}
-    ])", gk::createBulletPhysics());
+    ])",
+               gk::createBulletPhysics());
     world.frames(3);
     gk::SceneObject& player = world.object("player");
     for (const auto& c : player.components())
@@ -243,7 +253,8 @@ TEST(CodeLockIn, ThePromptBehindTheCodeDoorOffersTheWayInOnlyOnceTheCodeIsTyped)
          "onEnter": [{"target": "enter", "component": "ShowHide", "handler": "Show"}],
          "onExit": [{"target": "enter", "component": "ShowHide", "handler": "Hide"}]}]},
       {"id": "enter", "active": false, "components": [{"type": "ShowHide"}]}
-    ])", gk::createBulletPhysics());
+    ])",
+               gk::createBulletPhysics());
     gk::Transform& body = world.object("player").transform();
     body.setPosition({0, 1, 0});
     world.frames(3);
@@ -266,7 +277,8 @@ TEST(TriggerRelay, NamingAnUnknownFlagIsLoggedAndNeverEnters) {
       {"id": "prompt", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
         {"type": "TriggerRelay", "flag": "CodeDoor.doorkey", "onEnter": [{"target": "enter", "component": "ShowHide", "handler": "Show"}]}]},
       {"id": "enter", "active": false, "components": [{"type": "ShowHide"}]}
-    ])", gk::createBulletPhysics());
+    ])",
+               gk::createBulletPhysics());
     world.frames(3);
     EXPECT_FALSE(world.object("enter").activeSelf());
     EXPECT_TRUE(world.engine().log().contains("no shared flag \"CodeDoor.doorkey\""));

@@ -73,7 +73,10 @@ TEST(JailController, SquaresTheThresholdAndSmoothsByIntervalOverWidth) {
 
 // A filter that never moves (interval 0) keeps the jump away from the smoothed value exact.
 TEST(JailController, AJumpOfExactlyTwoGravitiesIsAShakeAndJustBelowIsNot) {
-    struct Case { float jump; float gained; };
+    struct Case {
+        float jump;
+        float gained;
+    };
     for (Case c : {Case{2.0f, 2.0f}, Case{1.999f, 0.0f}, Case{-2.5f, 2.0f}}) {
         Jail j(R"(, "accelerometerUpdateInterval": 0)");
         int vibrations = j.input().vibrations();
@@ -181,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(EscapeGulag, Swipes,
                                            SwipeCase{-30, 30, {D::Left}}, SwipeCase{5, 25, {D::Up}},
                                            SwipeCase{-3, -40, {D::Down}}),
                          [](const ::testing::TestParamInfo<SwipeCase>& info) {
-                             auto n = [](float v) { return (v < 0 ? "m" : "") + std::to_string(static_cast<int>(std::abs(v))); };
+                             auto n = [](float v) {
+                                 return (v < 0 ? "m" : "") + std::to_string(static_cast<int>(std::abs(v)));
+                             };
                              return "By" + n(info.param.dx) + "x" + n(info.param.dy);
                          });
 

@@ -49,7 +49,8 @@ TEST(AmbientZone, KeepsPlayingThroughAPause) {
 
 TEST(AmbientZone, WithoutAnAudioSourceTheFaultIsLoggedAndTheGameGoesOn) {
     gk::test::TestWorld world;
-    world.open(R"([{"id": "ear", "components": [{"type": "Camera"}]}, {"id": "zone", "components": [{"type": "AmbientZone"}]}])");
+    world.open(
+        R"([{"id": "ear", "components": [{"type": "Camera"}]}, {"id": "zone", "components": [{"type": "AmbientZone"}]}])");
     world.frames(2);
     EXPECT_TRUE(world.engine().log().contains("an AudioSource on its object"));
 }

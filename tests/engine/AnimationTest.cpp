@@ -21,7 +21,8 @@ std::string controllerScene(const std::string& parameters, const std::string& la
            R"(, "parameters": )" + parameters + R"(, "layers": )" + layers + "}]}]";
 }
 
-const char* kDoorParameters = R"([{"name": "isOpen"}, {"name": "Slam", "kind": "trigger"}, {"name": "Knock", "kind": "trigger"}])";
+const char* kDoorParameters =
+    R"([{"name": "isOpen"}, {"name": "Slam", "kind": "trigger"}, {"name": "Knock", "kind": "trigger"}])";
 
 const char* kDoorLayers = R"([{"name": "Base", "defaultState": "Shut", "states": [
     {"name": "Shut"}, {"name": "Opening", "clip": "Open"}, {"name": "Closing", "clip": "Close"},
@@ -74,16 +75,16 @@ TEST_F(AnimationController, NormalisedTimeRunsPastOneAndHoldsTheLastPose) {
 TEST_F(AnimationController, ALoopingStateWrapsItsPoseButCountsItsLoops) {
     auto& c = open();
     c.play("Swaying");
-    world.frames(5, 0.1f);  // 0.5 s into a 2 s loop
+    world.frames(5, 0.1f); // 0.5 s into a 2 s loop
     EXPECT_NEAR(x(), 0.5f, 1e-3f);
-    world.frames(20, 0.1f);  // 2.5 s
+    world.frames(20, 0.1f); // 2.5 s
     EXPECT_NEAR(c.normalizedTime(), 1.25f, 1e-3f);
     EXPECT_NEAR(x(), 0.5f, 1e-3f);
 }
 
 TEST_F(AnimationController, ATriggerWaitsUntilATransitionTakesIt) {
     auto& c = open();
-    c.setTrigger("Slam");  // nothing leaves "Shut" on Slam
+    c.setTrigger("Slam"); // nothing leaves "Shut" on Slam
     world.frames(4, 0.1f);
     EXPECT_EQ(c.currentState(), "Shut");
     EXPECT_TRUE(c.isTriggerSet("Slam")) << "still set: no transition has used it";
@@ -160,11 +161,11 @@ TEST_F(AnimationController, AnUnknownParameterDoesNothingAndIsLoggedOnce) {
     auto& c = open();
     auto& log = world.engine().log();
     for (int i = 0; i < 5; ++i) {
-        c.setTrigger("Open");  // a clip's name, not a parameter
+        c.setTrigger("Open"); // a clip's name, not a parameter
         c.setBool("isOpn", true);
         world.frames(1, 0.1f);
     }
-    c.setTrigger("isOpen");  // a bool set as a trigger
+    c.setTrigger("isOpen"); // a bool set as a trigger
     EXPECT_EQ(c.currentState(), "Shut");
     int lines = 0;
     for (const auto& line : log.lines())
@@ -195,10 +196,12 @@ TEST_F(AnimationController, MistakesInItsDataAreLoadErrorsNamingTheField) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"unknown target", R"([{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "onEnd": true}]}])", "unknown state \"B\""},
+        {"unknown target", R"([{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "onEnd": true}]}])",
+         "unknown state \"B\""},
         {"unknown key", R"([{"states": [{"name": "A", "speeed": 2}]}])", "unknown key \"speeed\""},
         {"no states", R"([{"name": "Empty"}])", "needs at least one state"},
-        {"unconditional any", R"([{"states": [{"name": "A"}], "transitions": [{"from": "any", "to": "A"}]}])", "taken every frame"},
+        {"unconditional any", R"([{"states": [{"name": "A"}], "transitions": [{"from": "any", "to": "A"}]}])",
+         "taken every frame"},
         {"bad default", R"([{"defaultState": "Z", "states": [{"name": "A"}]}])", "no state \"Z\""},
     };
     for (const auto& c : cases) {
@@ -221,9 +224,7 @@ TEST(ClipPlayer, AClipAskedForEveryFramePlaysOnceAndHoldsItsEnd) {
     for (int i = 0; i < 15; ++i) {
         player.play("Open");
         world.frames(1, 0.1f);
-        if (i == 4) {
-            EXPECT_NEAR(hinge.localEulerAngles().y, 45.0f, 0.5f) << "not restarted while playing";
-        }
+        if (i == 4) { EXPECT_NEAR(hinge.localEulerAngles().y, 45.0f, 0.5f) << "not restarted while playing"; }
     }
     EXPECT_NEAR(hinge.localEulerAngles().y, 90.0f, 0.01f) << "held open, not started again";
     EXPECT_FALSE(player.isPlaying());

@@ -22,12 +22,17 @@ TEST(Files, ReadOnlyRegularFilesWithinTheirLimit) {
     std::ofstream(dir / "small.json") << "{\"objects\": []}";
     std::ofstream(dir / "empty.json");
     std::ofstream(dir / "large.nav") << "x";
-    fs::resize_file(dir / "large.nav", 1ull << 30);  // sparse
+    fs::resize_file(dir / "large.nav", 1ull << 30); // sparse
     fs::create_directory(dir / "folder.json");
     ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
     fs::create_symlink(dir / "fifo.json", dir / "link-to-fifo.json");
     fs::create_symlink(dir / "small.json", dir / "link-to-file.json");
-    struct Case { fs::path path; FileRead read; const char* says; std::size_t size; };
+    struct Case {
+        fs::path path;
+        FileRead read;
+        const char* says;
+        std::size_t size;
+    };
     const Case cases[] = {
         {dir / "small.json", FileRead::Ok, "", 15},
         {dir / "empty.json", FileRead::Ok, "", 0},
@@ -55,10 +60,17 @@ TEST(Files, ReadOnlyRegularFilesWithinTheirLimit) {
 
 TEST(Files, PathsStayInsideTheirFolder) {
     const std::pair<const char*, bool> paths[] = {
-        {"Village.json", true},          {"prefabs/House.json", true},  {"prefabs/./House.json", true},
-        {"..hidden/x.json", true},       {"a/b..c/d.json", true},       {"", false},
-        {"/etc/hostname", false},        {"../Menu.json", false},       {"prefabs/../../etc/hostname", false},
-        {"prefabs/..", false},           {"..", false},
+        {"Village.json", true},
+        {"prefabs/House.json", true},
+        {"prefabs/./House.json", true},
+        {"..hidden/x.json", true},
+        {"a/b..c/d.json", true},
+        {"", false},
+        {"/etc/hostname", false},
+        {"../Menu.json", false},
+        {"prefabs/../../etc/hostname", false},
+        {"prefabs/..", false},
+        {"..", false},
     };
     for (const auto& [path, inside] : paths) EXPECT_EQ(staysInside(path), inside) << path;
 }

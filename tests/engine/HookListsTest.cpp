@@ -19,7 +19,7 @@ class Ticking : public Component {
 public:
     void update() override {}
 };
-class TickingToo : public Ticking {};  // inherits the override
+class TickingToo : public Ticking {}; // inherits the override
 class Drawing : public Component {
 public:
     void lateUpdate() override {}
@@ -99,7 +99,8 @@ TEST_F(HookLists, SkipWhatAnEarlierHookHidOrDisabledInTheSameFrame) {
     for (bool disable : {false, true}) {
         Probe::calls.clear();
         world.open(std::string(R"([
-          {"id": "h", "components": [{"type": "TestHider", "target": "c", "disableInstead": )") + (disable ? "true" : "false") + R"(}]},
+          {"id": "h", "components": [{"type": "TestHider", "target": "c", "disableInstead": )") +
+                   (disable ? "true" : "false") + R"(}]},
           {"id": "c", "components": [{"type": "Probe", "label": "c"}]}
         ])");
         world.frames(1);

@@ -26,7 +26,8 @@ TEST(LightFlash, PeaksAtEachShowingAndFallsToDarkInItsFadeTime) {
 
 TEST(LightFlash, FlickersOnlyDownwards) {
     gk::test::TestWorld world;
-    world.open(R"([{"id": "blast", "components": [{"type": "Light"}, {"type": "LightFlash", "peak": 4, "fadeTime": 2, "flicker": 0.5}]}])");
+    world.open(
+        R"([{"id": "blast", "components": [{"type": "Light"}, {"type": "LightFlash", "peak": 4, "fadeTime": 2, "flicker": 0.5}]}])");
     auto& light = world.component<gk::Light>("blast");
     auto& flash = world.component<gk::LightFlash>("blast");
     for (int i = 1; i <= 60; ++i) {

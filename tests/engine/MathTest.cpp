@@ -15,13 +15,13 @@ void expectNear(const gk::vec3& a, const gk::vec3& b, float tolerance = 1e-4f) {
 } // namespace
 
 TEST(Math, PositiveYawTurnsRightAndPositivePitchLooksDown) {
-    const struct { gk::vec3 euler; gk::vec3 forward; } cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},
-        {{0, 90, 0}, {1, 0, 0}},
-        {{0, -90, 0}, {-1, 0, 0}},
-        {{90, 0, 0}, {0, -1, 0}},
-        {{-90, 0, 0}, {0, 1, 0}},
-        {{45, 90, 0}, {0.70711f, -0.70711f, 0}},  // yaw, then pitch in the turned frame
+    const struct {
+        gk::vec3 euler;
+        gk::vec3 forward;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 1}},    {{0, 90, 0}, {1, 0, 0}},
+        {{0, -90, 0}, {-1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}},
+        {{-90, 0, 0}, {0, 1, 0}},  {{45, 90, 0}, {0.70711f, -0.70711f, 0}}, // yaw, then pitch in the turned frame
     };
     for (const auto& c : cases) expectNear(gk::euler(c.euler) * gk::kForward, c.forward);
 }

@@ -26,7 +26,8 @@ TEST(Mount, RidesUnderTheObjectAtItsPathKeepingItsLocalPlacement) {
 
 TEST(Mount, WaitsForAnObjectPlacedLaterAndSaysSoOnce) {
     gk::test::TestWorld world;
-    world.write("resources/Rig.json", R"({"objects": [{"id": "rig", "name": "Rig"}, {"id": "lights", "name": "lights", "parent": "rig"}]})");
+    world.write("resources/Rig.json",
+                R"({"objects": [{"id": "rig", "name": "Rig"}, {"id": "lights", "name": "lights", "parent": "rig"}]})");
     world.open(std::string("[") + kPlayer + R"(,
       {"id": "upgrade", "components": [{"type": "Mount", "path": "Rig/lights"}]}])");
     world.frames(3);

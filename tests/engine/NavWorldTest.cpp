@@ -18,7 +18,8 @@ namespace {
 std::string level(float wallX = -3.0f) {
     return R"({"objects": [
   {"id": "floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [30, 1, 30]}]},
-  {"id": "wall", "position": [)" + std::to_string(wallX) + R"(, 1, 0], "components": [{"type": "BoxCollider", "size": [24, 2, 1]}]}
+  {"id": "wall", "position": [)" +
+           std::to_string(wallX) + R"(, 1, 0], "components": [{"type": "BoxCollider", "size": [24, 2, 1]}]}
 ]})";
 }
 
@@ -85,7 +86,7 @@ TEST_F(NavBake, BuildsOnceAndLoadsTheBakeAfterwards) {
 
 TEST_F(NavBake, RebuildsAStaleBakeWhenTheGeometryChanges) {
     { GameRun first(world, cache); }
-    world.write("Test.json", level(3.0f));  // the wall moved east: the gap is now at the west end
+    world.write("Test.json", level(3.0f)); // the wall moved east: the gap is now at the west end
     GameRun second(world, cache);
     EXPECT_EQ(second.source(), NavWorld::Source::Built);
     EXPECT_TRUE(second.engine().log().contains("baked mesh of Test is stale"));
@@ -98,7 +99,10 @@ TEST_F(NavBake, RebuildsAStaleBakeWhenTheGeometryChanges) {
 }
 
 TEST_F(NavBake, RebuildsADamagedBakeAndRepairsIt) {
-    struct Damage { const char* what; std::function<void(std::string&)> apply; };
+    struct Damage {
+        const char* what;
+        std::function<void(std::string&)> apply;
+    };
     const Damage damages[] = {
         {"cut short", [](std::string& b) { b.resize(b.size() / 2); }},
         {"a flipped byte", [](std::string& b) { b[b.size() - 7] ^= 0x5a; }},
@@ -139,28 +143,40 @@ TEST_F(NavBake, RebuildsWhateverForeignFileStandsInPlaceOfABake) {
         std::ifstream in(cache / name, std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    struct Foreign { const char* what; const char* says; std::function<void(const std::filesystem::path&)> place; };
+    struct Foreign {
+        const char* what;
+        const char* says;
+        std::function<void(const std::filesystem::path&)> place;
+    };
     const Foreign foreign[] = {
         {"a folder", "is a folder", [](const auto& at) { std::filesystem::create_directory(at); }},
         {"a FIFO", "is a FIFO", [](const auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
-        {"a 1 GiB file", "is larger than", [](const auto& at) {
+        {"a 1 GiB file", "is larger than",
+         [](const auto& at) {
              std::ofstream(at, std::ios::binary) << "GKNAVMSH";
-             std::filesystem::resize_file(at, 1ull << 30);  // sparse: no disk used
+             std::filesystem::resize_file(at, 1ull << 30); // sparse: no disk used
          }},
-        {"a polygon of 200 corners", "is damaged", [&](const auto& at) { std::ofstream(at, std::ios::binary) << test::forgedBake(good, test::Forgery::PolygonOf200Corners); }},
-        {"a NaN vertex", "is damaged", [&](const auto& at) { std::ofstream(at, std::ios::binary) << test::forgedBake(good, test::Forgery::NanVertex); }},
+        {"a polygon of 200 corners", "is damaged",
+         [&](const auto& at) {
+             std::ofstream(at, std::ios::binary) << test::forgedBake(good, test::Forgery::PolygonOf200Corners);
+         }},
+        {"a NaN vertex", "is damaged",
+         [&](const auto& at) {
+             std::ofstream(at, std::ios::binary) << test::forgedBake(good, test::Forgery::NanVertex);
+         }},
     };
     for (bool shipped : {false, true}) {
         for (const Foreign& f : foreign) {
             const std::filesystem::path folder = world.dir() / (shipped ? "shipped" : "cache");
             std::filesystem::remove_all(folder);
-            std::filesystem::remove_all(cache);  // nothing good to fall back on
+            std::filesystem::remove_all(cache); // nothing good to fall back on
             std::filesystem::create_directories(folder);
             f.place(folder / name);
             const std::string where = std::string(f.what) + (shipped ? " in the shipped folder" : " in the cache");
             GameRun run(world, shipped ? cache : folder, shipped ? folder : std::filesystem::path());
             EXPECT_EQ(run.source(), NavWorld::Source::Built) << where;
-            EXPECT_TRUE(run.engine().log().contains("the baked mesh " + (folder / name).string() + " " + f.says)) << where;
+            EXPECT_TRUE(run.engine().log().contains("the baked mesh " + (folder / name).string() + " " + f.says))
+                << where;
             EXPECT_GT(run.wayAcross(), 30.0f) << where;
         }
     }
@@ -233,7 +249,7 @@ TEST_F(NavBake, ReadsTheShippedBakeFirstAndNeverWritesIt) {
 TEST_F(NavBake, LeavesOutABarrierHiddenAsTheSceneStarts) {
     GameRun run(world, cache);
     EXPECT_GT(run.wayAcross(), 30.0f);
-    world.object("wall").setActive(false);  // as a component's start does with the blown-up rocks
+    world.object("wall").setActive(false); // as a component's start does with the blown-up rocks
     run.engine().frame(1.0f / 60.0f);
     EXPECT_NEAR(run.wayAcross(), 16.0f, 0.5f) << "straight across where the wall stood";
 
@@ -251,7 +267,7 @@ TEST_F(NavBake, MakesTheMeshAgainWhenANavObstacleIsHiddenOrShownInPlay) {
     GameRun run(world, cache);
     for (int i = 0; i < 3; ++i) run.engine().frame(1.0f / 60.0f);
     EXPECT_GT(run.wayAcross(), 30.0f);
-    world.object("wall").setActive(false);  // blown up long after the scene started
+    world.object("wall").setActive(false); // blown up long after the scene started
     EXPECT_GT(run.wayAcross(), 30.0f) << "the old mesh serves until the frame ends";
     run.engine().frame(1.0f / 60.0f);
     EXPECT_NEAR(run.wayAcross(), 16.0f, 0.5f);

@@ -42,10 +42,13 @@ TEST(ParticleEmitter, ParticlesGoAtTheEndOfTheirLifeAndStandStillWhilePaused) {
 }
 
 TEST(ParticleEmitter, ItsRateThrowsOnlyForEmitForSeconds) {
-    struct Case { const char* fields; size_t after2s; };
+    struct Case {
+        const char* fields;
+        size_t after2s;
+    };
     const Case cases[] = {
         {R"("burst": 0, "rate": 10, "emitFor": 1, "lifetime": 10)", 10},
-        {R"("burst": 0, "rate": 10, "lifetime": 10)", 20},           // emitFor 0: while shown
+        {R"("burst": 0, "rate": 10, "lifetime": 10)", 20}, // emitFor 0: while shown
         {R"("burst": 5, "rate": 100, "lifetime": 10, "maxParticles": 30)", 30},
     };
     for (const Case& c : cases) {
@@ -92,7 +95,8 @@ TEST(ParticleEmitter, DrawsEachParticleGrowingAndFadingWithItsGlow) {
 
 TEST(ParticleEmitter, QuadsFaceTheCameraThePlayerSeesThrough) {
     gk::test::TestWorld world;
-    world.open(R"([{"id": "eye", "tag": "MainCamera", "position": [4, 5, 0], "rotation": [0, -90, 0], "components": [{"type": "Camera"}]},
+    world.open(
+        R"([{"id": "eye", "tag": "MainCamera", "position": [4, 5, 0], "rotation": [0, -90, 0], "components": [{"type": "Camera"}]},
       {"id": "fx", "position": [0, 5, 0], "components": [{"type": "ParticleEmitter", "burst": 1, "speed": 0, "lifetime": 5,
         "startSize": 2, "endSize": 2, "mesh": "quad", "texture": "puff"}]}])");
     world.engine().wantView = true;

@@ -80,7 +80,7 @@ TEST(PhysicsWorld, APairReportsStayAtEveryPhysicsStep) {
     Rig rig;
     rig.moveIn();
     int before = rig.fake->steps;
-    rig.world.frames(1, 0.06f);  // three steps in one frame
+    rig.world.frames(1, 0.06f); // three steps in one frame
     ASSERT_EQ(rig.fake->steps - before, 3);
     EXPECT_EQ(count("v1:stay Mover"), 3);
     EXPECT_EQ(count("m:stay Volume"), 3);
@@ -119,7 +119,8 @@ TEST(PhysicsWorld, ReportsAboutASideOutOfTheWorldAreDropped) {
     gk::BodyId volume = rig.body("volume"), mover = rig.body("mover");
     rig.world.object("mover").setActive(false);
     // A backend that still reports the hidden body, and one that reports a body it never made.
-    rig.fake->extra = {{gk::ContactKind::TriggerExit, volume, mover}, {gk::ContactKind::TriggerStay, mover, volume},
+    rig.fake->extra = {{gk::ContactKind::TriggerExit, volume, mover},
+                       {gk::ContactKind::TriggerStay, mover, volume},
                        {gk::ContactKind::TriggerEnter, volume, 999}};
     rig.step();
     EXPECT_EQ(count("v1:exit Mover"), 0);
@@ -172,7 +173,8 @@ TEST(PhysicsWorld, AnObjectsCollidersAndItsChildrensAreOneThingAndNeverReportEac
         {"type": "Probe", "label": "l"}]},
       {"id": "visitor", "name": "Visitor", "position": [10, 0, 0], "components": [
         {"type": "RigidBody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.4}]}
-    ])", std::make_unique<gk::test::FakePhysics>());
+    ])",
+               std::make_unique<gk::test::FakePhysics>());
     world.frames(3, 0.02f);
     EXPECT_EQ(count("d:enter Leaf"), 0) << "the door's volume does not see its own leaf";
     EXPECT_EQ(count("l:enter Door"), 0);

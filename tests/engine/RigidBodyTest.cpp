@@ -20,7 +20,10 @@ const char* kBodies = R"([
 
 struct Bodies {
     gk::test::TestWorld world;
-    Bodies() { world.open(kBodies, gk::createBulletPhysics()); world.frames(2, 0.02f); }
+    Bodies() {
+        world.open(kBodies, gk::createBulletPhysics());
+        world.frames(2, 0.02f);
+    }
     gk::RigidBody& body(const std::string& id) { return world.component<gk::RigidBody>(id); }
     float height(const std::string& id) { return world.object(id).transform().position().y; }
 };

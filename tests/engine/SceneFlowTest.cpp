@@ -104,7 +104,8 @@ TEST_F(SceneFlow, AFailedLoadInPlayIsToldOnScreen) {
     engine().loadScene("Broken");
     world.frames(1);
     EXPECT_EQ(active(), "One");
-    EXPECT_NE(engine().noticeText().find("The scene cannot be loaded: Broken.json"), std::string::npos) << engine().noticeText();
+    EXPECT_NE(engine().noticeText().find("The scene cannot be loaded: Broken.json"), std::string::npos)
+        << engine().noticeText();
     EXPECT_TRUE(engine().noticeRect().has_value()) << "the notice is shown";
     engine().showNotice("", 0.0f);
     auto load = engine().loadSceneAsync(3);
@@ -199,7 +200,7 @@ TEST(SceneFlowReaders, AreDoneWhenTheEngineGoesAway) {
         std::string error;
         ASSERT_TRUE(world.start().openScene("One", error)) << error;
         first = world.engine().loadSceneAsync(1);
-        second = world.engine().loadSceneAsync(1);  // replaces the first while it reads
+        second = world.engine().loadSceneAsync(1); // replaces the first while it reads
         second->allowSceneActivation = false;
         untilCheckingObjects(world, *second);
     }
@@ -210,7 +211,7 @@ TEST(SceneFlowReaders, AreDoneWhenTheEngineGoesAway) {
 // What the soak met: the program ends while a background load is still reading. A reader left
 // running touches the loader's tables after exit has freed them; under AddressSanitizer that is a
 // report on the reader's thread, often cut short and with exit status 0, as the exit races it.
-#if GTEST_HAS_DEATH_TEST  // not in the web build: node has no fork
+#if GTEST_HAS_DEATH_TEST // not in the web build: node has no fork
 TEST(SceneFlowReadersDeathTest, ExitingDuringABackgroundLoadIsClean) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

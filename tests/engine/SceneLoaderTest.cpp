@@ -9,32 +9,58 @@ namespace {
 
 struct BadScene {
     const char* what;
-    const char* objects;     // the scene's object list
-    std::vector<const char*> mentions;  // the error names these
+    const char* objects;               // the scene's object list
+    std::vector<const char*> mentions; // the error names these
 };
 
 const BadScene kBadScenes[] = {
     {"malformed JSON", R"([{"id": "a",])", {"Bad.json", "malformed"}},
     {"unknown component", R"([{"id": "a", "components": [{"type": "Nope"}]}])", {"Bad.json", "\"a\"", "Nope"}},
-    {"unknown field", R"([{"id": "a", "components": [{"type": "Probe", "colour": 1}]}])", {"Bad.json", "\"a\"", "colour"}},
-    {"wrong value type", R"([{"id": "a", "components": [{"type": "Probe", "label": 3}]}])", {"Bad.json", "\"a\"", "label", "text"}},
-    {"reference to a missing id", R"([{"id": "a", "components": [{"type": "Probe", "other": "ghost"}]}])", {"Bad.json", "\"a\"", "other", "ghost"}},
+    {"unknown field",
+     R"([{"id": "a", "components": [{"type": "Probe", "colour": 1}]}])",
+     {"Bad.json", "\"a\"", "colour"}},
+    {"wrong value type",
+     R"([{"id": "a", "components": [{"type": "Probe", "label": 3}]}])",
+     {"Bad.json", "\"a\"", "label", "text"}},
+    {"reference to a missing id",
+     R"([{"id": "a", "components": [{"type": "Probe", "other": "ghost"}]}])",
+     {"Bad.json", "\"a\"", "other", "ghost"}},
     {"missing parent", R"([{"id": "a", "parent": "ghost"}])", {"Bad.json", "\"a\"", "parent"}},
     {"parent cycle", R"([{"id": "a", "parent": "b"}, {"id": "b", "parent": "a"}])", {"Bad.json", "parent", "cycle"}},
     {"duplicate id", R"([{"id": "a"}, {"id": "a"}])", {"Bad.json", "\"a\"", "twice"}},
-    {"unknown handler", R"([{"id": "a", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "Nope"}]}]}])", {"Bad.json", "\"a\"", "onClick", "Nope"}},
-    {"binding to an object without the component", R"([{"id": "a", "components": [{"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "Touch"}]}]}])", {"Bad.json", "onClick", "no Probe"}},
+    {"unknown handler",
+     R"([{"id": "a", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "Nope"}]}]}])",
+     {"Bad.json", "\"a\"", "onClick", "Nope"}},
+    {"binding to an object without the component",
+     R"([{"id": "a", "components": [{"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "Touch"}]}]}])",
+     {"Bad.json", "onClick", "no Probe"}},
     {"missing prefab", R"([{"id": "a", "prefab": "prefabs/None.json"}])", {"Bad.json", "\"a\"", "prefab", "None.json"}},
     {"unknown object key", R"([{"id": "a", "colour": 1}])", {"Bad.json", "\"a\"", "colour"}},
     {"not a list of objects", R"({"a": 1})", {"Bad.json", "objects"}},
-    {"integer out of range", R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": 1e300}]}])", {"Bad.json", "\"a\"", "sortingOrder", "range"}},
-    {"fraction for an integer", R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": 1.5}]}])", {"Bad.json", "sortingOrder", "integer"}},
-    {"malformed clip", R"([{"id": "a", "components": [{"type": "ClipPlayer", "clips": [{"name": "x", "tracks": [{"property": "spin", "keys": []}]}]}]}])", {"Bad.json", "clips", "spin"}},
-    {"binding that is not an object", R"([{"id": "a", "components": [{"type": "Button", "onClick": ["a"]}]}])", {"Bad.json", "onClick", "binding"}},
-    {"unknown binding key", R"([{"id": "a", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "Touch", "when": 1}]}]}])", {"Bad.json", "\"a\"", "onClick", "when"}},
-    {"object for a list", R"([{"id": "a", "components": [{"type": "ClipPlayer", "clips": {"name": "x"}}]}])", {"Bad.json", "\"a\"", "clips", "expected a list, found an object"}},
-    {"child listed before a parent whose parent is missing", R"([{"id": "a", "parent": "b"}, {"id": "b", "parent": "ghost"}])", {"Bad.json", "\"b\"", "parent", "ghost"}},
-    {"object for a number", R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": {"value": 1}}]}])", {"Bad.json", "\"a\"", "sortingOrder", "found an object"}},
+    {"integer out of range",
+     R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": 1e300}]}])",
+     {"Bad.json", "\"a\"", "sortingOrder", "range"}},
+    {"fraction for an integer",
+     R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": 1.5}]}])",
+     {"Bad.json", "sortingOrder", "integer"}},
+    {"malformed clip",
+     R"([{"id": "a", "components": [{"type": "ClipPlayer", "clips": [{"name": "x", "tracks": [{"property": "spin", "keys": []}]}]}]}])",
+     {"Bad.json", "clips", "spin"}},
+    {"binding that is not an object",
+     R"([{"id": "a", "components": [{"type": "Button", "onClick": ["a"]}]}])",
+     {"Bad.json", "onClick", "binding"}},
+    {"unknown binding key",
+     R"([{"id": "a", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "Touch", "when": 1}]}]}])",
+     {"Bad.json", "\"a\"", "onClick", "when"}},
+    {"object for a list",
+     R"([{"id": "a", "components": [{"type": "ClipPlayer", "clips": {"name": "x"}}]}])",
+     {"Bad.json", "\"a\"", "clips", "expected a list, found an object"}},
+    {"child listed before a parent whose parent is missing",
+     R"([{"id": "a", "parent": "b"}, {"id": "b", "parent": "ghost"}])",
+     {"Bad.json", "\"b\"", "parent", "ghost"}},
+    {"object for a number",
+     R"([{"id": "a", "components": [{"type": "Canvas", "sortingOrder": {"value": 1}}]}])",
+     {"Bad.json", "\"a\"", "sortingOrder", "found an object"}},
 };
 
 class SceneLoaderErrors : public ::testing::TestWithParam<BadScene> {};

@@ -10,12 +10,16 @@ class Timed : public gk::Component {
 public:
     float seconds = 1.0f;
     bool hideSelf = false;
-    bool onAwake = false;        // start the sequence when loaded rather than in the first frame
-    std::vector<double> marks;   // game clock at each resume
+    bool onAwake = false;      // start the sequence when loaded rather than in the first frame
+    std::vector<double> marks; // game clock at each resume
     int steps = 0;
 
-    void awake() override { if (onAwake) startSequence(run()); }
-    void start() override { if (!onAwake) startSequence(run()); }
+    void awake() override {
+        if (onAwake) startSequence(run());
+    }
+    void start() override {
+        if (!onAwake) startSequence(run());
+    }
     gk::Sequence run() {
         for (;;) {
             co_await gk::wait(seconds);
@@ -38,7 +42,7 @@ public:
 TEST(Sequence, WaitCountsGameClockSeconds) {
     gk::test::TestWorld world;
     world.open(R"([{"id": "t", "components": [{"type": "Timed", "seconds": 0.5}]}])");
-    world.frames(64);  // just over a second at 60 frames per second
+    world.frames(64); // just over a second at 60 frames per second
     auto& t = world.component<Timed>("t");
     ASSERT_EQ(t.marks.size(), 2u);
     // Started in the first frame (clock 1/60): resumes in the first frame at or past the mark.
@@ -81,7 +85,7 @@ public:
     void update() override { order.push_back("update"); }
     void lateUpdate() override { order.push_back("late"); }
     gk::Sequence run() {
-        order.push_back("first");  // runs at once, inside start
+        order.push_back("first"); // runs at once, inside start
         for (;;) {
             co_await gk::nextFrame();
             order.push_back("step");
@@ -99,14 +103,14 @@ TEST(Sequence, NextFrameResumesAfterUpdateAndBeforeLateUpdateOncePerFrame) {
     gk::test::TestWorld world;
     world.open(R"([{"id": "s", "components": [{"type": "Stepper"}]}])");
     world.frames(3);
-    EXPECT_EQ(Stepper::order, (std::vector<std::string>{"first", "update", "late", "update", "step", "late",
-                                                          "update", "step", "late"}));
+    EXPECT_EQ(Stepper::order, (std::vector<std::string>{"first", "update", "late", "update", "step", "late", "update",
+                                                        "step", "late"}));
 }
 
 TEST(Sequence, EachEngineWaitsOnItsOwnClock) {
     gk::test::TestWorld first;
     first.open(R"([{"id": "t", "components": [{"type": "Timed", "seconds": 0.5}]}])");
-    first.frames(120);  // two seconds on the first engine's clock
+    first.frames(120); // two seconds on the first engine's clock
     // Started while loading, between frames of the first engine: half a second of its own.
     gk::test::TestWorld second;
     second.open(R"([{"id": "t", "components": [{"type": "Timed", "seconds": 0.5, "onAwake": true}]}])");

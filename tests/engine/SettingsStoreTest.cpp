@@ -17,7 +17,8 @@ struct SettingsStore : ::testing::Test {
     SettingsStore() {
         auto b = std::make_unique<gk::MemoryStoreBackend>();
         backend = b.get();
-        store = std::make_unique<gk::SettingsStore>(std::move(b), [this](const gk::StoreNews& n) { news.push_back(n); });
+        store =
+            std::make_unique<gk::SettingsStore>(std::move(b), [this](const gk::StoreNews& n) { news.push_back(n); });
     }
     gk::MemoryStoreBackend* backend;
     FlakyStorage* storage = nullptr;
@@ -136,7 +137,7 @@ TEST_F(SettingsStore, ValuesReadFromUnwritableStorageAreNotWrittenBack) {
     });
     EXPECT_EQ(store->getText("redKey"), "true") << "the player keeps their progress for this run";
     store->setText("lighter", "true");
-    storage->saved["Music"] = text("yes");  // changed on the disk meanwhile
+    storage->saved["Music"] = text("yes"); // changed on the disk meanwhile
 
     storage->down.clear();
     store->flush(true);
@@ -150,12 +151,13 @@ TEST_F(SettingsStore, EraseAllKeepsThePlayersOwnSettings) {
     store->setInt("settings.captions", 1);
     store->setInt("settings.quality", 4);
     store->flush();
-    store->setInt("settings.lookX", 150);  // chosen this frame, not yet flushed
+    store->setInt("settings.lookX", 150); // chosen this frame, not yet flushed
     store->eraseAll();
     EXPECT_FALSE(store->has("redKey"));
     EXPECT_EQ(store->getInt("settings.captions"), 1);
     EXPECT_EQ(store->getInt("settings.lookX"), 150);
-    EXPECT_EQ(backend->saved, (gk::StoreMap{{"settings.captions", integer(1)}, {"settings.lookX", integer(150)},
+    EXPECT_EQ(backend->saved, (gk::StoreMap{{"settings.captions", integer(1)},
+                                            {"settings.lookX", integer(150)},
                                             {"settings.quality", integer(4)}}))
         << "the settings reach storage with the erase itself";
 }

@@ -21,14 +21,16 @@ namespace {
 // Two volumes 20 m apart, a body standing in the first (a kinematic sphere, or the player's
 // capsule mover); a frame of 0.02 s is one physics step.
 std::string scene(bool character) {
-    std::string body = character ? R"({"type": "CharacterController", "radius": 0.4, "height": 1.8})"
-                                 : R"({"type": "RigidBody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.4})";
+    std::string body = character
+                           ? R"({"type": "CharacterController", "radius": 0.4, "height": 1.8})"
+                           : R"({"type": "RigidBody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.4})";
     return R"([
   {"id": "a", "name": "A", "components": [
     {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "Probe", "label": "a"}]},
   {"id": "b", "name": "B", "position": [20, 0, 0], "components": [
     {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "Probe", "label": "b"}]},
-  {"id": "body", "name": "Body", "components": [)" + body + R"(, {"type": "Probe", "label": "body"}]}
+  {"id": "body", "name": "Body", "components": [)" +
+           body + R"(, {"type": "Probe", "label": "body"}]}
 ])";
 }
 
@@ -61,24 +63,45 @@ using Move = std::function<void(World&)>;
 
 struct Case {
     const char* name;
-    Move before;                     // done in the frames before the move, one step each
+    Move before; // done in the frames before the move, one step each
     int stepsBefore;
-    Move move;                       // done in the frame before the step looked at
-    std::vector<std::string> heard;  // what the volumes hear at that step
+    Move move;                      // done in the frame before the step looked at
+    std::vector<std::string> heard; // what the volumes hear at that step
 };
 
 const gk::vec3 kInB{20, 0, 0};
 
 const Case kCases[] = {
     // A walk out: the last move of the walk leaves A; the next step reports the exit.
-    {"WalkOut", [](World& w) { w.place("body", {0.5f, 0, 0}); }, 1,
-     [](World& w) { w.place("body", {1.5f, 0, 0}); }, {"a:exit Body"}},
-    {"TeleportOut", nullptr, 0, [](World& w) { w.place("body", {-9, 0, 5}); }, {"a:exit Body"}},
+    {"WalkOut",
+     [](World& w) {
+         w.place("body", {0.5f, 0, 0});
+     },
+     1,
+     [](World& w) {
+         w.place("body", {1.5f, 0, 0});
+     },
+     {"a:exit Body"}},
+    {"TeleportOut",
+     nullptr,
+     0,
+     [](World& w) {
+         w.place("body", {-9, 0, 5});
+     },
+     {"a:exit Body"}},
     {"TeleportIntoAnother", nullptr, 0, [](World& w) { w.place("body", kInB); }, {"b:enter Body", "a:exit Body"}},
     // Hidden inside A, moved while hidden, shown in B: A's exit and B's enter, as a walk gives.
-    {"MovedWhileHiddenAndShown", [](World& w) { w.object("body").setActive(false); w.place("body", kInB); }, 3,
-     [](World& w) { w.object("body").setActive(true); }, {"b:enter Body", "a:exit Body"}},
-    {"HiddenMovedAndShownInOneFrame", nullptr, 0,
+    {"MovedWhileHiddenAndShown",
+     [](World& w) {
+         w.object("body").setActive(false);
+         w.place("body", kInB);
+     },
+     3,
+     [](World& w) { w.object("body").setActive(true); },
+     {"b:enter Body", "a:exit Body"}},
+    {"HiddenMovedAndShownInOneFrame",
+     nullptr,
+     0,
      [](World& w) {
          w.object("body").setActive(false);
          w.place("body", {0, 0, 9});
@@ -86,20 +109,44 @@ const Case kCases[] = {
      },
      {"a:exit Body"}},
     // Shown again where it was hidden: a new enter, no exit.
-    {"HiddenAndShownInPlace", [](World& w) { w.object("body").setActive(false); }, 2,
-     [](World& w) { w.object("body").setActive(true); }, {"a:enter Body"}},
+    {"HiddenAndShownInPlace",
+     [](World& w) { w.object("body").setActive(false); },
+     2,
+     [](World& w) { w.object("body").setActive(true); },
+     {"a:enter Body"}},
     // Shown elsewhere and back before a step: it never left.
-    {"ShownAfterAMoveThereAndBack", [](World& w) { w.object("body").setActive(false); w.place("body", kInB); }, 1,
-     [](World& w) { w.place("body", {0, 0, 0}); w.object("body").setActive(true); }, {"a:enter Body"}},
+    {"ShownAfterAMoveThereAndBack",
+     [](World& w) {
+         w.object("body").setActive(false);
+         w.place("body", kInB);
+     },
+     1,
+     [](World& w) {
+         w.place("body", {0, 0, 0});
+         w.object("body").setActive(true);
+     },
+     {"a:enter Body"}},
     // While it stays hidden nothing is reported, wherever it is.
-    {"MovedAndStillHidden", [](World& w) { w.object("body").setActive(false); }, 1,
-     [](World& w) { w.place("body", kInB); }, {}},
+    {"MovedAndStillHidden",
+     [](World& w) { w.object("body").setActive(false); },
+     1,
+     [](World& w) { w.place("body", kInB); },
+     {}},
     // The volume hidden while the body stands in it, the body walks away, the volume is shown.
-    {"VolumeShownAfterTheBodyLeft", [](World& w) { w.object("a").setActive(false); w.place("body", {0, 0, 9}); }, 2,
-     [](World& w) { w.object("a").setActive(true); }, {"a:exit Body"}},
+    {"VolumeShownAfterTheBodyLeft",
+     [](World& w) {
+         w.object("a").setActive(false);
+         w.place("body", {0, 0, 9});
+     },
+     2,
+     [](World& w) { w.object("a").setActive(true); },
+     {"a:exit Body"}},
     // Removed while hidden: a pair with a side gone ends without a word.
-    {"RemovedWhileHidden", [](World& w) { w.object("body").setActive(false); }, 1,
-     [](World& w) { w.world.engine().activeScene()->destroy(w.object("body")); }, {}},
+    {"RemovedWhileHidden",
+     [](World& w) { w.object("body").setActive(false); },
+     1,
+     [](World& w) { w.world.engine().activeScene()->destroy(w.object("body")); },
+     {}},
 };
 
 struct Run {

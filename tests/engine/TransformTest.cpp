@@ -20,7 +20,7 @@ TEST(Transform, ChildrenFollowTheirParentAndWorldSettersKeepTheParent) {
       {"id": "child", "parent": "parent", "position": [0, 0, 1]}
     ])");
     gk::Transform& child = world.object("child").transform();
-    expectNear(child.position(), gk::vec3(12, 0, 0));  // one unit ahead of a parent turned right, doubled
+    expectNear(child.position(), gk::vec3(12, 0, 0)); // one unit ahead of a parent turned right, doubled
     expectNear(child.forward(), gk::vec3(1, 0, 0));
     child.setPosition(gk::vec3(10, 4, 0));
     expectNear(child.localPosition, gk::vec3(0, 2, 0));

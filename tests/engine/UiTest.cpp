@@ -81,7 +81,7 @@ TEST_F(Button, ClickNeedsReleaseOverTheSameButton) {
 TEST_F(EventSystem, WhatLiesOnTopTakesThePress) {
     gk::Engine& engine = world.open(kUi);
     world.frames(1);
-    gk::vec2 corner(50, 50);  // inside both the panel and the button under it
+    gk::vec2 corner(50, 50); // inside both the panel and the button under it
     EXPECT_EQ(engine.events().pressTargetAt(corner), nullptr) << "the panel covers the button and takes no presses";
     EXPECT_EQ(&engine.events().raycast(corner)->object(), &world.object("panel"));
     world.object("panel").setActive(false);
@@ -126,16 +126,16 @@ TEST_F(Slider, FollowsThePointerInWholeStepsAndPassesItsValue) {
          "onValueChanged": [{"target": "target", "component": "Probe", "handler": "Level"}]}]}
     ])");
     world.frames(1);
-    engine.input().mouseDown(gk::vec2(100 + 310, 120));  // 31 % of the way: 3
+    engine.input().mouseDown(gk::vec2(100 + 310, 120)); // 31 % of the way: 3
     world.frames(1);
     auto& slider = world.component<gk::Slider>("slider");
     EXPECT_FLOAT_EQ(slider.value, 3.0f);
     EXPECT_EQ(Probe::count("t:level 3"), 1);
     EXPECT_FLOAT_EQ(world.component<gk::RectTransform>("fill").anchorMax.x, 0.3f);
-    engine.input().mouseMove(gk::vec2(5000, 120));  // dragged past the end: clamped
+    engine.input().mouseMove(gk::vec2(5000, 120)); // dragged past the end: clamped
     world.frames(1);
     EXPECT_FLOAT_EQ(slider.value, 10.0f);
-    engine.input().mouseMove(gk::vec2(4000, 120));  // still past the end: no change, no call
+    engine.input().mouseMove(gk::vec2(4000, 120)); // still past the end: no change, no call
     world.frames(1);
     EXPECT_EQ(Probe::count("t:level 10"), 1);
 }
@@ -186,9 +186,13 @@ const char* kCorners = R"([
 TEST_F(Canvas, ExpandsToTheReferenceOnBothSidesAtEveryAspect) {
     gk::Engine& engine = world.open(kCorners);
     auto& canvas = world.component<gk::Canvas>("canvas");
-    struct Case { gk::vec2 screen; float scale; };
-    for (Case c : {Case{{1280, 720}, 1.0f}, Case{{2560, 1440}, 2.0f}, Case{{720, 1280}, 1.0f}, Case{{405, 720}, 0.5625f},
-                   Case{{1560, 720}, 1.0f}, Case{{1280, 591}, 591.0f / 720.0f}, Case{{960, 720}, 0.75f}}) {
+    struct Case {
+        gk::vec2 screen;
+        float scale;
+    };
+    for (Case c :
+         {Case{{1280, 720}, 1.0f}, Case{{2560, 1440}, 2.0f}, Case{{720, 1280}, 1.0f}, Case{{405, 720}, 0.5625f},
+          Case{{1560, 720}, 1.0f}, Case{{1280, 591}, 591.0f / 720.0f}, Case{{960, 720}, 0.75f}}) {
         EXPECT_FLOAT_EQ(canvas.scaleFactor(c.screen), c.scale) << c.screen.x << " x " << c.screen.y;
         // Upright, the canvas lays out from the turned reference, 720 x 1280.
         gk::vec2 reference = gk::Canvas::portrait(c.screen) ? gk::vec2(720, 1280) : gk::vec2(1280, 720);
@@ -205,7 +209,8 @@ TEST_F(Canvas, ExpandsToTheReferenceOnBothSidesAtEveryAspect) {
     engine.input().setScreenSize({720, 1280});
     auto faults = gk::layoutFaults(engine);
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_NE(faults[0].find("\"canvas/middle\" at (-240, 590) 1200 x 100 leaves the screen"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("\"canvas/middle\" at (-240, 590) 1200 x 100 leaves the screen"), std::string::npos)
+        << faults[0];
 }
 
 // The lowest place of the notice that covers no control a player can reach, in steps of 8 px:
@@ -237,16 +242,19 @@ TEST_F(Layout, NoticesGoToTheLowestBandThatCoversNoButton) {
     EXPECT_TRUE(gk::layoutFaults(engine).empty());
     // The notice is drawn where it was placed.
     bool drawn = false;
-    for (const auto& d : engine.view().ui) drawn = drawn || (d.kind == gk::UiDraw::Rect && d.rect == gk::vec4(notice->min, notice->size));
+    for (const auto& d : engine.view().ui)
+        drawn = drawn || (d.kind == gk::UiDraw::Rect && d.rect == gk::vec4(notice->min, notice->size));
     EXPECT_TRUE(drawn);
     // Without the panel the third row is in the way too.
     world.object("panel").setActive(false);
     EXPECT_FLOAT_EQ(engine.noticeRect()->min.y, 720 * 0.06f + 8 * 31);
     // A notice that wraps to more lines gets a taller box, so its text stays inside it.
     const float twoLines = engine.noticeRect()->size.y;
-    engine.showNotice("The scene cannot be loaded: Village.json: cannot read prefab file prefabs/Fence.json: it does not exist, "
-                      "and a good deal more that a long error may say, line after line, about the files it "
-                      "tried and the folders it looked in, until it has said all it knows", 2.0f);
+    engine.showNotice(
+        "The scene cannot be loaded: Village.json: cannot read prefab file prefabs/Fence.json: it does not exist, "
+        "and a good deal more that a long error may say, line after line, about the files it "
+        "tried and the folders it looked in, until it has said all it knows",
+        2.0f);
     EXPECT_GT(engine.noticeRect()->size.y, twoLines);
     world.frames(130);
     EXPECT_FALSE(engine.noticeRect()) << "gone after its time";
@@ -353,14 +361,16 @@ TEST_F(Layout, TextsAndIconsOnEachOtherAreFaults) {
     for (const Case& c : cases) {
         free.anchorMin = free.anchorMax = c.anchor;
         free.anchoredPosition = c.at;
-        EXPECT_TRUE(mentions(gk::layoutFaults(engine), c.fault)) << c.what << ": " << ::testing::PrintToString(gk::layoutFaults(engine));
+        EXPECT_TRUE(mentions(gk::layoutFaults(engine), c.fault))
+            << c.what << ": " << ::testing::PrintToString(gk::layoutFaults(engine));
     }
     free.anchorMin = free.anchorMax = gk::vec2(0.5f, 0);
     free.anchoredPosition = gk::vec2(0, 40);
     EXPECT_TRUE(gk::layoutFaults(engine).empty());
     // An icon on an icon: the wheel's on the sledgehammer's.
     world.component<gk::RectTransform>("wheel").anchoredPosition = gk::vec2(90, -60);
-    EXPECT_TRUE(mentions(gk::layoutFaults(engine), "and the icon \"canvas/wheel\" at")) << ::testing::PrintToString(gk::layoutFaults(engine));
+    EXPECT_TRUE(mentions(gk::layoutFaults(engine), "and the icon \"canvas/wheel\" at"))
+        << ::testing::PrintToString(gk::layoutFaults(engine));
 }
 
 // At 640 x 360 a canvas laid out for 1280 x 720 is drawn at half size: a text of 20 units is 10
@@ -391,7 +401,8 @@ TEST_F(Layout, NoticesKeepClearOfTexts) {
     ASSERT_TRUE(notice);
     gk::Rect text = world.component<gk::Text>("free").glyphRect();
     EXPECT_TRUE(notice->min.y >= text.max().y || notice->max().y <= text.min.y || notice->min.x >= text.max().x ||
-                notice->max().x <= text.min.x) << "clear of the text";
+                notice->max().x <= text.min.x)
+        << "clear of the text";
     EXPECT_TRUE(gk::layoutFaults(engine).empty()) << ::testing::PrintToString(gk::layoutFaults(engine));
 }
 

@@ -39,7 +39,8 @@ TEST(Value, UnknownKeyNamesTheFirstKeyNotKnown) {
 
 TEST(Value, JsonAndTypeNameOfEachKind) {
     EXPECT_EQ(sample().json(), R"({"name":"door","open":true,"keys":[1,2.5],"inner":{"x":null}})");
-    EXPECT_EQ(gk::Value::object({{"say \"hi\"", gk::Value::of(std::string("a\\b"))}}).json(), R"({"say \"hi\"":"a\\b"})");
+    EXPECT_EQ(gk::Value::object({{"say \"hi\"", gk::Value::of(std::string("a\\b"))}}).json(),
+              R"({"say \"hi\"":"a\\b"})");
     EXPECT_EQ(gk::Value::object({}).json(), "{}");
     EXPECT_STREQ(sample().typeName(), "an object");
     EXPECT_STREQ(gk::Value::list({}).typeName(), "a list");

@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = gk::parseScenario(text, lines, error);
     if (!ok && error.rfind("line ", 0) != 0) std::abort();
     for (const auto& line : lines)
-        if (line.words.empty()) std::abort();  // an empty line is never a command
+        if (line.words.empty()) std::abort(); // an empty line is never a command
     return 0;
 }

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gk::Registry::get().resetShared();
     std::string error;
     if (!world.engine->openScene("Fuzz", error)) {
-        if (error.empty()) std::abort();  // a refused load always says why
+        if (error.empty()) std::abort(); // a refused load always says why
         return 0;
     }
     for (int i = 0; i < 3; ++i) world.engine->frame(1.0f / 60.0f);

@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         fs::path p = argv[i];
-        if (!fs::is_directory(p)) { runFile(p, count); continue; }
+        if (!fs::is_directory(p)) {
+            runFile(p, count);
+            continue;
+        }
         for (const auto& e : fs::recursive_directory_iterator(p))
             if (e.is_regular_file()) runFile(e.path(), count);
     }

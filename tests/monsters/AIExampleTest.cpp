@@ -1,7 +1,7 @@
+#include "engine/Log.h"
 #include "monsters/AIExample.h"
 #include "monsters/PlayerExample.h"
 #include "monsters/SimpleAIController.h"
-#include "engine/Log.h"
 #include "platform/nav_recast/RecastNav.h"
 #include "platform/physics_bullet/BulletPhysics.h"
 #include "tests/support/TestWorld.h"
@@ -14,7 +14,11 @@ namespace {
 
 using gk::vec3;
 
-std::string num(float v) { char b[32]; std::snprintf(b, sizeof b, "%.9g", v); return b; }
+std::string num(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.9g", v);
+    return b;
+}
 std::string at(vec3 p) { return "[" + num(p.x) + ", " + num(p.y) + ", " + num(p.z) + "]"; }
 
 // A 40 × 40 m floor; a monster at the origin facing +z, on layer 10 with a trigger body; the
@@ -23,12 +27,15 @@ std::string level(vec3 player, const std::string& monsterFields = "", const std:
                   vec3 monster = {0, 1, 0}) {
     return R"({"objects": [
       {"id": "floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
-      {"id": "player", "name": "Player", "tag": "Player", "position": )" + at(player) + R"(, "components": [
+      {"id": "player", "name": "Player", "tag": "Player", "position": )" +
+           at(player) + R"(, "components": [
         {"type": "CharacterController"}, {"type": "AudioSource"},
         {"type": "PlayerExample", "shootSound": "shot", "zombieLayer": [10]}]},
-      {"id": "zombie", "name": "Zombie1", "tag": "Zombie", "layer": 10, "position": )" + at(monster) + R"(, "components": [
+      {"id": "zombie", "name": "Zombie1", "tag": "Zombie", "layer": 10, "position": )" +
+           at(monster) + R"(, "components": [
         {"type": "NavMeshAgent"}, {"type": "SphereCollider", "isTrigger": true, "radius": 0.5},
-        {"type": "AIExample", "fpsc": "player")" + monsterFields + R"(},
+        {"type": "AIExample", "fpsc": "player")" +
+           monsterFields + R"(},
         {"type": "AnimationController", "parameters": [{"name": "Aware"}], "layers": [{"states": [{"name": "Walk"}]}]}]})" +
            extra + "]}";
 }
@@ -59,7 +66,9 @@ struct Monster : testing::Test, MonsterWorld {};
 // The float point `distance` away on the right nearest to `degrees` off +z: the first at or
 // beyond it, or the last one inside.
 vec3 atAngle(float degrees, float distance, bool atOrBeyond) {
-    auto angle = [](float x, float z) { return std::atan2(static_cast<double>(x), static_cast<double>(z)) * 180.0 / M_PI; };
+    auto angle = [](float x, float z) {
+        return std::atan2(static_cast<double>(x), static_cast<double>(z)) * 180.0 / M_PI;
+    };
     float z = static_cast<float>(distance * std::cos(degrees * M_PI / 180.0));
     float x = static_cast<float>(distance * std::sin(degrees * M_PI / 180.0));
     while (angle(x, z) < degrees) x = std::nextafter(x, 100.0f);
@@ -70,7 +79,7 @@ vec3 atAngle(float degrees, float distance, bool atOrBeyond) {
 struct Sighting {
     const char* what;
     vec3 player;
-    bool wall;   // a wall across at z = 3
+    bool wall; // a wall across at z = 3
     bool seen;
 };
 class MonsterSight : public testing::TestWithParam<Sighting> {};
@@ -78,21 +87,24 @@ class MonsterSight : public testing::TestWithParam<Sighting> {};
 TEST_P(MonsterSight, SeesOnlyStrictlyInsideTheConeAndRangeWithAClearLine) {
     const Sighting& s = GetParam();
     MonsterWorld m;
-    std::string wall = s.wall ? R"(, {"id": "wall", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "size": [20, 2, 0.5]}]})" : "";
+    std::string wall =
+        s.wall
+            ? R"(, {"id": "wall", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "size": [20, 2, 0.5]}]})"
+            : "";
     m.open(level(s.player, "", wall));
     m.world.frames(2);
     EXPECT_EQ(m.ai->isAware, s.seen) << s.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(AIExample, MonsterSight, testing::Values(
-    Sighting{"straight ahead", {0, 1, 6}, false, true},
-    Sighting{"exactly 60 degrees off", atAngle(60, 6, true), false, false},
-    Sighting{"a hair inside 60 degrees", atAngle(60, 6, false), false, true},
-    Sighting{"exactly 10 m ahead", {0, 1, 10}, false, false},
-    Sighting{"just inside 10 m", {0, 1, 9.99f}, false, true},
-    Sighting{"behind the monster", {0, 1, -4}, false, false},
-    Sighting{"behind a wall", {0, 1, 6}, true, false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(AIExample, MonsterSight,
+                         testing::Values(Sighting{"straight ahead", {0, 1, 6}, false, true},
+                                         Sighting{"exactly 60 degrees off", atAngle(60, 6, true), false, false},
+                                         Sighting{"a hair inside 60 degrees", atAngle(60, 6, false), false, true},
+                                         Sighting{"exactly 10 m ahead", {0, 1, 10}, false, false},
+                                         Sighting{"just inside 10 m", {0, 1, 9.99f}, false, true},
+                                         Sighting{"behind the monster", {0, 1, -4}, false, false},
+                                         Sighting{"behind a wall", {0, 1, 6}, true, false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Monster, OnceAwareItChasesThePlayerAtChaseSpeedForGood) {
     open(level({0, 1, 6}));
@@ -109,7 +121,8 @@ TEST_F(Monster, OnceAwareItChasesThePlayerAtChaseSpeedForGood) {
 }
 
 TEST_F(Monster, ANoiseAlertsThroughAWallWhereSightDoesNot) {
-    std::string wall = R"(, {"id": "wall", "position": [0, 1, 2], "components": [{"type": "BoxCollider", "size": [20, 2, 0.5]}]},
+    std::string wall =
+        R"(, {"id": "wall", "position": [0, 1, 2], "components": [{"type": "BoxCollider", "size": [20, 2, 0.5]}]},
       {"id": "crate", "layer": 10, "position": [0, 1, 3], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]})";
     open(level({0, 1, 4}, "", wall));
     world.frames(10);
@@ -125,7 +138,7 @@ TEST_F(Monster, AFarMonsterAlertedChasesFromItsNextFrame) {
     world.frames(5);
     ASSERT_FALSE(ai->isAware);
     EXPECT_EQ(agent().speed, 4);
-    ai->OnAware();  // as a noise does, whatever the distance
+    ai->OnAware(); // as a noise does, whatever the distance
     world.frames(1);
     EXPECT_EQ(agent().speed, 7);
     EXPECT_EQ(agent().destination().z, -15);
@@ -168,7 +181,8 @@ TEST_F(Monster, DrawsEachWanderPointAroundWhereItStandsNow) {
         world.object("zombie").transform().setPosition(spot);
         for (int pick = 0; pick < 20; ++pick) {
             vec3 p = ai->RandomWanderPoint();
-            EXPECT_LE(glm::distance(p, spot), 2 * 3 + 0.01f) << "within 3 m of it, moved onto the mesh by up to 3 m more";
+            EXPECT_LE(glm::distance(p, spot), 2 * 3 + 0.01f)
+                << "within 3 m of it, moved onto the mesh by up to 3 m more";
             EXPECT_EQ(p.y, spot.y);
         }
     }
@@ -203,7 +217,8 @@ TEST_F(Monster, WithNoMeshInReachItStaysAndPicksAgain) {
 }
 
 TEST_F(Monster, OneWaypointWarnsEveryFrameAndStays) {
-    open(level({0, 1, -19}, R"(, "fov": 1, "wanderType": 1, "waypoints": ["w1"])", R"(, {"id": "w1", "position": [10, 1, 10]})"));
+    open(level({0, 1, -19}, R"(, "fov": 1, "wanderType": 1, "waypoints": ["w1"])",
+               R"(, {"id": "w1", "position": [10, 1, 10]})"));
     world.engine().log().clear();
     world.frames(5);
     int warnings = 0;
@@ -229,8 +244,10 @@ TEST_F(Monster, WaypointsAreWalkedInALoop) {
 
 std::string homing(const std::string& fields, const std::string& extra = "") {
     return R"([{"id": "target", "position": [0, 0, 10.05]},
-      {"id": "homer", "components": [{"type": "SimpleAIController", "target": "target")" + fields + R"(},
-        {"type": "RigidBody", "isKinematic": true}, {"type": "SphereCollider", "isTrigger": true, "radius": 0.3}]})" + extra + "]";
+      {"id": "homer", "components": [{"type": "SimpleAIController", "target": "target")" +
+           fields + R"(},
+        {"type": "RigidBody", "isKinematic": true}, {"type": "SphereCollider", "isTrigger": true, "radius": 0.3}]})" +
+           extra + "]";
 }
 
 TEST(SimpleAIController, WithStoppingDistanceZeroItNeverStops) {
@@ -257,7 +274,8 @@ TEST(SimpleAIController, StopsWithinItsStoppingDistance) {
 }
 
 TEST(SimpleAIController, RemovesItselfOnEntryOnlyWhenAsked) {
-    const char* box = R"(, {"id": "box", "position": [0, 0, 5], "components": [{"type": "BoxCollider", "size": [4, 4, 1]}]})";
+    const char* box =
+        R"(, {"id": "box", "position": [0, 0, 5], "components": [{"type": "BoxCollider", "size": [4, 4, 1]}]})";
     for (bool destroy : {false, true}) {
         gk::test::TestWorld world;
         world.open(homing(destroy ? R"(, "destroyOnCollision": true)" : "", box), gk::createBulletPhysics());

@@ -1,6 +1,6 @@
-#include "monsters/BasicAIController.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "monsters/BasicAIController.h"
 #include "platform/physics_bullet/BulletPhysics.h"
 #include "tests/support/TestWorld.h"
 
@@ -40,7 +40,11 @@ const std::string kController = R"({"type": "AnimationController", "parameters":
   {"name": "isRunning"}, {"name": "isWalking"}, {"name": "isAttacking"}, {"name": "isDead"},
   {"name": "isDamaged", "kind": "trigger"}], "layers": [{"states": [{"name": "Idle"}]}]})";
 
-std::string num(float v) { char b[32]; std::snprintf(b, sizeof b, "%.9g", v); return b; }
+std::string num(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.9g", v);
+    return b;
+}
 std::string at(vec3 p) { return "[" + num(p.x) + ", " + num(p.y) + ", " + num(p.z) + "]"; }
 
 // --- Character: damage, resume and death -------------------------------------------------------
@@ -50,7 +54,8 @@ struct CharacterDamage : testing::Test {
     gk::PlainCharacter* c = nullptr;
     gk::AnimationController* anim = nullptr;
     void SetUp() override {
-        world.open(R"([{"id": "c", "name": "Ghoul", "components": [{"type": "PlainCharacter"}, )" + kController + "]}]");
+        world.open(R"([{"id": "c", "name": "Ghoul", "components": [{"type": "PlainCharacter"}, )" + kController +
+                   "]}]");
         world.frames(1);
         c = &world.component<gk::PlainCharacter>("c");
         anim = &world.component<gk::AnimationController>("c");
@@ -111,10 +116,13 @@ TEST(CharacterWithoutAnimation, StillTakesDamage) {
 // that takes damage) where the test puts it.
 std::string guardScene(vec3 player, const std::string& guardFields = "", const std::string& extra = "") {
     return R"([{"id": "guard", "name": "Guard", "position": [0, 1, 0], "components": [
-      {"type": "BasicAIController", "enemyTags": ["Player"])" + guardFields + R"(},
+      {"type": "BasicAIController", "enemyTags": ["Player"])" +
+           guardFields + R"(},
       {"type": "AudioSource", "clip": "growl"}, {"type": "RigidBody", "isKinematic": true},
-      {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8}, )" + kController + R"(]},
-     {"id": "player", "name": "Player", "tag": "Player", "position": )" + at(player) + R"(, "components": [
+      {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8}, )" +
+           kController + R"(]},
+     {"id": "player", "name": "Player", "tag": "Player", "position": )" +
+           at(player) + R"(, "components": [
       {"type": "CharacterController"}, {"type": "PlainCharacter", "m_Strength": 10, "m_Intelligence": 10, "m_Faith": 10}]})" +
            extra + "]";
 }
@@ -173,7 +181,7 @@ TEST_F(Guard, AttackWhileFollowingOnlyClearsIsAttacking) {
 
 TEST_F(Guard, CannotAttackStopsAndKeepsTurningWithItsParametersAsTheyWere) {
     open(guardScene({3, 1, 12}, R"(, "canAttack": false)"));
-    world.frames(120);  // runs up until within 7 m
+    world.frames(120); // runs up until within 7 m
     vec3 stopped = guardAt();
     EXPECT_LE(glm::distance(stopped, world.object("player").transform().position()), 7.0f);
     EXPECT_TRUE(anim->getBool("isRunning")) << "left as it was";
@@ -197,7 +205,7 @@ TEST_F(Guard, LosingEveryEnemyReturnsToIdle) {
 }
 
 struct Cone {
-    float degrees;  // the player's angle off the guard's facing
+    float degrees; // the player's angle off the guard's facing
     bool hit;
 };
 class GuardCone : public testing::TestWithParam<Cone> {};
@@ -208,7 +216,7 @@ TEST_P(GuardCone, HitsOnlyWithinHalfTheDamageAngle) {
     float a = glm::radians(GetParam().degrees);
     vec3 player(5 * std::sin(a), 1, 5 * std::cos(a));
     world.open(guardScene(player, R"(, "enemyTags": [])"), gk::createBulletPhysics());
-    world.frames(2);  // no enemy tags: the guard neither turns nor moves
+    world.frames(2); // no enemy tags: the guard neither turns nor moves
     auto& g = world.component<gk::BasicAIController>("guard");
     g.Target = world.object("player").ref();
     g.CURRENT_STATE = States::STATE_ATTACK;
@@ -217,7 +225,8 @@ TEST_P(GuardCone, HitsOnlyWithinHalfTheDamageAngle) {
     EXPECT_EQ(left < 1000, GetParam().hit) << left;
 }
 INSTANTIATE_TEST_SUITE_P(BasicAIController, GuardCone,
-    testing::Values(Cone{0, true}, Cone{44.9f, true}, Cone{45, true}, Cone{50, false}, Cone{-50, false}));
+                         testing::Values(Cone{0, true}, Cone{44.9f, true}, Cone{45, true}, Cone{50, false},
+                                         Cone{-50, false}));
 
 // --- patrolling -----------------------------------------------------------------------------------
 
@@ -225,8 +234,9 @@ INSTANTIATE_TEST_SUITE_P(BasicAIController, GuardCone,
 std::string posts(const std::vector<std::pair<std::string, vec3>>& list) {
     std::string out;
     for (size_t i = 0; i < list.size(); ++i)
-        out += R"(, {"id": "p)" + std::to_string(i) + R"(", "name": ")" + list[i].first + R"(", "tag": "PatrolPoint", "position": )" +
-               at(list[i].second) + R"(, "components": [{"type": "BoxCollider", "size": [0.5, 2, 0.5]}, {"type": "TouchLog"}]})";
+        out += R"(, {"id": "p)" + std::to_string(i) + R"(", "name": ")" + list[i].first +
+               R"(", "tag": "PatrolPoint", "position": )" + at(list[i].second) +
+               R"(, "components": [{"type": "BoxCollider", "size": [0.5, 2, 0.5]}, {"type": "TouchLog"}]})";
     return out;
 }
 const std::vector<std::pair<std::string, vec3>> kSquare = {
@@ -244,7 +254,8 @@ std::vector<int> targetsOver(gk::test::TestWorld& world, gk::BasicAIController& 
 }
 
 TEST_F(Guard, PatrolsThePointsInOrderAndStartsOverAfterTheLast) {
-    open(guardScene({0, 1, 80}, kPatrol, posts({{"A", {0, 1, 8}}, {"B", {8, 1, 8}}, {"C", {8, 1, 0}}, {"D", {0, 1, -4}}})));
+    open(guardScene({0, 1, 80}, kPatrol,
+                    posts({{"A", {0, 1, 8}}, {"B", {8, 1, 8}}, {"C", {8, 1, 0}}, {"D", {0, 1, -4}}})));
     std::vector<int> order = targetsOver(world, *g, 16);
     ASSERT_GE(order.size(), 6u);
     EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 6), (std::vector<int>{0, 1, 2, 3, 0, 1}));
@@ -277,9 +288,10 @@ TEST(BasicAIController, RandomPatrolKeepsWalkingBetweenTwoPosts) {
     for (std::uint64_t seed : {1u, 2u, 3u, 7u}) {
         gk::Random::seed(seed);
         gk::test::TestWorld world;
-        world.open(guardScene({0, 1, 80}, R"(, "isPatrolling": true, "patrolInOrder": false, "patrolPoints": ["p0", "p1"])",
-                              posts({{"A", {0, 1, 6}}, {"B", {0, 1, -6}}})),
-                   gk::createBulletPhysics());
+        world.open(
+            guardScene({0, 1, 80}, R"(, "isPatrolling": true, "patrolInOrder": false, "patrolPoints": ["p0", "p1"])",
+                       posts({{"A", {0, 1, 6}}, {"B", {0, 1, -6}}})),
+            gk::createBulletPhysics());
         gk::TouchLog::touched.clear();
         world.frames(60 * 20);
         // 12 m between the posts at 4 m/s: a guard that moves on touches one every few seconds.

@@ -9,7 +9,7 @@ namespace {
 struct Derived {
     float multiplier;
     int s, i, f;
-    float kept;       // the multiplier the stats use
+    float kept; // the multiplier the stats use
     float hitPoints;
     float speed;
     float physical, mental, spiritual, attack;
@@ -30,18 +30,19 @@ TEST_P(CharacterStatsDerivation, FromTheAttributesAndTheMultiplier) {
     EXPECT_FLOAT_EQ(stats.AttackDamage(), d.attack);
 }
 
-INSTANTIATE_TEST_SUITE_P(CharacterStats, CharacterStatsDerivation, testing::Values(
-    Derived{1.75f, 3, 3, 3, 1.75f, 27, 3, 5.25f, 5.25f, 5.25f, 15.75f},             // the defaults
-    Derived{10.0f, 3, 3, 3, 10.0f, 27, 3, 30, 30, 30, 90},                          // 10 is kept
-    Derived{10.5f, 3, 3, 3, 1.75f, 27, 3, 5.25f, 5.25f, 5.25f, 15.75f},             // above 10
-    Derived{0.0f, 3, 3, 3, 1.75f, 27, 3, 5.25f, 5.25f, 5.25f, 15.75f},              // 0
-    Derived{-2.0f, 3, 3, 3, -2.0f, 27, 3, -6, -6, -6, -18},                         // negatives are kept
-    Derived{1.75f, 9, 9, 9, 1.75f, 729, 3, 15.75f, 15.75f, 15.75f, 47.25f},         // ninths of ten dropped
-    Derived{1.0f, 10, 19, 25, 1.0f, 4750, 7, 10, 19, 25, 54},                       // 1 + 1 + 2 + 3
-    Derived{1.0f, -19, 3, 3, 1.0f, -171, 2, -19, 3, 3, -13},                        // -1.9 drops to -1
-    // Beyond 32 bits the product saturates rather than wrapping into the other sign.
-    Derived{1.0f, 2000, 2000, 2000, 1.0f, static_cast<float>(INT_MAX), 603, 2000, 2000, 2000, 6000},
-    Derived{1.0f, -2000, 2000, 2000, 1.0f, static_cast<float>(INT_MIN), 203, -2000, 2000, 2000, 2000}),
+INSTANTIATE_TEST_SUITE_P(
+    CharacterStats, CharacterStatsDerivation,
+    testing::Values(Derived{1.75f, 3, 3, 3, 1.75f, 27, 3, 5.25f, 5.25f, 5.25f, 15.75f},     // the defaults
+                    Derived{10.0f, 3, 3, 3, 10.0f, 27, 3, 30, 30, 30, 90},                  // 10 is kept
+                    Derived{10.5f, 3, 3, 3, 1.75f, 27, 3, 5.25f, 5.25f, 5.25f, 15.75f},     // above 10
+                    Derived{0.0f, 3, 3, 3, 1.75f, 27, 3, 5.25f, 5.25f, 5.25f, 15.75f},      // 0
+                    Derived{-2.0f, 3, 3, 3, -2.0f, 27, 3, -6, -6, -6, -18},                 // negatives are kept
+                    Derived{1.75f, 9, 9, 9, 1.75f, 729, 3, 15.75f, 15.75f, 15.75f, 47.25f}, // ninths of ten dropped
+                    Derived{1.0f, 10, 19, 25, 1.0f, 4750, 7, 10, 19, 25, 54},               // 1 + 1 + 2 + 3
+                    Derived{1.0f, -19, 3, 3, 1.0f, -171, 2, -19, 3, 3, -13},                // -1.9 drops to -1
+                    // Beyond 32 bits the product saturates rather than wrapping into the other sign.
+                    Derived{1.0f, 2000, 2000, 2000, 1.0f, static_cast<float>(INT_MAX), 603, 2000, 2000, 2000, 6000},
+                    Derived{1.0f, -2000, 2000, 2000, 1.0f, static_cast<float>(INT_MIN), 203, -2000, 2000, 2000, 2000}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // The derivation is protected: a holder that derives again on demand.

@@ -14,7 +14,7 @@ const char* kScene = R"([
 
 struct Start {
     const char* what;
-    bool donkey, donkeyPanel;            // the flags as the scene starts
+    bool donkey, donkeyPanel; // the flags as the scene starts
     bool donkeyShown, emptyShown, offerShown;
 };
 
@@ -32,16 +32,17 @@ TEST_P(DonkeyControllerStart, ShowsFromTheFlags) {
     EXPECT_EQ(world.object("offer").activeSelf(), s.offerShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(DonkeyController, DonkeyControllerStart, testing::Values(
-    Start{"first start of the run", true, true, true, false, true},
-    Start{"after later", true, false, true, false, false},
-    Start{"donkey reward earned", false, true, false, true, false},
-    Start{"reward and later", false, false, false, true, false}),
-    [](const testing::TestParamInfo<Start>& info) {
-        std::string name = info.param.what;
-        for (char& c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(DonkeyController, DonkeyControllerStart,
+                         testing::Values(Start{"first start of the run", true, true, true, false, true},
+                                         Start{"after later", true, false, true, false, false},
+                                         Start{"donkey reward earned", false, true, false, true, false},
+                                         Start{"reward and later", false, false, false, true, false}),
+                         [](const testing::TestParamInfo<Start>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 TEST(DonkeyController, RemovingTheRewardBringsTheDonkeyBackAtTheNextStart) {
     gk::test::TestWorld world;

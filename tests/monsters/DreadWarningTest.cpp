@@ -66,7 +66,7 @@ TEST_F(DreadWarningTest, RisesFastAndEbbsSlowlyOnceOutOfSight) {
 
 TEST_F(DreadWarningTest, TakesTheVignetteFromWhereItsOwnerSetsIt) {
     world.frames(2);
-    world.component<gk::Image>("edge").color.a = 0.5f;  // the ads set it up after this started
+    world.component<gk::Image>("edge").color.a = 0.5f; // the ads set it up after this started
     world.frames(1);
     sees("near", true);
     world.frames(60);

@@ -21,11 +21,18 @@ const char* kScene = R"([
 
 struct Capture : testing::Test {
     gk::test::TestWorld world;
-    void SetUp() override { world.open(kScene, gk::createBulletPhysics()); world.frames(2); }
-    void place(const char* id, vec3 p) { world.object(id).transform().setPosition(p); world.frames(3); }
+    void SetUp() override {
+        world.open(kScene, gk::createBulletPhysics());
+        world.frames(2);
+    }
+    void place(const char* id, vec3 p) {
+        world.object(id).transform().setPosition(p);
+        world.frames(3);
+    }
     bool caught() {
-        return !world.object("m1").activeSelf() && !world.object("m2").activeSelf() && world.object("attacking").activeSelf() &&
-               !world.object("player").activeSelf() && world.object("die").activeSelf();
+        return !world.object("m1").activeSelf() && !world.object("m2").activeSelf() &&
+               world.object("attacking").activeSelf() && !world.object("player").activeSelf() &&
+               world.object("die").activeSelf();
     }
 };
 

@@ -21,10 +21,14 @@ const std::string kController = R"({"type": "AnimationController",
 // A monster at the origin turned by `yaw`, and the player at `player`.
 std::string scene(float yaw, vec3 player) {
     // Nine significant digits: the float read back is the float written.
-    auto n = [](float v) { char b[32]; std::snprintf(b, sizeof b, "%.9g", v); return std::string(b); };
-    return R"([{"id": "player", "name": "Player", "position": [)" + n(player.x) + ", " + n(player.y) + ", " + n(player.z) +
-           R"(]}, {"id": "monster", "rotation": [0, )" + n(yaw) + R"(, 0], "components": [{"type": "chase", "player": "player"}, )" +
-           kController + "]}]";
+    auto n = [](float v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.9g", v);
+        return std::string(b);
+    };
+    return R"([{"id": "player", "name": "Player", "position": [)" + n(player.x) + ", " + n(player.y) + ", " +
+           n(player.z) + R"(]}, {"id": "monster", "rotation": [0, )" + n(yaw) +
+           R"(, 0], "components": [{"type": "chase", "player": "player"}, )" + kController + "]}]";
 }
 
 float yawOf(gk::SceneObject& o) {
@@ -34,10 +38,10 @@ float yawOf(gk::SceneObject& o) {
 
 struct Sight {
     const char* what;
-    float yaw;      // the monster's facing, degrees
-    vec3 player;    // the player's position, the monster standing at the origin
-    const char* state;  // "Idle" (neither turns nor steps), "Walk" or "Attack" (turns)
-    float step;     // metres advanced in one frame
+    float yaw;         // the monster's facing, degrees
+    vec3 player;       // the player's position, the monster standing at the origin
+    const char* state; // "Idle" (neither turns nor steps), "Walk" or "Attack" (turns)
+    float step;        // metres advanced in one frame
 };
 
 class ChaseSight : public testing::TestWithParam<Sight> {};
@@ -64,7 +68,9 @@ TEST_P(ChaseSight, OneFrame) {
 // The float point `distance` ahead and to the right nearest to 40 degrees off +z: the first one at
 // or beyond 40 degrees (`atOrBeyond`), or the last one inside.
 vec3 at40(float distance, bool atOrBeyond) {
-    auto angle = [](float x, float z) { return std::atan2(static_cast<double>(x), static_cast<double>(z)) * 180.0 / M_PI; };
+    auto angle = [](float x, float z) {
+        return std::atan2(static_cast<double>(x), static_cast<double>(z)) * 180.0 / M_PI;
+    };
     float z = static_cast<float>(distance * std::cos(40.0 * M_PI / 180.0));
     float x = static_cast<float>(distance * std::sin(40.0 * M_PI / 180.0));
     while (angle(x, z) < 40.0) x = std::nextafter(x, 100.0f);
@@ -72,24 +78,26 @@ vec3 at40(float distance, bool atOrBeyond) {
     return atOrBeyond ? vec3(x, 0, z) : vec3(std::nextafter(x, 0.0f), 0, z);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chase, ChaseSight, testing::Values(
-    Sight{"exactly 20 m ahead", 5, {0, 0, 20}, "Idle", 0},
-    Sight{"just inside 20 m", 5, {0, 0, 19.99f}, "Walk", 0.05f},
-    Sight{"exactly 40 degrees to the right", 0, at40(15, true), "Idle", 0},
-    Sight{"a hair inside 40 degrees to the right", 0, at40(15, false), "Walk", 0.05f},
-    Sight{"exactly 40 degrees to the left", 0, at40(15, true) * vec3(-1, 1, 1), "Idle", 0},
-    Sight{"41 degrees turned away", 41, {0, 0, 15}, "Idle", 0},
-    Sight{"39.9 degrees turned away", 39.9f, {0, 0, 15}, "Walk", 0.05f},
-    Sight{"right behind, close", 0, {0, 0, -2}, "Idle", 0},
-    Sight{"behind, far", 0, {3, 0, -60}, "Idle", 0},
-    Sight{"exactly 10 m on the ground: turns, no step", 20, {0, 0, 10}, "Attack", 0},
-    Sight{"up a level: 6 m higher, 10 m along, no step", 10, {0, 6, 10}, "Attack", 0},
-    Sight{"up a level: height counts towards sight distance", 0, {0.5f, 7, 19}, "Idle", 0},
-    Sight{"up a level: still in sight below 20 m", 0, {0.5f, 5, 19}, "Walk", 0.05f},
-    Sight{"up a level: height counts towards the angle", 0, {0, 12, 12}, "Idle", 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Chase, ChaseSight,
+    testing::Values(Sight{"exactly 20 m ahead", 5, {0, 0, 20}, "Idle", 0},
+                    Sight{"just inside 20 m", 5, {0, 0, 19.99f}, "Walk", 0.05f},
+                    Sight{"exactly 40 degrees to the right", 0, at40(15, true), "Idle", 0},
+                    Sight{"a hair inside 40 degrees to the right", 0, at40(15, false), "Walk", 0.05f},
+                    Sight{"exactly 40 degrees to the left", 0, at40(15, true) * vec3(-1, 1, 1), "Idle", 0},
+                    Sight{"41 degrees turned away", 41, {0, 0, 15}, "Idle", 0},
+                    Sight{"39.9 degrees turned away", 39.9f, {0, 0, 15}, "Walk", 0.05f},
+                    Sight{"right behind, close", 0, {0, 0, -2}, "Idle", 0},
+                    Sight{"behind, far", 0, {3, 0, -60}, "Idle", 0},
+                    Sight{"exactly 10 m on the ground: turns, no step", 20, {0, 0, 10}, "Attack", 0},
+                    Sight{"up a level: 6 m higher, 10 m along, no step", 10, {0, 6, 10}, "Attack", 0},
+                    Sight{"up a level: height counts towards sight distance", 0, {0.5f, 7, 19}, "Idle", 0},
+                    Sight{"up a level: still in sight below 20 m", 0, {0.5f, 5, 19}, "Walk", 0.05f},
+                    Sight{"up a level: height counts towards the angle", 0, {0, 12, 12}, "Idle", 0}),
     [](const testing::TestParamInfo<Sight>& info) {
         std::string name = info.param.what;
-        for (char& c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
 

@@ -24,7 +24,7 @@ TEST(CameraShake, ShakesWithinTheAmountForTwoSecondsThenRestsExactly) {
     gk::Transform& t = world.object("camera").transform();
     const vec3 rest(0.0f, 1.6f, 0.0f);
     bool moved = false;
-    for (int frame = 0; frame < 120; ++frame) {  // two seconds at 60 frames a second
+    for (int frame = 0; frame < 120; ++frame) { // two seconds at 60 frames a second
         world.frames(1);
         moved = moved || t.localPosition != rest;
         EXPECT_LE(glm::length(t.localPosition - rest), 0.5f + 1e-5f) << "frame " << frame;

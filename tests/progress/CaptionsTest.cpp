@@ -40,9 +40,9 @@ TEST(Captions, NameTheSoundsThatMatterOnlyWhenSwitchedOn) {
     world.engine().store().setInt("settings.captions", 1);
     const std::pair<const char*, const char*> cases[] = {
         {"door", "[a door creaks]"},
-        {"ahead", ""},                        // footsteps in sight are no news
+        {"ahead", ""}, // footsteps in sight are no news
         {"behind", "[footsteps behind you]"},
-        {"own", ""},                          // the player's own steps
+        {"own", ""}, // the player's own steps
     };
     for (const auto& [source, caption] : cases) EXPECT_EQ(heardAfter(world, source), caption) << source;
 }
@@ -53,7 +53,7 @@ TEST(Captions, ACaptionGoesAfterItsSecondsOfRealTime) {
     world.engine().store().setInt("settings.captions", 1);
     world.frames(1);
     EXPECT_EQ(heardAfter(world, "door"), "[a door creaks]");
-    world.engine().time().timeScale = 0.0f;  // a caption read on the pause panel still goes
+    world.engine().time().timeScale = 0.0f; // a caption read on the pause panel still goes
     world.frames(110);
     EXPECT_EQ(world.component<gk::Text>("line").text, "[a door creaks]");
     world.frames(15);

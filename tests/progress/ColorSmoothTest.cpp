@@ -15,9 +15,11 @@ using gk::vec4;
 std::string scene(const char* every, const char* panelName = "MyPanel") {
     return std::string(R"([
       {"id": "canvas", "components": [{"type": "Canvas"}]},
-      {"id": "panel", "name": ")") + panelName + R"(", "parent": "canvas", "components": [
+      {"id": "panel", "name": ")") +
+           panelName + R"(", "parent": "canvas", "components": [
         {"type": "RectTransform"}, {"type": "Image", "color": [0.5, 0.5, 0.5, 1]}]},
-      {"id": "cycle", "components": [{"type": "ColorSmooth", "every": )" + every + "}]}]";
+      {"id": "cycle", "components": [{"type": "ColorSmooth", "every": )" +
+           every + "}]}]";
 }
 
 } // namespace
@@ -40,7 +42,7 @@ TEST(ColorSmooth, EveryAboveOneHoldsEachTargetColour) {
     ColorSmooth& cycle = world.component<ColorSmooth>("cycle");
     gk::Image& image = world.component<gk::Image>("panel");
     world.frames(1);
-    EXPECT_EQ(image.color, vec4(1, 0, 0, 1));  // red at step 0
+    EXPECT_EQ(image.color, vec4(1, 0, 0, 1)); // red at step 0
     // Past a step of 1 the transition is complete: yellow, held until the step reaches 2.
     world.frames(80);
     EXPECT_EQ(image.color, vec4(1, 1, 0, 1));

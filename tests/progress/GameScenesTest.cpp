@@ -16,8 +16,8 @@ namespace {
 
 // A world whose data folder is a copy of the game's scenes.
 void copyScenes(gk::test::TestWorld& world) {
-    std::filesystem::copy(GORRAK_SCENES, world.dir(), std::filesystem::copy_options::recursive |
-                                                          std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(GORRAK_SCENES, world.dir(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace
@@ -31,11 +31,12 @@ TEST(GameScenes, EveryBuildSceneLoadsAndRunsWithoutAFault) {
         std::string error;
         ASSERT_TRUE(engine.openScene(static_cast<int>(i), error)) << error;
         world.frames(10);
-        EXPECT_EQ(engine.log().count(gk::LogLevel::Error), 0) << engine.buildList()[i].name << ": "
-                                                             << engine.log().lines().back().text;
+        EXPECT_EQ(engine.log().count(gk::LogLevel::Error), 0)
+            << engine.buildList()[i].name << ": " << engine.log().lines().back().text;
         EXPECT_EQ(engine.log().count(gk::LogLevel::Warning), 0) << engine.buildList()[i].name;
         bool ground = !gk::NavWorld::collect(*engine.activeScene()).indices.empty();
-        EXPECT_EQ(engine.nav().ready(), ground) << engine.buildList()[i].name << ": walkable exactly where there is ground";
+        EXPECT_EQ(engine.nav().ready(), ground)
+            << engine.buildList()[i].name << ": walkable exactly where there is ground";
     }
 }
 
@@ -51,9 +52,14 @@ TEST(GameScenes, DamagedCopiesNeverCrashAndFailWithOneError) {
             std::string text = original;
             std::uniform_int_distribution<size_t> at(0, text.size() - 1);
             switch (round % 3) {
-            case 0: for (int i = 0; i < 4; ++i) text[at(random)] = static_cast<char>(random() % 128); break;
-            case 1: text.resize(at(random)); break;
-            default: { size_t a = at(random); text.insert(a, text.substr(at(random), 40)); } break;
+                case 0:
+                    for (int i = 0; i < 4; ++i) text[at(random)] = static_cast<char>(random() % 128);
+                    break;
+                case 1: text.resize(at(random)); break;
+                default: {
+                    size_t a = at(random);
+                    text.insert(a, text.substr(at(random), 40));
+                } break;
             }
             gk::test::TestWorld world;
             copyScenes(world);

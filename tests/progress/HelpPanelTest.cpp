@@ -17,8 +17,8 @@ std::string scene(int lights) {
     }
     return R"([{"id": "board", "active": false}, {"id": "stick"},
       {"id": "help", "components": [{"type": "HelpPanel", "InfoBoard": "board", "Control1": "stick", "Control2": "stick",
-        "Control3": "stick", "Control4": "stick", "Control5": "stick", "Control6": "stick", "lights": [)" + list + "]}]}" +
-           objects + "]";
+        "Control3": "stick", "Control4": "stick", "Control5": "stick", "Control6": "stick", "lights": [)" +
+           list + "]}]}" + objects + "]";
 }
 
 } // namespace

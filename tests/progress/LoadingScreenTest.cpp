@@ -16,7 +16,9 @@ public:
     // Bar x scale and label after each frame; class-wide, as the loader ends with its scene.
     static inline std::vector<std::pair<float, std::string>> seen;
     void start() override { startSequence(loadingSequence(engine(), 1)); }
-    void lateUpdate() override { seen.emplace_back(bar->transform().localScale.x, loadingText ? loadingText->text : "-"); }
+    void lateUpdate() override {
+        seen.emplace_back(bar->transform().localScale.x, loadingText ? loadingText->text : "-");
+    }
     static void describe(gk::Fields<Loader>& f) { describeLoadingScreen(f); }
 };
 
@@ -46,7 +48,7 @@ std::string scene(const char* label) {
 } // namespace
 
 TEST(LoadingScreen, FormatsTheLabelWithoutZeros) {
-    const std::pair<float, const char*> cases[] = {{0.0f, ""}, {0.4f, ""}, {0.5f, "1"}, {50.0f, "50"},
+    const std::pair<float, const char*> cases[] = {{0.0f, ""},    {0.4f, ""},    {0.5f, "1"},    {50.0f, "50"},
                                                    {89.6f, "90"}, {90.0f, "90"}, {100.0f, "100"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(gk::LoadingScreen::formatPercent(value), text) << value;
 }
@@ -66,8 +68,10 @@ TEST(LoadingScreen, BarFollowsProgressHoldsFullAtNinetyThenSwitches) {
     bool held = false;
     for (const auto& [x, label] : Loader::seen) {
         EXPECT_LE(x, 1.0f);
-        if (label == "90%") { held = true; EXPECT_FLOAT_EQ(x, 1.0f) << "at the hold point the bar is drawn full"; }
-        else if (x == 0.0f) EXPECT_EQ(label, "%");
+        if (label == "90%") {
+            held = true;
+            EXPECT_FLOAT_EQ(x, 1.0f) << "at the hold point the bar is drawn full";
+        } else if (x == 0.0f) EXPECT_EQ(label, "%");
         else EXPECT_EQ(label, gk::LoadingScreen::formatPercent(x * 100) + "%");
     }
     EXPECT_TRUE(held);
@@ -90,7 +94,7 @@ TEST(LoadingScreen, WithoutALabelOnlyTheBarMoves) {
 TEST(RotateBar, TurnsAboutItsOwnZAxisBySpeedTimesFrameTime) {
     gk::test::TestWorld world;
     world.open(R"([{"id": "spin", "rotation": [0, 30, 0], "components": [{"type": "RotateBar", "speed": 90}]}])");
-    world.frames(30);  // half a second
+    world.frames(30); // half a second
     gk::vec3 e = world.object("spin").transform().localEulerAngles();
     EXPECT_NEAR(e.y, 30.0f, 1e-3) << "its own z axis, not the world's";
     EXPECT_NEAR(e.z, 45.0f, 1e-2);

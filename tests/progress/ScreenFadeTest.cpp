@@ -41,7 +41,7 @@ TEST(ScreenFade, FadeOutWithoutDelaysClearsInOneOverSpeedThenEnds) {
     ScreenFade& fade = openFade(world, R"("fadeState": "Out", "fadeSpeed": 1)");
     world.frames(8, kDt);
     EXPECT_FLOAT_EQ(fade.fadeBalance, 0.0f);
-    EXPECT_FLOAT_EQ(drawnAlpha(world), 0.125f);  // the frame shows the balance it began with
+    EXPECT_FLOAT_EQ(drawnAlpha(world), 0.125f); // the frame shows the balance it began with
     world.frames(1, kDt);
     EXPECT_FLOAT_EQ(drawnAlpha(world), 0.0f);
     EXPECT_EQ(fade.fadeState, FadeState::Out);
@@ -55,16 +55,20 @@ TEST(ScreenFade, FadeOutWithoutDelaysClearsInOneOverSpeedThenEnds) {
 
 TEST(ScreenFade, DelaysHoldBlackThenClearBeforeTheEnd) {
     gk::test::TestWorld world;
-    ScreenFade& fade = openFade(world, R"("fadeState": "Out", "fadeSpeed": 1, "fromInDelay": 0.5, "fromOutDelay": 0.25)");
+    ScreenFade& fade =
+        openFade(world, R"("fadeState": "Out", "fadeSpeed": 1, "fromInDelay": 0.5, "fromOutDelay": 0.25)");
     // Frame, opacity drawn in it (clamped), state after it.
-    struct Case { int frame; float drawn; FadeState state; };
+    struct Case {
+        int frame;
+        float drawn;
+        FadeState state;
+    };
     const Case cases[] = {
-        {1, 1.0f, FadeState::Out},      // balance 1.5: held black
-        {5, 1.0f, FadeState::Out},      // 1.0: the hold is over after 0.5 s
-        {6, 0.875f, FadeState::Out},
-        {13, 0.0f, FadeState::Out},     // 0.0: clear after 1 s more
-        {15, 0.0f, FadeState::Out},     // -0.25: held clear for 0.25 s
-        {16, 0.0f, FadeState::OutEnd},  // below the bottom: ended
+        {1, 1.0f, FadeState::Out},                                 // balance 1.5: held black
+        {5, 1.0f, FadeState::Out},                                 // 1.0: the hold is over after 0.5 s
+        {6, 0.875f, FadeState::Out},   {13, 0.0f, FadeState::Out}, // 0.0: clear after 1 s more
+        {15, 0.0f, FadeState::Out},                                // -0.25: held clear for 0.25 s
+        {16, 0.0f, FadeState::OutEnd},                             // below the bottom: ended
     };
     int ran = 0;
     for (const Case& c : cases) {
@@ -90,7 +94,7 @@ TEST(ScreenFade, AlphaLagsTheBalanceByOneFrame) {
 TEST(ScreenFade, FadeInEndsAtTheTopAndHoldsBlack) {
     gk::test::TestWorld world;
     ScreenFade& fade = openFade(world, R"("fadeState": "In", "fadeSpeed": 2)");
-    world.frames(5, kDt);  // 0.5 s at 2 a second: 1.25, above the top
+    world.frames(5, kDt); // 0.5 s at 2 a second: 1.25, above the top
     EXPECT_EQ(fade.fadeState, FadeState::In);
     world.frames(1, kDt);
     EXPECT_EQ(fade.fadeState, FadeState::InEnd);
@@ -101,7 +105,8 @@ TEST(ScreenFade, FadeInEndsAtTheTopAndHoldsBlack) {
 
 TEST(ScreenFade, StopSetAboveTheTopSwitchesToInEnd) {
     gk::test::TestWorld world;
-    ScreenFade& fade = openFade(world, R"("fadeState": "Stop", "fadeSpeed": 1, "fromInDelay": 0.5, "fadeBalance": 0.4)");
+    ScreenFade& fade =
+        openFade(world, R"("fadeState": "Stop", "fadeSpeed": 1, "fromInDelay": 0.5, "fadeBalance": 0.4)");
     world.frames(3, kDt);
     EXPECT_FLOAT_EQ(fade.fadeBalance, 0.4f);
     EXPECT_EQ(fade.fadeState, FadeState::Stop);
@@ -123,7 +128,9 @@ TEST(ScreenFade, StandsStillWhilePaused) {
 TEST(ScreenFade, AStateThatIsNoneOfTheFiveIsALoadError) {
     for (const char* bad : {R"("Sideways")", "5", "1.5"}) {
         gk::test::TestWorld world;
-        world.write("Test.json", std::string(R"({"objects": [{"id": "fade", "components": [{"type": "ScreenFade", "fadeState": )") + bad + "}]}]}");
+        world.write("Test.json",
+                    std::string(R"({"objects": [{"id": "fade", "components": [{"type": "ScreenFade", "fadeState": )") +
+                        bad + "}]}]}");
         world.build({"Test.json"});
         gk::Engine& engine = world.start();
         std::string error;

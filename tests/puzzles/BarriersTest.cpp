@@ -24,13 +24,17 @@ namespace {
 using gk::vec3;
 
 std::string mover(const std::string& id, const std::string& name, const std::string& tag, float x) {
-    return R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" + std::to_string(x) +
+    return R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" +
+           std::to_string(x) +
            R"(, 1, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "RigidBody", "isKinematic": true}]})";
 }
 
 struct World {
     gk::test::TestWorld world;
-    explicit World(const std::string& objects) { world.open(objects, gk::createBulletPhysics()); world.frames(1, 0.02f); }
+    explicit World(const std::string& objects) {
+        world.open(objects, gk::createBulletPhysics());
+        world.frames(1, 0.02f);
+    }
     void put(const std::string& id, vec3 at) {
         world.object(id).transform().setPosition(at);
         world.frames(2, 0.02f);
@@ -53,7 +57,8 @@ const std::string kRocks = R"([
   {"id": "light", "active": false, "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
     {"type": "LighterTrigger", "buttonExplose": "explode", "getLighterText": "needLighter", "stones": "rocks",
      "placedDinamite": "placed", "explosiveEffect": "effect"}]},
-  )" + mover("player", "Player", "Player", 10) + ", " + mover("barrel", "Barrel", "Untagged", 20) + "]";
+  )" + mover("player", "Player", "Player", 10) +
+                           ", " + mover("barrel", "Barrel", "Untagged", 20) + "]";
 
 TEST(DinamiteTrigger, ShowsTheHintWithoutTheDynamiteAndThePlaceButtonWithIt) {
     World w(kRocks);
@@ -118,8 +123,8 @@ TEST(LighterTrigger, TheExplosionTakesTheRocksAtOnceAndItsEffectEndsAfterFourSec
     EXPECT_EQ(w.store().getText("explosed"), "true");
     w.world.frames(1, 0.02f);
     EXPECT_TRUE(w.gone("explode")) << "the button is removed, not hidden";
-    w.put("player", {10, 1, 0});  // leaving after the button is gone is no fault
-    w.world.frames(190, 0.02f);   // 3.9 s after the explosion
+    w.put("player", {10, 1, 0}); // leaving after the button is gone is no fault
+    w.world.frames(190, 0.02f);  // 3.9 s after the explosion
     EXPECT_TRUE(w.shown("effect"));
     EXPECT_TRUE(w.shown("light"));
     w.world.frames(10, 0.02f);
@@ -133,7 +138,8 @@ std::string wallScene(int titlesLeft = 9) {
     std::string objects = R"([{"id": "btn", "active": false}, {"id": "text", "active": false},
       {"id": "floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
       {"id": "wall", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
-        {"type": "BrakeableWallTrigger", "brokeBtn": "btn", "text": "text", "knockSpeed": 1.5, "titlesLeft": )" + std::to_string(titlesLeft);
+        {"type": "BrakeableWallTrigger", "brokeBtn": "btn", "text": "text", "knockSpeed": 1.5, "titlesLeft": )" +
+                          std::to_string(titlesLeft);
     for (int i = 1; i <= 9; ++i) objects += ", \"tile" + std::to_string(i) + "\": \"tile" + std::to_string(i) + "\"";
     objects += "}]}";
     for (int i = 1; i <= 9; ++i) {
@@ -142,7 +148,8 @@ std::string wallScene(int titlesLeft = 9) {
                    std::to_string(1 + row) + R"(, 5], "components": [{"type": "RigidBody", "isKinematic": true},
                      {"type": "BoxCollider", "size": [0.9, 0.9, 0.2]}]})";
     }
-    return objects + ", " + mover("player", "Player", "Untagged", 10) + ", " + mover("tagged", "Body", "Player", 20) + "]";
+    return objects + ", " + mover("player", "Player", "Untagged", 10) + ", " + mover("tagged", "Body", "Player", 20) +
+           "]";
 }
 
 struct Wall : World {
@@ -175,7 +182,7 @@ TEST(BrakeableWallTrigger, EachPressReleasesTheHighestTileStillHeld) {
 TEST(BrakeableWallTrigger, StoresBrokenTheFrameAfterTheNinthPressAndWithdrawsTheButton) {
     Wall w;
     w.store().setInt("hammer", 1);
-    w.world.frames(1, 0.02f);  // the wall reads the store in its frame step
+    w.world.frames(1, 0.02f); // the wall reads the store in its frame step
     w.put("player", {0, 1, 0});
     ASSERT_TRUE(w.shown("btn"));
     for (int i = 0; i < 8; ++i) {
@@ -253,7 +260,8 @@ const std::string kDoor = R"([
   {"id": "door", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
     {"type": "HummerTriggerDoor", "DoorOpenButton": "open", "rb_a": "boardA", "rb_b": "boardB", "rb_c": "boardC",
      "texte": "texte", "brokeButton_a": "a", "brokeButton_b": "b", "brokeButton_c": "c", "knockSpeed": 2}]},
-  )" + mover("barrel", "Barrel", "Untagged", 10) + "]";
+  )" + mover("barrel", "Barrel", "Untagged", 10) +
+                          "]";
 
 struct Door : World {
     Door() : World(kDoor) {}
@@ -282,7 +290,7 @@ TEST(HummerTriggerDoor, OffersTheBoardsInOrderAndThenTheDoor) {
     w.put("barrel", {0, 1, 0});
     EXPECT_FALSE(w.shown("texte"));
     EXPECT_EQ(w.offered(), "a");
-    w.door().Broke_b();  // out of order: board b falls, yet c waits for a
+    w.door().Broke_b(); // out of order: board b falls, yet c waits for a
     w.world.frames(1, 0.02f);
     EXPECT_EQ(w.offered(), "a");
     w.door().Broke_a();
@@ -321,13 +329,15 @@ TEST(HummerTriggerDoor, OnlyABoardStillHeldGetsTheKnock) {
     EXPECT_GT(lying.z, 5.5f);
     w.door().Broke_a();
     w.world.frames(30, 0.02f);
-    EXPECT_LT(glm::length(w.world.object("boardA").transform().position() - lying), 0.01f) << "a board that is off stays where it lies";
+    EXPECT_LT(glm::length(w.world.object("boardA").transform().position() - lying), 0.01f)
+        << "a board that is off stays where it lies";
 }
 
 TEST(NoLightThere, SwitchesTheLightOffInsideAndNeverBackOn) {
     World w(R"([{"id": "lamp"},
       {"id": "zone", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
-        {"type": "NoLightThere", "Light": "lamp"}]}, )" + mover("barrel", "Barrel", "Untagged", 10) + "]");
+        {"type": "NoLightThere", "Light": "lamp"}]}, )" +
+            mover("barrel", "Barrel", "Untagged", 10) + "]");
     w.put("barrel", {0, 1, 0});
     EXPECT_FALSE(w.shown("lamp"));
     w.put("barrel", {10, 1, 0});
@@ -343,7 +353,8 @@ TEST(BrakeTrigger, SwapsThePlayersViewForTheGameViewAndBack) {
     World w(R"([{"id": "peek"}, {"id": "start", "active": false}, {"id": "cam", "active": false}, {"id": "stick"},
       {"id": "look", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
         {"type": "BrakeTrigger", "thisObj": "peek", "btnStart": "start", "camGame": "cam", "Player": "player", "joystick": "stick"}]},
-      )" + mover("player", "Player", "Player", 10) + "]");
+      )" + mover("player", "Player", "Player", 10) +
+            "]");
     w.put("player", {0, 1, 0});
     EXPECT_TRUE(w.shown("start"));
     w.world.component<gk::BrakeTrigger>("look").startGame();
@@ -379,7 +390,8 @@ TEST(LigherComtroller, PlacesTheTorchRigAndSwitchesItsLights) {
 
 TEST(LigherComtroller, WithoutTheResourceTheButtonsDoNothing) {
     gk::test::TestWorld world;
-    world.open(R"([{"id": "buttons", "components": [{"type": "LigherComtroller"}]}, {"id": "lamp", "name": "lights"}])");
+    world.open(
+        R"([{"id": "buttons", "components": [{"type": "LigherComtroller"}]}, {"id": "lamp", "name": "lights"}])");
     world.frames(1);
     auto& buttons = world.component<gk::LigherComtroller>("buttons");
     EXPECT_FALSE(buttons.fonarik) << "the look-up comes after the resource";

@@ -32,7 +32,7 @@ struct PanelWorld {
 
     PanelWorld() {
         world.open(kPanel);
-        world.frames(7);  // it hides itself after 0.1 s; the safe shows it again
+        world.frames(7); // it hides itself after 0.1 s; the safe shows it again
         world.object("panel").setActive(true);
         panel = &world.component<gk::CodePanel>("panel");
     }
@@ -51,8 +51,9 @@ TEST(CodePanel, DrawsFourDigitCodesFrom1000To9998) {
     std::string objects = "[";
     for (int i = 0; i < 200; ++i) {
         std::string n = std::to_string(i);
-        objects += (i ? ", " : "") + std::string(R"({"id": "p)") + n + R"(", "components": [{"type": "CodePanel", "codeText": "t)" + n +
-                   R"(", "Shit1": "t)" + n + R"("}]}, {"id": "t)" + n + R"(", "components": [{"type": "Text"}]})";
+        objects += (i ? ", " : "") + std::string(R"({"id": "p)") + n +
+                   R"(", "components": [{"type": "CodePanel", "codeText": "t)" + n + R"(", "Shit1": "t)" + n +
+                   R"("}]}, {"id": "t)" + n + R"(", "components": [{"type": "Text"}]})";
     }
     gk::test::TestWorld world;
     world.open(objects + "]");
@@ -82,7 +83,7 @@ TEST(CodePanel, WritesTheCodeOnTheNoteAndInTheLog) {
 TEST(CodePanel, HidesItsOwnObjectATenthOfASecondAfterStart) {
     gk::test::TestWorld world;
     world.open(kPanel);
-    world.frames(6);  // 0.083 s of frames after the first
+    world.frames(6); // 0.083 s of frames after the first
     EXPECT_TRUE(world.object("panel").activeSelf());
     world.frames(1);
     EXPECT_FALSE(world.object("panel").activeSelf());
@@ -93,8 +94,8 @@ struct EntryCase {
     const char* name;
     std::vector<std::vector<std::string>> frames;
     bool opens;
-    const char* shownLast;   // what the display shows after the last frame
-    const char* keptAfter;   // the entry left for the next frame
+    const char* shownLast; // what the display shows after the last frame
+    const char* keptAfter; // the entry left for the next frame
 };
 
 class Entries : public ::testing::TestWithParam<EntryCase> {};
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"RightCodeOpensAndClears", {{"1"}, {"2"}, {"3"}, {"4"}}, true, "1234", ""},
         EntryCase{"WrongCodeShowsItsDigitsOneFrameAndClears", {{"1"}, {"2"}, {"3"}, {"5"}}, false, "1235", ""},
         EntryCase{"ThreeDigitsAreKept", {{"1"}, {"2"}, {"3"}}, false, "123", "123"},
-        EntryCase{"TwoDigitsInOneFrameAfterTheThirdMakeFiveAndFail", {{"1"}, {"2"}, {"3"}, {"4", "4"}}, false, "12344", ""},
+        EntryCase{
+            "TwoDigitsInOneFrameAfterTheThirdMakeFiveAndFail", {{"1"}, {"2"}, {"3"}, {"4", "4"}}, false, "12344", ""},
         EntryCase{"AllFourInOneFrame", {{"1", "2", "3", "4"}}, true, "1234", ""},
         EntryCase{"LeadingSpaceCountsTowardsFour", {{" "}, {"1"}, {"2"}, {"3"}}, false, " 123", ""},
         EntryCase{"TrailingSpaceIsIgnoredByTheComparison", {{"1"}, {"2"}, {"3"}, {"4", " "}}, true, "1234 ", ""},
@@ -130,7 +132,7 @@ TEST(CodePanel, AWrongCodeSaysSoForAMomentBeforeTheDisplayClears) {
     w.world.frames(1);
     EXPECT_TRUE(w.world.object("wrong").activeSelf());
     EXPECT_EQ(w.shown(), "");
-    w.world.frames(60);  // a second
+    w.world.frames(60); // a second
     EXPECT_TRUE(w.world.object("wrong").activeSelf());
     w.world.frames(15);
     EXPECT_FALSE(w.world.object("wrong").activeSelf()) << "gone after 1.2 s";
@@ -162,13 +164,17 @@ TEST(CodePanel, KeepsAPartialEntryWhileHiddenAndJudgesNothingThen) {
 
 // A kinematic box moved in and out of the volume of `volume`.
 std::string mover(const std::string& id, const std::string& name, const std::string& tag, float x) {
-    return R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" + std::to_string(x) +
+    return R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" +
+           std::to_string(x) +
            R"(, 1, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "RigidBody", "isKinematic": true}]})";
 }
 
 struct VolumeWorld {
     gk::test::TestWorld world;
-    explicit VolumeWorld(const std::string& objects) { world.open(objects, gk::createBulletPhysics()); world.frames(1); }
+    explicit VolumeWorld(const std::string& objects) {
+        world.open(objects, gk::createBulletPhysics());
+        world.frames(1);
+    }
     void put(const std::string& id, vec3 at) {
         world.object(id).transform().setPosition(at);
         world.frames(2);
@@ -181,7 +187,8 @@ const std::string kSafe = R"([
   {"id": "closed", "active": false}, {"id": "opened", "active": true},
   {"id": "reach", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
     {"type": "Cat", "codePanel": "panel", "closedSafe": "closed", "openedSafe": "opened"}]},
-  )" + mover("safe", "Safe", "Untagged", 10) + ", " + mover("other", "Safe2", "Player", 20) + "]";
+  )" + mover("safe", "Safe", "Untagged", 10) +
+                          ", " + mover("other", "Safe2", "Player", 20) + "]";
 
 TEST(Cat, StartsWithThePanelHiddenAndTheClosedSafeShown) {
     VolumeWorld w(kSafe);
@@ -221,7 +228,8 @@ TEST(GetPass, OffersTheNoteToThePlayerAndOpensAndClosesIt) {
       {"id": "note", "active": false}, {"id": "get", "active": false},
       {"id": "desk", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
         {"type": "GetPass", "passPanel": "note", "buttonGet": "get"}]},
-      )" + mover("player", "Body", "Player", 10) + ", " + mover("barrel", "Barrel", "Untagged", 20) + "]");
+      )" + mover("player", "Body", "Player", 10) +
+                  ", " + mover("barrel", "Barrel", "Untagged", 20) + "]");
     w.put("barrel", {0, 1, 0});
     EXPECT_FALSE(w.shown("get")) << "only a collider tagged Player";
     w.put("player", {0, 1, 0});
@@ -275,7 +283,8 @@ TEST_P(NoteTriggers, ShowTheirNoteWhileAnyColliderIsInside) {
     auto [type, field] = GetParam();
     VolumeWorld w(std::string(R"([{"id": "note", "active": false},
       {"id": "spot", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
-        {"type": ")") + type + R"(", ")" + field + R"(": "note"}]}, )" + mover("barrel", "Barrel", "Untagged", 10) + "]");
+        {"type": ")") +
+                  type + R"(", ")" + field + R"(": "note"}]}, )" + mover("barrel", "Barrel", "Untagged", 10) + "]");
     w.put("barrel", {0, 1, 0});
     EXPECT_TRUE(w.shown("note"));
     w.put("barrel", {10, 1, 0});

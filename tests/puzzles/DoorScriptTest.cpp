@@ -15,9 +15,11 @@ namespace {
 std::string doorScene(const char* type, const std::string& fields, float yaw = -90.0f) {
     return std::string(R"([
       {"id": "open", "active": false}, {"id": "close", "active": false}, {"id": "text", "active": false},
-      {"id": "door", "rotation": [0, )") + std::to_string(yaw) + R"(, 0], "components": [
+      {"id": "door", "rotation": [0, )") +
+           std::to_string(yaw) + R"(, 0], "components": [
         {"type": "BoxCollider", "isTrigger": true, "center": [0, 1.1, 0], "size": [3, 2.2, 3]},
-        {"type": ")" + type + R"(", "textClosed": "text", "ButtonOpen": "open", "ButtonClose": "close")" + fields + R"(}]},
+        {"type": ")" +
+           type + R"(", "textClosed": "text", "ButtonOpen": "open", "ButtonClose": "close")" + fields + R"(}]},
       {"id": "player", "tag": "Player", "position": [0, 50, 0], "components": [
         {"type": "SphereCollider", "radius": 0.4}, {"type": "RigidBody", "isKinematic": true}]},
       {"id": "monster", "position": [10, 50, 0], "components": [
@@ -48,13 +50,13 @@ TEST_F(Door, WhatThePlayerSeesInsideForEachStateOfTheDoor) {
         bool buttonOpen, buttonClose, text;
     };
     const Row rows[] = {
-        {false, true, true, true, false, false},    // shut, key taken: open offered
-        {false, true, false, false, false, true},   // shut, no key: locked text
-        {true, false, true, false, true, false},    // open: close offered
+        {false, true, true, true, false, false},  // shut, key taken: open offered
+        {false, true, false, false, false, true}, // shut, no key: locked text
+        {true, false, true, false, true, false},  // open: close offered
         {true, false, false, false, true, false},
-        {false, false, true, false, false, false},  // scene values only: close offered, then withdrawn
+        {false, false, true, false, false, false}, // scene values only: close offered, then withdrawn
         {false, false, false, false, false, true},
-        {true, true, true, false, false, false},    // scene values only: neither
+        {true, true, true, false, false, false}, // scene values only: neither
         {true, true, false, false, false, false},
     };
     for (const char* type : {"DoorScript", "CodeDoor"}) {
@@ -62,7 +64,8 @@ TEST_F(Door, WhatThePlayerSeesInsideForEachStateOfTheDoor) {
             SCOPED_TRACE(std::string(type) + " open " + std::to_string(r.open) + " close " + std::to_string(r.close) +
                          " key " + std::to_string(r.key));
             gk::DoorScript::doorKey = gk::CodeDoor::doorKey = r.key;
-            open(type, std::string(", \"open\": ") + (r.open ? "true" : "false") + ", \"close\": " + (r.close ? "true" : "false"));
+            open(type, std::string(", \"open\": ") + (r.open ? "true" : "false") +
+                           ", \"close\": " + (r.close ? "true" : "false"));
             place("player", true);
             EXPECT_EQ(shown("open"), r.buttonOpen);
             EXPECT_EQ(shown("close"), r.buttonClose);
@@ -129,7 +132,7 @@ TEST_F(Door, SwingsAtTwoHundredDegreesASecondAndStopsOnItsPose) {
 }
 
 TEST_F(Door, SwingsFromTheFirstFrameWhenTheScenePoseDiffers) {
-    open("CodeDoor", "", 0.0f);  // placed open, but shut by its values
+    open("CodeDoor", "", 0.0f); // placed open, but shut by its values
     world.frames(1, 0.1f);
     EXPECT_NEAR(degreesFrom(0.0f), 20.0f, 0.05f);
     world.frames(4, 0.1f);

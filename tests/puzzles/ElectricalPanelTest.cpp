@@ -37,10 +37,14 @@ std::string panelScene() {
     for (int i = 1; i <= 6; ++i) {
         std::string n = std::to_string(i);
         objects += R"(, {"id": "ind)" + n + R"(", "components": [{"type": "MeshRenderer"}]},
-          {"id": "on)" + n + R"(", "name": "On", "parent": "ind)" + n + R"("},
-          {"id": "off)" + n + R"(", "name": "Off", "parent": "ind)" + n + R"("},
-          {"id": "wire)" + n + R"(", "components": [{"type": "MeshRenderer"}]},
-          {"id": "label)" + n + R"(", "components": [{"type": "Text"}]})";
+          {"id": "on)" +
+                   n + R"(", "name": "On", "parent": "ind)" + n + R"("},
+          {"id": "off)" +
+                   n + R"(", "name": "Off", "parent": "ind)" + n + R"("},
+          {"id": "wire)" +
+                   n + R"(", "components": [{"type": "MeshRenderer"}]},
+          {"id": "label)" +
+                   n + R"(", "components": [{"type": "Text"}]})";
     }
     return objects + "]";
 }
@@ -151,7 +155,8 @@ TEST(DisablingPanelLogic, OnStartSwapsTheGameScreenForThePanelViewAndReturnAllUI
 
 // A kinematic box moved in and out of the volumes.
 std::string mover(const std::string& id, const std::string& name, const std::string& tag, float x) {
-    return R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" + std::to_string(x) +
+    return R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" +
+           std::to_string(x) +
            R"(, 1, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "RigidBody", "isKinematic": true}]})";
 }
 
@@ -182,7 +187,8 @@ const std::string kBox = R"([
   {"id": "box", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
     {"type": "ControlPanelScript", "startDisablingBtn": "start", "openedBox": "opened", "closedBox": "closed",
      "disablingPanel": "panel"}]},
-  )" + mover("player", "Player", "Untagged", 10) + ", " + mover("tagged", "Body", "Player", 20) + "]";
+  )" + mover("player", "Player", "Untagged", 10) +
+                         ", " + mover("tagged", "Body", "Player", 20) + "]";
 
 TEST(ControlPanelScript, OffersTheStartButtonToTheObjectNamedPlayerOnly) {
     VolumeWorld w(kBox);
@@ -203,9 +209,10 @@ TEST(ControlPanelScript, OffersTheStartButtonToTheObjectNamedPlayerOnly) {
 
 TEST(ControlPanelScript, AfterTheCutOffersNothingAndShowsTheOpenBoxFromTheNextLoad) {
     VolumeWorld w(kBox);
-    gk::ControlPanelScript::storeCut(w.store());  // as the panel's check does
+    gk::ControlPanelScript::storeCut(w.store()); // as the panel's check does
     w.world.frames(1);
-    EXPECT_TRUE(w.world.component<gk::ControlPanelScript>("box").electroDisabled) << "the box reads it on its next frame";
+    EXPECT_TRUE(w.world.component<gk::ControlPanelScript>("box").electroDisabled)
+        << "the box reads it on its next frame";
     EXPECT_TRUE(w.shown("closed")) << "the models switch only at a scene start";
     EXPECT_FALSE(w.shown("opened"));
     w.put("player", {0, 1, 0});
@@ -231,7 +238,8 @@ const std::string kCase = R"([
   {"id": "case", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
     {"type": "HammerTakeTrigger", "text": "text", "takeHammerBtn": "take", "caseOpened": "caseOpened",
      "caseClosed": "caseClosed", "hammerItem": "hammer", "hammerIndicator": "indicator"}]},
-  )" + mover("player", "Player", "Untagged", 10) + ", " + mover("other", "Barrel", "Player", 20) + "]";
+  )" + mover("player", "Player", "Untagged", 10) +
+                          ", " + mover("other", "Barrel", "Player", 20) + "]";
 
 TEST(HammerTakeTrigger, WhileThePowerIsOnShowsTheClosedCaseAndTheText) {
     VolumeWorld w(kCase);
@@ -254,7 +262,7 @@ TEST(HammerTakeTrigger, AnEnteringColliderRefreshesTheFlagsBeforeThePrompt) {
     auto& trigger = w.world.component<gk::HammerTakeTrigger>("case");
     trigger.electroDisabled = false;
     w.world.object("player").transform().setPosition({0, 1, 0});
-    w.world.frames(1);  // the physics step's enter comes before this frame's update
+    w.world.frames(1); // the physics step's enter comes before this frame's update
     EXPECT_TRUE(w.shown("take"));
     EXPECT_FALSE(w.shown("text"));
 }

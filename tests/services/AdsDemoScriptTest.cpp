@@ -32,9 +32,11 @@ std::string controllerScene(bool withVignette = true) {
     objects += R"({"id": "ads", "components": [{"type": "RectTransform"}, {"type": "AdsDemoScript", "thiss": "loading",
         "GorrakAttck": "attack", "gorrakk1": "g1", "gorrakk2": "g2", "Player": "player", "SpawnPoint": "spawn",
         "DiePanel": "die", "Playerrr": "player", "donkeyy": "pen", "bar": "bar", "loadingText": "label",
-        "vignetteEfectVolue": 0.4)" + items + R"(}, {"type": "ItmsandHntsAccess"}]})";
+        "vignetteEfectVolue": 0.4)" +
+               items + R"(}, {"type": "ItmsandHntsAccess"}]})";
     if (withVignette)
-        objects += R"(, {"id": "vignette", "name": "VignetteEfect", "parent": "ads", "components": [{"type": "RectTransform"},
+        objects +=
+            R"(, {"id": "vignette", "name": "VignetteEfect", "parent": "ads", "components": [{"type": "RectTransform"},
           {"type": "Image", "color": [0.2, 0.1, 0, 1]}]})";
     return objects + "]";
 }
@@ -78,10 +80,10 @@ struct AdsWorld {
 };
 
 TEST(AdsDemoScript, StartsWithTheVignetteTheStoredUnlocksAndALoadingVideo) {
-    gk::test::TestWorld probe;  // resets the shared flags before the stored values are set
+    gk::test::TestWorld probe; // resets the shared flags before the stored values are set
     AdsWorld w;
     w.engine->store().setInt("Item3", 1);
-    w.engine->store().setInt("Item4", 2);  // only 1 unlocks
+    w.engine->store().setInt("Item4", 2); // only 1 unlocks
     w.world.frames(1);
     EXPECT_FLOAT_EQ(w.world.component<gk::Image>("vignette").color.a, 0.4f);
     EXPECT_FLOAT_EQ(w.world.component<gk::Image>("vignette").color.r, 0.2f);
@@ -104,7 +106,7 @@ TEST(AdsDemoScript, MissingVignetteIsLoggedAndTheStartGoesOn) {
 
 struct Reward {
     int whatAd;
-    int unlock;           // 0: none
+    int unlock; // 0: none
     bool rev, donkey;
 };
 
@@ -126,14 +128,16 @@ TEST_P(AdsDemoScriptReward, GrantsOnlyTheChosenKind) {
     EXPECT_EQ(gk::AdsDemoScript::WhatAd, r.whatAd) << "never reset";
 }
 
-INSTANTIATE_TEST_SUITE_P(AdsDemoScript, AdsDemoScriptReward, testing::Values(
-    Reward{0, 0, false, false}, Reward{1, 1, false, false}, Reward{7, 7, false, false}, Reward{12, 12, false, false},
-    Reward{13, 0, true, false}, Reward{14, 0, false, false}, Reward{15, 0, false, true}, Reward{17, 0, false, false},
-    Reward{-1, 0, false, false}),
-    [](const testing::TestParamInfo<Reward>& info) {
-        int kind = info.param.whatAd;
-        return (kind < 0 ? "WhatAdMinus" : "WhatAd") + std::to_string(std::abs(kind));
-    });
+INSTANTIATE_TEST_SUITE_P(AdsDemoScript, AdsDemoScriptReward,
+                         testing::Values(Reward{0, 0, false, false}, Reward{1, 1, false, false},
+                                         Reward{7, 7, false, false}, Reward{12, 12, false, false},
+                                         Reward{13, 0, true, false}, Reward{14, 0, false, false},
+                                         Reward{15, 0, false, true}, Reward{17, 0, false, false},
+                                         Reward{-1, 0, false, false}),
+                         [](const testing::TestParamInfo<Reward>& info) {
+                             int kind = info.param.whatAd;
+                             return (kind < 0 ? "WhatAdMinus" : "WhatAd") + std::to_string(std::abs(kind));
+                         });
 
 TEST(AdsDemoScript, RevivalAtTheNextFrameMovesThePlayerWithoutTurningIt) {
     AdsWorld w;
@@ -166,7 +170,7 @@ TEST(AdsDemoScript, CaptureBetweenTheRewardAndTheNextFrameCancelsTheRevival) {
     gk::AdsDemoScript::WhatAd = 13;
     w.ads().HandleUserEarnedReward(gk::AdReward{});
     w.world.object("player").setActive(true);
-    attack.onTriggerEnter(player);  // caught again before the controller's frame
+    attack.onTriggerEnter(player); // caught again before the controller's frame
     w.world.frames(2);
     EXPECT_FALSE(w.world.object("player").activeSelf());
     EXPECT_TRUE(w.world.object("die").activeSelf());
@@ -185,7 +189,7 @@ TEST(AdsDemoScript, DonkeyRewardShowsThePenAndClearsTheDonkeyEveryFrameUntilRemo
     gk::DonkeyController::donkey = true;
     w.world.frames(1);
     EXPECT_FALSE(gk::DonkeyController::donkey) << "cleared again while the reward lasts";
-    gk::AdsDemoScript::donkey = false;  // as removeDonkey does
+    gk::AdsDemoScript::donkey = false; // as removeDonkey does
     gk::DonkeyController::donkey = true;
     w.world.frames(1);
     EXPECT_TRUE(gk::DonkeyController::donkey);
@@ -200,7 +204,7 @@ TEST(AdsDemoScript, WatchedVideoGrantsTheChoiceAndASecondVideoGrantsItAgain) {
     EXPECT_EQ(w.engine->store().getInt("Item7"), 1);
     EXPECT_TRUE(w.world.object("item7").activeSelf());
     w.engine->store().eraseAll();
-    w.world.frames(10);  // the next video loads after the close
+    w.world.frames(10); // the next video loads after the close
     w.watch();
     EXPECT_EQ(w.engine->store().getInt("Item7"), 1) << "WhatAd still selects unlock 7";
 }
@@ -250,16 +254,19 @@ TEST(AdsDemoScript, StartVideoLoadsBuildIndexTwoThroughTheLoadingScreen) {
     // The scene is read off the main loop, so a loaded machine may need more frames: wait on the
     // wall clock, not on a frame count.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (w.engine->activeScene()->name() == "Game" && std::chrono::steady_clock::now() < giveUp)
-        w.world.frames(1);
+    while (w.engine->activeScene()->name() == "Game" && std::chrono::steady_clock::now() < giveUp) w.world.frames(1);
     EXPECT_EQ(w.engine->activeScene()->name(), "Third");
 }
 
 TEST(AdsDemoScript, ForcedFailuresAreLoggedWithTheServiceMessageAndGrantNothing) {
-    struct Case { const char* force; const char* line; };
+    struct Case {
+        const char* force;
+        const char* line;
+    };
     for (Case c : {Case{"nofill", "HandleRewardedAdFailedToLoad event received with message: No fill"},
                    Case{"loadfail", "HandleRewardedAdFailedToLoad event received with message: Network error"},
-                   Case{"showfail", "HandleRewardedAdFailedToShow event received with message: The video could not be played"}}) {
+                   Case{"showfail",
+                        "HandleRewardedAdFailedToShow event received with message: The video could not be played"}}) {
         gk::test::TestWorld reset;
         AdsWorld w;
         w.engine->setSetting("adsForce", c.force);
@@ -276,7 +283,7 @@ TEST(AdsDemoScript, ForcedFailuresAreLoggedWithTheServiceMessageAndGrantNothing)
 
 TEST(AdsDemoScript, NotReadyIsOneLogLine) {
     AdsWorld w;
-    w.world.frames(1);  // loading, not loaded
+    w.world.frames(1); // loading, not loaded
     w.ads().loadRwrd();
     EXPECT_TRUE(w.logged("Rewarded ad is not ready yet"));
     w.world.frames(1);

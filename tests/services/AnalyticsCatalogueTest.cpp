@@ -19,7 +19,7 @@ namespace {
 // Each event with the file of the component that sends it and the function it is sent from.
 struct Sender {
     const char* file;
-    const char* function;  // Class::method as defined in the file
+    const char* function; // Class::method as defined in the file
 };
 const std::map<std::string, Sender> kCatalogue = {
     {"StartGame", {"progress/MenuController.cpp", "MenuController::StartGame"}},
@@ -83,7 +83,8 @@ TEST(AnalyticsCatalogue, GameSendsOnlyCatalogueNamesAsLiterals) {
                 std::string argument = (*it)[1];
                 ASSERT_TRUE(std::regex_match(argument, name, literal))
                     << entry.path() << ": an event must be named by a literal, found " << argument;
-                EXPECT_TRUE(kCatalogue.count(name[1])) << entry.path() << ": \"" << name[1] << "\" is not an event of ours";
+                EXPECT_TRUE(kCatalogue.count(name[1]))
+                    << entry.path() << ": \"" << name[1] << "\" is not an event of ours";
                 ++calls;
             }
         }
@@ -113,7 +114,8 @@ TEST(AnalyticsCatalogue, EveryEventIsExpectedBySomeScenario) {
         for (auto it = std::sregex_iterator(s.begin(), s.end(), line); it != std::sregex_iterator(); ++it)
             expected.insert((*it)[1]);
     }
-    for (const auto& entry : kCatalogue) EXPECT_TRUE(expected.count(entry.first)) << "no scenario expects \"" << entry.first << "\"";
+    for (const auto& entry : kCatalogue)
+        EXPECT_TRUE(expected.count(entry.first)) << "no scenario expects \"" << entry.first << "\"";
 }
 
 } // namespace

@@ -25,13 +25,13 @@ TEST(ItmsandHntsAccess, EachSelectorWritesItsRewardKind) {
     auto& s = world.component<gk::ItmsandHntsAccess>("sel");
     using Op = void (gk::ItmsandHntsAccess::*)();
     const std::pair<Op, int> table[] = {
-        {&gk::ItmsandHntsAccess::itemone, 1}, {&gk::ItmsandHntsAccess::itemtwo, 2},
-        {&gk::ItmsandHntsAccess::itemthree, 3}, {&gk::ItmsandHntsAccess::item4, 4},
-        {&gk::ItmsandHntsAccess::item5, 5}, {&gk::ItmsandHntsAccess::item6, 6},
-        {&gk::ItmsandHntsAccess::Access6, 7}, {&gk::ItmsandHntsAccess::Access1, 8},
-        {&gk::ItmsandHntsAccess::Access2, 9}, {&gk::ItmsandHntsAccess::Access3, 10},
-        {&gk::ItmsandHntsAccess::Access4, 11}, {&gk::ItmsandHntsAccess::Access5, 12},
-        {&gk::ItmsandHntsAccess::Reviveee, 13}, {&gk::ItmsandHntsAccess::intes, 14},
+        {&gk::ItmsandHntsAccess::itemone, 1},      {&gk::ItmsandHntsAccess::itemtwo, 2},
+        {&gk::ItmsandHntsAccess::itemthree, 3},    {&gk::ItmsandHntsAccess::item4, 4},
+        {&gk::ItmsandHntsAccess::item5, 5},        {&gk::ItmsandHntsAccess::item6, 6},
+        {&gk::ItmsandHntsAccess::Access6, 7},      {&gk::ItmsandHntsAccess::Access1, 8},
+        {&gk::ItmsandHntsAccess::Access2, 9},      {&gk::ItmsandHntsAccess::Access3, 10},
+        {&gk::ItmsandHntsAccess::Access4, 11},     {&gk::ItmsandHntsAccess::Access5, 12},
+        {&gk::ItmsandHntsAccess::Reviveee, 13},    {&gk::ItmsandHntsAccess::intes, 14},
         {&gk::ItmsandHntsAccess::getMyDonkey, 15}, {&gk::ItmsandHntsAccess::letsStart, 16}};
     for (auto [op, kind] : table) {
         (s.*op)();

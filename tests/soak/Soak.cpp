@@ -56,8 +56,8 @@ using json = nlohmann::json;
 using gk::vec2;
 using gk::vec3;
 
-constexpr const char* kFrameKey = "soak.frame";  // the frame that wrote last, set every frame
-constexpr int kSamplesEvery = 250;               // frames between heap samples
+constexpr const char* kFrameKey = "soak.frame"; // the frame that wrote last, set every frame
+constexpr int kSamplesEvery = 250;              // frames between heap samples
 
 size_t liveHeapBytes() {
 #ifdef GORRAK_ASAN
@@ -77,21 +77,36 @@ struct Options {
 };
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
-    if (argc < 2) { error = "needs play or check"; return false; }
+    if (argc < 2) {
+        error = "needs play or check";
+        return false;
+    }
     o.mode = argv[1];
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
-        if (i + 1 >= argc) { error = a + " needs a value"; return false; }
+        if (i + 1 >= argc) {
+            error = a + " needs a value";
+            return false;
+        }
         std::string v = argv[++i];
         if (a == "--data") o.data = v;
         else if (a == "--save") o.save = v;
         else if (a == "--report") o.report = v;
         else if (a == "--frames") o.frames = std::stoll(v);
         else if (a == "--seed") o.seed = static_cast<unsigned>(std::stoul(v));
-        else { error = "unknown option " + a; return false; }
+        else {
+            error = "unknown option " + a;
+            return false;
+        }
     }
-    if (o.mode != "play" && o.mode != "check" && o.mode != "frame") { error = "needs play, check or frame"; return false; }
-    if (o.save.empty()) { error = "needs --save DIR"; return false; }
+    if (o.mode != "play" && o.mode != "check" && o.mode != "frame") {
+        error = "needs play, check or frame";
+        return false;
+    }
+    if (o.save.empty()) {
+        error = "needs --save DIR";
+        return false;
+    }
     return true;
 }
 
@@ -108,12 +123,22 @@ public:
         if (chance(0.02)) toggleFinger(kLookFinger, vec2(660, 40), vec2(1240, 680), look_);
         if (stick_) in.touchMove(kStickFinger, around(stickAt_, 60.0f));
         if (look_) in.touchMove(kLookFinger, lookAt_ = around(lookAt_, 40.0f));
-        if (tapUp_) { in.touchUp(kTapFinger); tapUp_ = false; }
-        if (chance(0.03)) { in.touchDown(kTapFinger, point(vec2(0), vec2(1280, 720))); tapUp_ = true; }
-        if (mouseUp_) { in.mouseUp(); mouseUp_ = false; }
+        if (tapUp_) {
+            in.touchUp(kTapFinger);
+            tapUp_ = false;
+        }
+        if (chance(0.03)) {
+            in.touchDown(kTapFinger, point(vec2(0), vec2(1280, 720)));
+            tapUp_ = true;
+        }
+        if (mouseUp_) {
+            in.mouseUp();
+            mouseUp_ = false;
+        }
         if (chance(0.02)) pressAButton();
         if (chance(0.03)) toggleKey();
-        if (chance(0.01)) in.setAcceleration(chance(0.5) ? vec3(0, -1, 0) : vec3(uniform(-3, 3), uniform(-3, 3), uniform(-3, 3)));
+        if (chance(0.01))
+            in.setAcceleration(chance(0.5) ? vec3(0, -1, 0) : vec3(uniform(-3, 3), uniform(-3, 3), uniform(-3, 3)));
         if (chance(1.0 / 700.0)) loadAScene();
         if (chance(1.0 / 900.0)) loadASceneInTheBackground();
         if (waiting_ && chance(0.01)) letTheWaitingLoadIn();
@@ -179,7 +204,8 @@ private:
     }
 
     void toggleKey() {
-        static const char* kKeys[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "E", "X", "Escape", "Tab"};
+        static const char* kKeys[] = {"W",     "A",     "S", "D", "Up",     "Down", "Left",
+                                      "Right", "Space", "E", "X", "Escape", "Tab"};
         const char* key = kKeys[random_() % std::size(kKeys)];
         bool down = !held_[key];
         held_[key] = down;
@@ -205,8 +231,7 @@ private:
 // one that was under way, nothing else.
 class JournaledStore final : public gk::StoreBackend {
 public:
-    JournaledStore(std::unique_ptr<gk::StoreBackend> inner, const std::string& journal)
-        : inner_(std::move(inner)) {
+    JournaledStore(std::unique_ptr<gk::StoreBackend> inner, const std::string& journal) : inner_(std::move(inner)) {
         if (!journal.empty()) file_ = std::fopen(journal.c_str(), "a");
     }
     ~JournaledStore() override {
@@ -268,7 +293,8 @@ public:
             std::printf("heap in %s: %zu KiB early, %zu KiB late (%zu samples)\n", scene.c_str(), early / 1024,
                         late / 1024, s.size());
             if (late > early + early / 10 + (1u << 20))
-                found += scene + " grew from " + std::to_string(early / 1024) + " KiB to " + std::to_string(late / 1024) + " KiB; ";
+                found += scene + " grew from " + std::to_string(early / 1024) + " KiB to " +
+                         std::to_string(late / 1024) + " KiB; ";
         }
         return found;
     }
@@ -289,10 +315,16 @@ int play(const Options& o) {
     std::string data = o.data.empty() ? GORRAK_DATA : o.data;
     auto store = std::make_unique<JournaledStore>(gk::openSqliteStore(o.save), o.report);
     auto engine = gk::createEngine(data, o.save, true, nullptr, error, {}, std::move(store));
-    if (!engine) { std::fprintf(stderr, "gorrak_soak: %s\n", error.c_str()); return 2; }
+    if (!engine) {
+        std::fprintf(stderr, "gorrak_soak: %s\n", error.c_str());
+        return 2;
+    }
     gk::Random::seed(o.seed);
     engine->input().setScreenSize(vec2(1280, 720));
-    if (!engine->openScene(0, error)) { std::fprintf(stderr, "gorrak_soak: %s\n", error.c_str()); return 2; }
+    if (!engine->openScene(0, error)) {
+        std::fprintf(stderr, "gorrak_soak: %s\n", error.c_str());
+        return 2;
+    }
     RandomPlayer player(*engine, o.seed);
     HeapWatch heap;
     long long first = engine->store().getInt(kFrameKey);
@@ -301,7 +333,8 @@ int play(const Options& o) {
         long long frame = first + n;
         player.act();
         engine->store().setInt(kFrameKey, frame);
-        if (frame % 7 == 0) engine->store().setText("soak.note." + std::to_string(notes() % 5), std::to_string(notes()));
+        if (frame % 7 == 0)
+            engine->store().setText("soak.note." + std::to_string(notes() % 5), std::to_string(notes()));
         engine->frame(player.frameTime());
         if (n % kSamplesEvery == 0 && engine->activeScene() && !player.loadingInTheBackground())
             heap.sample(engine->activeScene()->name());
@@ -313,12 +346,16 @@ int play(const Options& o) {
     std::printf("played %lld frames, %d errors logged, last scene %s\n", o.frames, errors,
                 engine->activeScene() ? engine->activeScene()->name().c_str() : "none");
     std::string grew = heap.growth();
-    if (!grew.empty()) { std::fprintf(stderr, "gorrak_soak: the heap keeps growing: %s\n", grew.c_str()); return 3; }
+    if (!grew.empty()) {
+        std::fprintf(stderr, "gorrak_soak: the heap keeps growing: %s\n", grew.c_str());
+        return 3;
+    }
     return 0;
 }
 
 gk::StoredValue storedOf(const json& v) {
-    return v.is_number() ? gk::StoredValue{true, {}, v.get<long long>()} : gk::StoredValue{false, v.get<std::string>(), 0};
+    return v.is_number() ? gk::StoredValue{true, {}, v.get<long long>()}
+                         : gk::StoredValue{false, v.get<std::string>(), 0};
 }
 
 void applyBatch(const json& batch, gk::StoreMap& values) {
@@ -342,15 +379,18 @@ std::string differences(const gk::StoreMap& want, const gk::StoreMap& have) {
 int check(const Options& o) {
     std::ifstream in(o.report);
     gk::StoreMap want;
-    json open;  // the batch written down but not marked done
+    json open; // the batch written down but not marked done
     long long done = 0;
     std::string text;
     while (std::getline(in, text)) {
         json line;
-        try { line = json::parse(text); } catch (const std::exception&) { break; }  // a line cut by the kill
+        try {
+            line = json::parse(text);
+        } catch (const std::exception&) { break; } // a line cut by the kill
         if (line.contains("loaded")) {
             want.clear();
-            for (auto it = line["loaded"].begin(); it != line["loaded"].end(); ++it) want[it.key()] = storedOf(it.value());
+            for (auto it = line["loaded"].begin(); it != line["loaded"].end(); ++it)
+                want[it.key()] = storedOf(it.value());
         } else if (line.contains("batch")) {
             open = line;
         } else if (line.contains("done") && !open.is_null() && open["batch"] == line["done"]) {

@@ -11,13 +11,13 @@ glm::vec3 halfExtents(const BodyDef& d) {
     const ShapeDef& s = d.shape;
     glm::vec3 local(0.5f);
     switch (s.kind) {
-    case ShapeKind::Box: local = s.size * 0.5f; break;
-    case ShapeKind::Sphere: local = glm::vec3(s.radius); break;
-    case ShapeKind::Capsule:
-        local = glm::vec3(s.radius);
-        local[s.direction] = s.height * 0.5f;
-        break;
-    case ShapeKind::Mesh: break;
+        case ShapeKind::Box: local = s.size * 0.5f; break;
+        case ShapeKind::Sphere: local = glm::vec3(s.radius); break;
+        case ShapeKind::Capsule:
+            local = glm::vec3(s.radius);
+            local[s.direction] = s.height * 0.5f;
+            break;
+        case ShapeKind::Mesh: break;
     }
     return local * glm::abs(d.scale);
 }

@@ -23,7 +23,7 @@ public:
 
     // Events added to the next step's reports, after its own.
     std::vector<ContactEvent> extra;
-    int steps = 0;                   // steps run so far
+    int steps = 0; // steps run so far
 
     const Body* body(BodyId id) const;
 
@@ -53,7 +53,7 @@ private:
     void forget(BodyId id);
 
     std::map<BodyId, Body> bodies_;
-    std::set<std::pair<BodyId, BodyId>> pairs_;  // trigger pairs overlapping at the last step
+    std::set<std::pair<BodyId, BodyId>> pairs_; // trigger pairs overlapping at the last step
     BodyId next_ = 1;
 };
 

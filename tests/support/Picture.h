@@ -17,12 +17,14 @@ struct Picture {
     Picture() = default;
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
-    ~Picture() { if (surface) SDL_FreeSurface(surface); }
+    ~Picture() {
+        if (surface) SDL_FreeSurface(surface);
+    }
 
     int width() const { return surface->w; }
     int height() const { return surface->h; }
 
-    SDL_Color at(int x, int y) const {  // image rows run downwards
+    SDL_Color at(int x, int y) const { // image rows run downwards
         const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
         return SDL_Color{p[0], p[1], p[2], p[3]};
     }

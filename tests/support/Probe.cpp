@@ -6,9 +6,7 @@
 
 namespace gk::test {
 
-int Probe::count(const std::string& call) {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
+int Probe::count(const std::string& call) { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 
 [[maybe_unused]] static const bool registered = Registry::get().add<Probe>("Probe");
 

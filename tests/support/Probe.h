@@ -13,10 +13,10 @@ namespace gk::test {
 
 class Probe : public Component {
 public:
-    static inline std::vector<std::string> calls;  // "id:hook", in call order
+    static inline std::vector<std::string> calls; // "id:hook", in call order
 
-    std::string label;           // written into every call
-    Ref<SceneObject> other;      // a reference that tests may leave empty
+    std::string label;      // written into every call
+    Ref<SceneObject> other; // a reference that tests may leave empty
 
     void awake() override { note("awake"); }
     void onEnable() override { note("onEnable"); }
@@ -31,7 +31,10 @@ public:
     void onTriggerExit(Collider& c) override { note("exit " + c.object().name); }
 
     // A handler that uses the reference, so an empty one ends it.
-    void Touch() { other->setActive(!other->activeSelf()); note("touched"); }
+    void Touch() {
+        other->setActive(!other->activeSelf());
+        note("touched");
+    }
     // A handler with a number, as a slider calls it.
     void Level(float v) { note("level " + std::to_string(static_cast<int>(v))); }
 

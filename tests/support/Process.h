@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>  // environ
+#include <unistd.h> // environ
 
 namespace gk::test {
 
@@ -24,9 +24,9 @@ std::string slurp(const fs::path& file);
 // Where a started program writes: stdout and stderr to their files (the same file for both is
 // allowed), appended to or written anew.
 struct Output {
-    fs::path out;         // stdout
-    fs::path err;         // stderr; empty: into the stdout file
-    bool append = false;  // keep what the files hold; default: write them anew
+    fs::path out;        // stdout
+    fs::path err;        // stderr; empty: into the stdout file
+    bool append = false; // keep what the files hold; default: write them anew
 };
 
 // Starts `args` (the program first, looked up in PATH); the pid, or -1 when it cannot start.
@@ -35,9 +35,9 @@ pid_t start(const std::vector<std::string>& args, const Output& to, char** env =
 int finish(pid_t pid);
 
 struct Ran {
-    int code = -1;    // the exit code, -1 for a signal or no start
-    std::string out;  // what it wrote to stdout (with stderr, when they shared a file)
-    std::string err;  // what it wrote to stderr
+    int code = -1;   // the exit code, -1 for a signal or no start
+    std::string out; // what it wrote to stdout (with stderr, when they shared a file)
+    std::string err; // what it wrote to stderr
 };
 // Runs `args` to their end with stdout and stderr in `dir`/out.txt and `dir`/err.txt.
 Ran run(const std::vector<std::string>& args, const fs::path& dir, char** env = environ);

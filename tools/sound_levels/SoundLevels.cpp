@@ -63,8 +63,9 @@ Levels measure(const std::vector<int16_t>& samples, int rate, double from, doubl
                 whole.add(samples[static_cast<size_t>(2 * f + c)]);
             }
         }
-        if (end - start < rate) break;  // a part second counts in the whole only
-        out.seconds.push_back({static_cast<int>((start - first) / rate), second.peakDb(), second.rmsDb(), second.fullScale});
+        if (end - start < rate) break; // a part second counts in the whole only
+        out.seconds.push_back(
+            {static_cast<int>((start - first) / rate), second.peakDb(), second.rmsDb(), second.fullScale});
     }
     out.peakDb = whole.peakDb();
     out.rmsDb = whole.rmsDb();

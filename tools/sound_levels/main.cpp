@@ -14,7 +14,8 @@
 namespace {
 
 int usage(const char* why) {
-    std::fprintf(stderr, "sound_levels: %s\nusage: sound_levels FILE [--rate HZ] [--from S] [--to S] [--floor DBFS]\n", why);
+    std::fprintf(stderr, "sound_levels: %s\nusage: sound_levels FILE [--rate HZ] [--from S] [--to S] [--floor DBFS]\n",
+                 why);
     return 2;
 }
 
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
         std::printf("%6d  %9.1f  %8.1f  %13ld\n", s.index, s.peakDb, s.rmsDb, s.fullScale);
         if (!quietest || s.rmsDb < quietest->rmsDb) quietest = &s;
     }
-    std::printf("whole %.1f s: peak %.1f dBFS, RMS %.1f dBFS, %ld samples at full scale", l.seconds_, l.peakDb, l.rmsDb, l.fullScale);
+    std::printf("whole %.1f s: peak %.1f dBFS, RMS %.1f dBFS, %ld samples at full scale", l.seconds_, l.peakDb, l.rmsDb,
+                l.fullScale);
     if (quietest) std::printf("; quietest second %d at %.1f dBFS", quietest->index, quietest->rmsDb);
     std::printf("\n");
     int code = 0;
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
         code = 1;
     }
     if (floor && quietest && quietest->rmsDb < *floor) {
-        std::printf("FAIL: second %d is at %.1f dBFS RMS, below the floor of %.1f\n", quietest->index, quietest->rmsDb, *floor);
+        std::printf("FAIL: second %d is at %.1f dBFS RMS, below the floor of %.1f\n", quietest->index, quietest->rmsDb,
+                    *floor);
         code = 1;
     }
     return code;

@@ -39,7 +39,7 @@ TEST(Exposure, MeasuresAPicturesWhiteShareAndMeanLuminance) {
     put(1, 0, 230, 230, 230);
     put(2, 0, 229, 255, 255);
     put(3, 1, 255, 0, 0);
-    rgba[16] = rgba[17] = rgba[18] = 255;  // padding, not a pixel
+    rgba[16] = rgba[17] = rgba[18] = 255; // padding, not a pixel
     PictureLight light = pictureLight(rgba.data(), 4, 2, 20);
     EXPECT_DOUBLE_EQ(light.whiteShare, 2.0 / 8.0);
     double expected = (1.0 + 230.0 / 255.0 + (0.2126 * 229 + 0.7152 * 255 + 0.0722 * 255) / 255.0 + 0.2126) / 8.0;

@@ -82,7 +82,7 @@ TEST_F(FontFacesTest, CyclingThroughSizesKeepsMemoryFlat) {
     auto cycle = [&] {
         for (int size = 8; size < 8 + 100; ++size) TTF_SizeUTF8(faces.font(0, size), "The torch", nullptr, nullptr);
     };
-    for (int i = 0; i < 3; ++i) cycle();  // warm up the allocator
+    for (int i = 0; i < 3; ++i) cycle(); // warm up the allocator
     long before = residentKiB();
     for (int i = 0; i < 20; ++i) cycle();
     EXPECT_LT(residentKiB() - before, 4 * 1024) << "KiB grown over 2,000 sizes";

@@ -61,7 +61,7 @@ TEST(Frame, TurnsNormalisedViewportsIntoPixels) {
         {{0, 0, 1, 1}, {0, 0, 1280, 720}},
         {{0.5f, 0, 0.5f, 1}, {640, 0, 640, 720}},
         {{0.75f, 0.75f, 0.25f, 0.25f}, {960, 540, 320, 180}},
-        {{0.9f, 0, 0.5f, 1}, {1152, 0, 128, 720}},  // clipped at the screen's edge
+        {{0.9f, 0, 0.5f, 1}, {1152, 0, 128, 720}}, // clipped at the screen's edge
         {{0, 0, 0, 1}, {0, 0, 0, 720}},
     };
     for (const Case& c : cases) EXPECT_EQ(viewportPixels(c.normalised, {1280, 720}), c.pixels);
@@ -72,12 +72,12 @@ LightView point(glm::vec3 at, float range) {
     l.kind = LightKind::Point;
     l.position = at;
     l.range = range;
-    l.color = glm::vec3(at.x);  // tells the lights apart
+    l.color = glm::vec3(at.x); // tells the lights apart
     return l;
 }
 
 Frustum everywhere() {
-    return frustumOf(glm::mat4(0.0f));  // every plane passes every point
+    return frustumOf(glm::mat4(0.0f)); // every plane passes every point
 }
 
 TEST(Frame, GathersTheMoonAndThePointLightsInSight) {
@@ -93,7 +93,7 @@ TEST(Frame, GathersTheMoonAndThePointLightsInSight) {
     lights.push_back(moon);
     FrameLights out;
     gatherLights(lights, everywhere(), out);
-    EXPECT_EQ(out.pointPositionRange.size(), 11u);  // the first is black (its colour is its x) and so is the dark one
+    EXPECT_EQ(out.pointPositionRange.size(), 11u); // the first is black (its colour is its x) and so is the dark one
     EXPECT_EQ(out.sunDirection, glm::vec3(0, -1, 0));
     EXPECT_EQ(out.sunColor, glm::vec3(0.1f, 0.2f, 0.3f));
     EXPECT_TRUE(out.spots.empty());
@@ -108,15 +108,17 @@ TEST(Frame, GathersTheMoonAndThePointLightsInSight) {
 TEST(Frame, ChoosesTheLampsThatReachAMeshDeepestFirstUpToTheCap) {
     FrameLights lights;
     lights.pointPositionRange = {{0, 0, 0, 5}, {20, 0, 0, 5}, {9, 0, 0, 5}, {6, 0, 0, 20}};
-    lights.pointColor = {glm::vec3(1), glm::vec3(21), glm::vec3(10), glm::vec3(7)};  // x + 1
+    lights.pointColor = {glm::vec3(1), glm::vec3(21), glm::vec3(10), glm::vec3(7)}; // x + 1
     DrawLights out;
-    struct Case { glm::vec3 centre; float radius; int cap; std::vector<float> xs; };
+    struct Case {
+        glm::vec3 centre;
+        float radius;
+        int cap;
+        std::vector<float> xs;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, 1.0f, 8, {0, 6}},
-        {{4.5f, 0, 0}, 1.0f, 8, {6, 0, 9}},  // all three reach past its surface
-        {{4.5f, 0, 0}, 1.0f, 2, {6, 0}},
-        {{4.5f, 0, 0}, 1.0f, 0, {}},
-        {{40.0f, 0, 0}, 0.4f, 8, {}},
+        {{0, 0, 0}, 1.0f, 8, {0, 6}},    {{4.5f, 0, 0}, 1.0f, 8, {6, 0, 9}}, // all three reach past its surface
+        {{4.5f, 0, 0}, 1.0f, 2, {6, 0}}, {{4.5f, 0, 0}, 1.0f, 0, {}},        {{40.0f, 0, 0}, 0.4f, 8, {}},
     };
     for (const Case& c : cases) {
         chooseLights(lights, c.centre, c.radius, c.centre, c.cap, 4, out);
@@ -153,11 +155,11 @@ TEST(Frame, LetsASpotReachOnlyWhatLiesInItsConeAndRange) {
     EXPECT_FALSE(spotReaches(dark, {0, 0, 5}, 1.0f));
     SpotLight torch = spotLight(spot({0, 0, 0}, {0, 0, 1}, 40.0f, 20.0f));
     EXPECT_TRUE(spotReaches(torch, {0, 0, 10}, 0.5f));
-    EXPECT_TRUE(spotReaches(torch, {0, 0, 0.2f}, 0.5f));     // round the bulb
-    EXPECT_FALSE(spotReaches(torch, {0, 0, -10}, 0.5f));     // behind it
-    EXPECT_FALSE(spotReaches(torch, {10, 0, 10}, 0.5f));     // 45 degrees off
-    EXPECT_TRUE(spotReaches(torch, {10, 0, 10}, 6.0f));      // but large enough to reach into it
-    EXPECT_FALSE(spotReaches(torch, {0, 0, 25}, 1.0f));      // beyond its range
+    EXPECT_TRUE(spotReaches(torch, {0, 0, 0.2f}, 0.5f)); // round the bulb
+    EXPECT_FALSE(spotReaches(torch, {0, 0, -10}, 0.5f)); // behind it
+    EXPECT_FALSE(spotReaches(torch, {10, 0, 10}, 0.5f)); // 45 degrees off
+    EXPECT_TRUE(spotReaches(torch, {10, 0, 10}, 6.0f));  // but large enough to reach into it
+    EXPECT_FALSE(spotReaches(torch, {0, 0, 25}, 1.0f));  // beyond its range
     // Its spill falls round the cone, twice as wide: 35 degrees off is then within it.
     LightView spilling = spot({0, 0, 0}, {0, 0, 1}, 40.0f, 20.0f);
     spilling.spill = 0.1f;
@@ -182,19 +184,22 @@ TEST(Frame, GivesASpotASoftEdgeBetweenItsInnerAndOuterCones) {
 
 TEST(Frame, LightsEachMeshWithTheSpotsThatReachItNearestFirstUpToTheCap) {
     // The torch at the eye, a lamp shade's spot over a table and one across the street.
-    std::vector<LightView> views = {spot({0, 3, 8}, {0, -1, 0}, 90.0f, 6.0f), spot({0, 1.6f, 0}, {0, 0, 1}, 50.0f, 20.0f),
+    std::vector<LightView> views = {spot({0, 3, 8}, {0, -1, 0}, 90.0f, 6.0f),
+                                    spot({0, 1.6f, 0}, {0, 0, 1}, 50.0f, 20.0f),
                                     spot({40, 3, 0}, {0, -1, 0}, 90.0f, 6.0f)};
     FrameLights lights;
     gatherLights(views, everywhere(), lights);
     ASSERT_EQ(lights.spots.size(), 3u);
     DrawLights out;
-    struct Case { glm::vec3 centre; int cap; std::vector<float> zs; };
+    struct Case {
+        glm::vec3 centre;
+        int cap;
+        std::vector<float> zs;
+    };
     const Case cases[] = {
-        {{0, 0.5f, 8}, 4, {0, 8}},  // the table under the shade, in the torch's beam: both, the torch first
-        {{0, 0.5f, 8}, 1, {0}},
-        {{0, 0.5f, 8}, 0, {}},
-        {{0, 0.5f, -3}, 4, {}},     // behind the eye, far from the shade
-        {{40, 0.5f, 0}, 4, {0}},    // across the street: its own lamp only (the torch points away)
+        {{0, 0.5f, 8}, 4, {0, 8}}, // the table under the shade, in the torch's beam: both, the torch first
+        {{0, 0.5f, 8}, 1, {0}},    {{0, 0.5f, 8}, 0, {}}, {{0, 0.5f, -3}, 4, {}}, // behind the eye, far from the shade
+        {{40, 0.5f, 0}, 4, {0}}, // across the street: its own lamp only (the torch points away)
     };
     for (const Case& c : cases) {
         chooseLights(lights, c.centre, 0.5f, {0, 1.6f, 0}, 8, c.cap, out);
@@ -205,23 +210,22 @@ TEST(Frame, LightsEachMeshWithTheSpotsThatReachItNearestFirstUpToTheCap) {
 }
 
 TEST(Frame, PlacesTextOnTheNineAlignmentsOfItsRect) {
-    const glm::vec4 rect{100, 200, 300, 100};  // x 100..400, y 200..300
+    const glm::vec4 rect{100, 200, 300, 100}; // x 100..400, y 200..300
     const glm::ivec2 text{50, 20};
     struct Case {
         int align;
         glm::vec2 at;
     };
     const Case cases[] = {
-        {0, {100, 280}}, {1, {225, 280}}, {2, {350, 280}},
-        {3, {100, 240}}, {4, {225, 240}}, {5, {350, 240}},
-        {6, {100, 200}}, {7, {225, 200}}, {8, {350, 200}},
+        {0, {100, 280}}, {1, {225, 280}}, {2, {350, 280}}, {3, {100, 240}}, {4, {225, 240}},
+        {5, {350, 240}}, {6, {100, 200}}, {7, {225, 200}}, {8, {350, 200}},
     };
     for (const Case& c : cases) {
         glm::vec4 placed = placeText(rect, c.align, text);
         EXPECT_EQ(glm::vec2(placed), c.at) << "align " << c.align;
         EXPECT_EQ(glm::vec2(placed.z, placed.w), glm::vec2(50, 20));
     }
-    EXPECT_EQ(glm::vec2(placeText(rect, 4, {51, 21})), glm::vec2(225, 240));  // whole pixels
+    EXPECT_EQ(glm::vec2(placeText(rect, 4, {51, 21})), glm::vec2(225, 240)); // whole pixels
 }
 
 MeshDraw boxAt(glm::vec3 at, float size = 1.0f, float alpha = 1.0f) {
@@ -237,11 +241,11 @@ TEST(Frame, LeavesOutMeshesTheCameraCannotSeeButKeepsOnesAcrossTheEdge) {
     glm::mat4 vp = cameraProjection(camera, {1280, 720}) * camera.view;
     // At 10 m the left edge of the view is tan(30 deg) * 16/9 * 10 = 10.26 m to the left.
     std::vector<MeshDraw> meshes = {
-        boxAt({0, 0, 10}),       // ahead
-        boxAt({0, 0, -5}),       // behind
-        boxAt({-11.0f, 0, 10}),  // centre outside the left edge, corner inside
-        boxAt({-13.0f, 0, 10}),  // wholly outside
-        boxAt({0, 0, 130}),      // past the far plane
+        boxAt({0, 0, 10}),      // ahead
+        boxAt({0, 0, -5}),      // behind
+        boxAt({-11.0f, 0, 10}), // centre outside the left edge, corner inside
+        boxAt({-13.0f, 0, 10}), // wholly outside
+        boxAt({0, 0, 130}),     // past the far plane
     };
     std::vector<int> order;
     std::vector<float> keys;
@@ -253,7 +257,8 @@ TEST(Frame, DrawsSolidMeshesNearestFirstAndSeeThroughOnesFarthestFirst) {
     CameraView camera = cameraAt({0, 0, 0}, {0, 0, 1});
     glm::mat4 vp = cameraProjection(camera, {1280, 720}) * camera.view;
     std::vector<MeshDraw> meshes = {
-        boxAt({0, 0, 30}), boxAt({0, 0, 10}, 1.0f, 0.5f), boxAt({0, 0, 5}), boxAt({0, 0, 40}, 1.0f, 0.5f), boxAt({1, 0, 20}),
+        boxAt({0, 0, 30}), boxAt({0, 0, 10}, 1.0f, 0.5f), boxAt({0, 0, 5}), boxAt({0, 0, 40}, 1.0f, 0.5f),
+        boxAt({1, 0, 20}),
     };
     std::vector<int> order;
     std::vector<float> keys;

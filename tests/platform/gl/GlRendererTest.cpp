@@ -1,5 +1,5 @@
-#include "platform/gl/GlRenderer.h"
 #include "platform/gl/Exposure.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/gl/Shaders.h"
 #include "platform/gl/Textures.h"
 
@@ -42,7 +42,7 @@ glm::ivec3 shown(glm::vec3 linear, float brightness = 1.0f) {
 
 const glm::vec4 kSky{0.01f, 0.015f, 0.03f, 1.0f};
 const glm::ivec3 kSkyPixel = shown(glm::vec3(kSky));
-const glm::ivec3 kGlowPixel = shown(glm::vec3(1.0f));  // an unlit white glow of 1
+const glm::ivec3 kGlowPixel = shown(glm::vec3(1.0f)); // an unlit white glow of 1
 const glm::vec3 kEye{0.0f, 1.7f, -10.0f};
 
 CameraView cameraAt(glm::vec3 eye) {
@@ -161,7 +161,8 @@ protected:
     }
 
     static std::string tempPng(const char* name) {
-        return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()) + ".png")).string();
+        return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()) + ".png"))
+            .string();
     }
 
     static inline test::XvfbServer server_;
@@ -216,7 +217,7 @@ TEST_F(GlRendererTest, LightsTheSideOfASphereThatFacesTheLight) {
     v.lights.push_back(pointLight(kEye + glm::vec3(0, 0, 2), 20.0f, glm::vec3(2.0f)));
     renderer_->render(v);
     int front = pixel(640, 360).r;
-    v.lights[0].position = kEye + glm::vec3(0, 0, 9);  // behind the sphere
+    v.lights[0].position = kEye + glm::vec3(0, 0, 9); // behind the sphere
     renderer_->render(v);
     int back = pixel(640, 360).r;
     EXPECT_GT(front, 150);
@@ -262,7 +263,8 @@ TEST_F(GlRendererTest, FadesObjectsIntoTheFogByDistance) {
         v.cameras.push_back(camera);
         // Unlit and glowing white: what reaches the eye is the fog's doing alone. The front face
         // is `distance` metres away.
-        v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, c.distance + 2.0f), glm::vec3(4.0f), glm::vec3(0.0f), glm::vec3(1.0f)));
+        v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, c.distance + 2.0f), glm::vec3(4.0f),
+                                glm::vec3(0.0f), glm::vec3(1.0f)));
         renderer_->render(v);
         EXPECT_TRUE(near(pixel(640, 360), c.expected, c.tolerance))
             << c.name << ": " << pixel(640, 360).r << "," << pixel(640, 360).g << "," << pixel(640, 360).b;
@@ -271,14 +273,16 @@ TEST_F(GlRendererTest, FadesObjectsIntoTheFogByDistance) {
 
 TEST_F(GlRendererTest, BrightnessMovesTheExposureOfTheSceneButNotTheInterface) {
     // A dim grey glow, shown brighter or darker through the tone curve.
-    const std::pair<float, glm::ivec3> cases[] = {{1.0f, shown(glm::vec3(0.1f))}, {2.0f, shown(glm::vec3(0.1f), 2.0f)}, {0.5f, shown(glm::vec3(0.1f), 0.5f)}};
+    const std::pair<float, glm::ivec3> cases[] = {
+        {1.0f, shown(glm::vec3(0.1f))}, {2.0f, shown(glm::vec3(0.1f), 2.0f)}, {0.5f, shown(glm::vec3(0.1f), 0.5f)}};
     EXPECT_GT(cases[1].second.r, cases[0].second.r + 20);
     EXPECT_LT(cases[2].second.r, cases[0].second.r - 15);
     for (const auto& [brightness, expected] : cases) {
         RenderView v;
         v.brightness = brightness;
         v.cameras.push_back(cameraAt(kEye));
-        v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 6.0f), glm::vec3(4.0f), glm::vec3(0.0f), glm::vec3(0.1f)));
+        v.meshes.push_back(
+            mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 6.0f), glm::vec3(4.0f), glm::vec3(0.0f), glm::vec3(0.1f)));
         UiDraw d;
         d.rect = glm::vec4(0, 0, 100, 100);
         d.color = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
@@ -300,8 +304,9 @@ TEST_F(GlRendererTest, DrawsCamerasInDepthOrderEachInItsViewport) {
     CameraView overlayCamera = cameraAt(kEye);
     overlayCamera.depth = 2.0f;
     overlayCamera.clearColor = false;
-    v.cameras = {side, main, overlayCamera};  // not in depth order
-    v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 5), glm::vec3(0.5f), glm::vec3(0.0f), glm::vec3(0, 1, 0)));
+    v.cameras = {side, main, overlayCamera}; // not in depth order
+    v.meshes.push_back(
+        mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 5), glm::vec3(0.5f), glm::vec3(0.0f), glm::vec3(0, 1, 0)));
     renderer_->render(v);
     EXPECT_TRUE(near(pixel(100, 600), shown({1, 0, 0}), 1));
     EXPECT_TRUE(near(pixel(1200, 600), shown({0, 0, 1}), 1));
@@ -313,7 +318,8 @@ TEST_F(GlRendererTest, DrawsCamerasInDepthOrderEachInItsViewport) {
 TEST_F(GlRendererTest, ShakesTheImageByTheCameraShake) {
     RenderView v;
     v.cameras.push_back(cameraAt(kEye));
-    v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 5), glm::vec3(0.2f), glm::vec3(0.0f), glm::vec3(1.0f)));
+    v.meshes.push_back(
+        mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 5), glm::vec3(0.2f), glm::vec3(0.0f), glm::vec3(1.0f)));
     renderer_->render(v);
     EXPECT_TRUE(near(pixel(640, 360), kGlowPixel, 1));
     v.cameras[0].shake = {100.0f, 0.0f};
@@ -333,7 +339,7 @@ TEST_F(GlRendererTest, DrawsOverlaysWithTheHighestDepthFirst) {
     v.cameras.push_back(cameraAt(kEye));
     v.overlays.push_back(OverlayDraw{1, {0, 1, 0, 1}, ""});
     v.overlays.push_back(OverlayDraw{5, {1, 0, 0, 1}, ""});
-    v.overlays.push_back(OverlayDraw{0, {0, 0, 0, 0.5f}, ""});  // a half fade on top
+    v.overlays.push_back(OverlayDraw{0, {0, 0, 0, 0.5f}, ""}); // a half fade on top
     renderer_->render(v);
     glm::ivec3 p = pixel(10, 10);
     EXPECT_EQ(p.r, 0);
@@ -343,7 +349,7 @@ TEST_F(GlRendererTest, DrawsOverlaysWithTheHighestDepthFirst) {
 TEST_F(GlRendererTest, TurnsRectsCounterClockwiseAboutTheirPivot) {
     RenderView v;
     UiDraw bar = uiRect({600, 350, 200, 20}, {1, 1, 1, 1});
-    bar.pivot = {0.0f, 0.5f};  // the bar's left end
+    bar.pivot = {0.0f, 0.5f}; // the bar's left end
     bar.rotation = 90.0f;
     v.ui.push_back(bar);
     renderer_->render(v);
@@ -380,7 +386,7 @@ TEST_F(GlRendererTest, RendersASteadyTextOnce) {
     EXPECT_EQ(renderer_->lastFrame().textsRendered, 1);
     renderer_->render(v);
     EXPECT_EQ(renderer_->lastFrame().textsRendered, 0);
-    v.ui[0].color = {1, 0, 0, 1};  // a colour change is a tint, not a new text
+    v.ui[0].color = {1, 0, 0, 1}; // a colour change is a tint, not a new text
     renderer_->render(v);
     EXPECT_EQ(renderer_->lastFrame().textsRendered, 0);
     EXPECT_GT(countPixels({100, 100, 400, 60}, {255, 0, 0}, 10), 100);
@@ -440,7 +446,7 @@ TEST_F(GlRendererTest, SkipsTextsWithOneWarningWhenTheFontIsMissing) {
 
 TEST_F(GlRendererTest, WritesScreenshotsUprightOrReportsWhyNot) {
     RenderView v;
-    v.ui.push_back(uiRect({0, 620, 100, 100}, {1, 0, 0, 1}));  // top left corner
+    v.ui.push_back(uiRect({0, 620, 100, 100}, {1, 0, 0, 1})); // top left corner
     renderer_->render(v);
     std::string path = tempPng("gorrak-upright");
     std::string error;
@@ -454,7 +460,7 @@ TEST_F(GlRendererTest, WritesScreenshotsUprightOrReportsWhyNot) {
     const auto* bottom = top + 719 * image->pitch;
     EXPECT_EQ(top[0], 255);
     EXPECT_EQ(bottom[0], 0);
-    EXPECT_EQ(top[3], 255);  // opaque
+    EXPECT_EQ(top[3], 255); // opaque
     SDL_FreeSurface(image);
 
     EXPECT_FALSE(renderer_->screenshot("/nonexistent-folder/shot.png", error));
@@ -498,7 +504,8 @@ double roughness(const std::vector<unsigned char>& frame, int x0, int y0, int si
     auto red = [&](int x, int y) { return static_cast<int>(frame[static_cast<size_t>((y * 1280 + x) * 4)]); };
     double sum = 0.0;
     for (int y = y0; y < y0 + side; ++y)
-        for (int x = x0; x < x0 + side; ++x) sum += std::abs(red(x + 1, y) - red(x, y)) + std::abs(red(x, y + 1) - red(x, y));
+        for (int x = x0; x < x0 + side; ++x)
+            sum += std::abs(red(x + 1, y) - red(x, y)) + std::abs(red(x, y + 1) - red(x, y));
     return sum / static_cast<double>(side * side);
 }
 
@@ -553,7 +560,7 @@ TEST_F(GlRendererTest, DrawsTheSceneSmallerAndTheInterfaceAtFullResolution) {
     RenderView v = scene();
     v.quality = renderQuality(0);
     ASSERT_LT(v.quality.renderScale, 1.0f);
-    v.ui.push_back(uiRect({301, 400, 1, 40}, {1, 1, 0, 1}));  // one pixel wide
+    v.ui.push_back(uiRect({301, 400, 1, 40}, {1, 1, 0, 1})); // one pixel wide
     renderer_->render(v);
     EXPECT_GT(pixel(kBoxX, kBoxY).r, 120);
     EXPECT_TRUE(near(pixel(640, 700), kSkyPixel, 2));
@@ -593,7 +600,9 @@ TEST_F(GlRendererTest, EachLampUpToTheLevelsCapAddsItsLight) {
         RenderView v = scene();
         v.quality = everyLamp;
         v.lights.clear();
-        for (int i = 0; i < lamps; ++i) v.lights.push_back(pointLight({-1.6f + 0.4f * static_cast<float>(i), 1.2f, -2.0f}, 6.0f, {0.15f, 0.15f, 0.15f}));
+        for (int i = 0; i < lamps; ++i)
+            v.lights.push_back(
+                pointLight({-1.6f + 0.4f * static_cast<float>(i), 1.2f, -2.0f}, 6.0f, {0.15f, 0.15f, 0.15f}));
         renderer_->render(v);
         int red = pixel(kBoxX, kBoxY).r;
         if (lamps <= v.quality.pointLightsPerMesh) EXPECT_GT(red, previous + 1) << lamps << " lamps";
@@ -613,7 +622,9 @@ TEST_F(GlRendererTest, DarkensByTheVignetteSpriteHoweverItIsDrawn) {
         const char* name;
         int level;
         bool first;
-    } cases[] = {{"first over a scaled scene", 2, true}, {"after a rect over a scaled scene", 2, false}, {"over a full-size scene", 4, true}};
+    } cases[] = {{"first over a scaled scene", 2, true},
+                 {"after a rect over a scaled scene", 2, false},
+                 {"over a full-size scene", 4, true}};
     for (const Case& c : cases) {
         RenderView v;
         v.quality = renderQuality(c.level);
@@ -624,7 +635,8 @@ TEST_F(GlRendererTest, DarkensByTheVignetteSpriteHoweverItIsDrawn) {
         vignette.sprite = "vignette";
         v.ui.push_back(vignette);
         renderer_->render(v);
-        for (glm::ivec2 at : {glm::ivec2(640, 360), glm::ivec2(320, 540), glm::ivec2(100, 80), glm::ivec2(1270, 710), glm::ivec2(1100, 360)}) {
+        for (glm::ivec2 at : {glm::ivec2(640, 360), glm::ivec2(320, 540), glm::ivec2(100, 80), glm::ivec2(1270, 710),
+                              glm::ivec2(1100, 360)}) {
             float u = (static_cast<float>(at.x) + 0.5f) / 1280.0f, w = (static_cast<float>(at.y) + 0.5f) / 720.0f;
             int expected = static_cast<int>(std::lround(greyPixel * (1.0f - vignetteAlpha(u, w))));
             EXPECT_NEAR(pixel(at.x, at.y).g, expected, 3) << c.name << " at " << at.x << ", " << at.y;
@@ -696,7 +708,12 @@ RenderView nightRoom() {
 }
 
 TEST_F(GlRendererTest, ShowsANightRoomDarkButReadableAndNothingAtWhite) {
-    struct Case { const char* name; float brightness; bool torchOn; double maxWhite, minMean, maxMean; };
+    struct Case {
+        const char* name;
+        float brightness;
+        bool torchOn;
+        double maxWhite, minMean, maxMean;
+    };
     const Case cases[] = {
         {"default, lamp only", 1.0f, false, 0.01, 0.02, 0.25},
         {"default, torch on", 1.0f, true, 0.01, 0.03, 0.25},
@@ -721,7 +738,8 @@ TEST_F(GlRendererTest, ABrightLightRollsOffTowardsWhiteInsteadOfClipping) {
     for (float glow : {1.0f, 2.0f, 4.0f}) {
         RenderView v;
         v.cameras.push_back(cameraAt(kEye));
-        v.meshes.push_back(mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 6.0f), glm::vec3(4.0f), glm::vec3(0.0f), glm::vec3(glow)));
+        v.meshes.push_back(
+            mesh(MeshKind::Box, kEye + glm::vec3(0, 0, 6.0f), glm::vec3(4.0f), glm::vec3(0.0f), glm::vec3(glow)));
         renderer_->render(v);
         int g = pixel(640, 360).g;
         EXPECT_GT(g, last + 5) << glow;
@@ -736,7 +754,8 @@ TEST_F(GlRendererTest, TheTorchCloseToAWallMakesAWarmSoftPoolNotAWhiteDisc) {
         v.ambient = glm::vec3(0.01f);
         glm::vec3 eye{0, 1.6f, 0};
         v.cameras.push_back(cameraAt(eye));
-        v.meshes.push_back(mesh(MeshKind::Box, eye + glm::vec3(0, 0, distance + 0.1f), {10, 6, 0.2f}, {0.6f, 0.55f, 0.45f}));
+        v.meshes.push_back(
+            mesh(MeshKind::Box, eye + glm::vec3(0, 0, distance + 0.1f), {10, 6, 0.2f}, {0.6f, 0.55f, 0.45f}));
         v.lights.push_back(torch(eye + glm::vec3(0.2f, -0.2f, 0.1f), {0, 0, 1}, 15.0f));
         renderer_->render(v);
         std::vector<unsigned char> frame = readFrame();
@@ -783,8 +802,10 @@ TEST_F(GlRendererTest, LightsEachMeshWithEverySpotThatReachesIt) {
         v.lights.push_back(shade);
     }
     renderer_->render(v);
-    auto boxAt = [](float x) { return 640 + static_cast<int>(std::lround(x / 10.0f * 0.5f / std::tan(glm::radians(30.0f)) * 720.0f)); };
-    const int poolY = 313;  // where each beam meets its box's face
+    auto boxAt = [](float x) {
+        return 640 + static_cast<int>(std::lround(x / 10.0f * 0.5f / std::tan(glm::radians(30.0f)) * 720.0f));
+    };
+    const int poolY = 313; // where each beam meets its box's face
     int left = pixel(boxAt(-3), poolY).g, right = pixel(boxAt(3), poolY).g, middle = pixel(640, poolY).g;
     EXPECT_GT(left, middle + 40);
     EXPECT_GT(right, middle + 40);

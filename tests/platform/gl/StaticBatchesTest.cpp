@@ -26,7 +26,7 @@ const StaticBatches::Batch& cellAt(const StaticBatches& b, glm::vec3 p) {
 TEST(StaticBatches, CutsLargeBoxesAndPlanesIntoTilesThatCoverThem) {
     MeshDraw ground;
     ground.mesh = MeshKind::Plane;
-    ground.world = glm::scale(glm::mat4(1.0f), {20, 1, 20});  // 200 x 200 m
+    ground.world = glm::scale(glm::mat4(1.0f), {20, 1, 20}); // 200 x 200 m
     std::vector<glm::mat4> tiles;
     StaticBatches::tiles(ground, tiles);
     ASSERT_EQ(tiles.size(), 50u * 50u);
@@ -54,7 +54,7 @@ TEST(StaticBatches, CutsLargeBoxesAndPlanesIntoTilesThatCoverThem) {
 TEST(StaticBatches, DrawsStillMeshesFromTheBatchesAndTheRestOnTheirOwn) {
     StaticBatches batches;
     std::vector<MeshDraw> meshes = {box(1, {1, 0, 1}), box(2, {2, 0, 1}), box(0, {3, 0, 1}), box(4, {4, 0, 1})};
-    meshes[3].material.color.a = 0.5f;  // see-through meshes are sorted each frame
+    meshes[3].material.color.a = 0.5f; // see-through meshes are sorted each frame
     std::vector<int> loose;
     batches.update(meshes, loose);
     EXPECT_EQ(loose, (std::vector<int>{2, 3}));
@@ -78,7 +78,7 @@ TEST(StaticBatches, RebuildsACellWithoutAMeshThatMovesAndBakesItAgainOnceItIsSti
     batches.update(meshes, loose);
     std::uint64_t version = cellAt(batches, {1, 0, 1}).version;
 
-    meshes[1].world = glm::translate(meshes[1].world, {0, 0.5f, 0});  // the door swings
+    meshes[1].world = glm::translate(meshes[1].world, {0, 0.5f, 0}); // the door swings
     batches.update(meshes, loose);
     EXPECT_EQ(loose, std::vector<int>{1});
     EXPECT_GT(cellAt(batches, {1, 0, 1}).version, version);
@@ -98,12 +98,12 @@ TEST(StaticBatches, DropsHiddenMeshesAndTakesChangedMaterialsOutOfTheBatch) {
     std::vector<MeshDraw> meshes = {box(1, {1, 0, 1}), box(2, {2, 0, 1}), box(3, {30, 0, 30})};
     std::vector<int> loose;
     batches.update(meshes, loose);
-    meshes.erase(meshes.begin() + 2);  // the rocks are blown up
+    meshes.erase(meshes.begin() + 2); // the rocks are blown up
     batches.update(meshes, loose);
     EXPECT_TRUE(cellAt(batches, {30, 0, 30}).indices.empty());
     EXPECT_EQ(batches.bakedMeshes(), 2);
 
-    meshes[0].material.emission = glm::vec3(1.0f);  // a window lights up
+    meshes[0].material.emission = glm::vec3(1.0f); // a window lights up
     batches.update(meshes, loose);
     EXPECT_EQ(loose, std::vector<int>{0});
     EXPECT_EQ(indexCount(batches), 36u);
@@ -125,7 +125,8 @@ TEST(StaticBatches, BakesColourPerVertexAndTurnsMirroredTrianglesBackOutwards) {
             return glm::vec3(v[0], v[1], v[2]);
         };
         const float* n = &b.vertices[b.indices[t] * kBatchVertexFloats + 3];
-        EXPECT_GT(glm::dot(glm::cross(at(1) - at(0), at(2) - at(0)), glm::vec3(n[0], n[1], n[2])), 0.0f) << "triangle " << t / 3;
+        EXPECT_GT(glm::dot(glm::cross(at(1) - at(0), at(2) - at(0)), glm::vec3(n[0], n[1], n[2])), 0.0f)
+            << "triangle " << t / 3;
     }
 }
 

@@ -28,7 +28,8 @@ int channelStep(const Pixels& im, int x0, int y0, int x1, int y1) {
 // The step across the wrap must look like some step inside the texture (a plank gap or a row of
 // slates may fall there), never larger than any: otherwise repeats show as seams.
 TEST(Textures, TileSurfaceTexturesWithoutSeams) {
-    for (const char* name : {"noise", "wood", "brick", "grass", "dirt", "stone", "roof", "metal", "plaster", "tiles", "earth", "asphalt"}) {
+    for (const char* name : {"noise", "wood", "brick", "grass", "dirt", "stone", "roof", "metal", "plaster", "tiles",
+                             "earth", "asphalt"}) {
         Pixels im = generatePixels(name);
         ASSERT_EQ(im.width, 256) << name;
         ASSERT_EQ(im.rgba.size(), static_cast<size_t>(im.width * im.height * 4)) << name;
@@ -56,13 +57,17 @@ TEST(Textures, FlattenTilingPatternsToTheirMeanLight) {
     EXPECT_EQ(half.rgba, (std::vector<uint8_t>{188, 188, 188, 255}));
     EXPECT_EQ(meanColour(Pixels{}).width, 0);
     EXPECT_EQ(meanColour(Pixels{4, 4, {1, 2, 3}}).width, 0) << "fewer bytes than pixels";
-    for (const char* name : {"wood", "brick", "plaster", "tiles", "earth", "asphalt", "grass", "metal"}) EXPECT_TRUE(isTilingPattern(name)) << name;
-    for (const char* name : {"plate1", "icon-key", "puff", "white", "vignette", ""}) EXPECT_FALSE(isTilingPattern(name)) << name;
+    for (const char* name : {"wood", "brick", "plaster", "tiles", "earth", "asphalt", "grass", "metal"})
+        EXPECT_TRUE(isTilingPattern(name)) << name;
+    for (const char* name : {"plate1", "icon-key", "puff", "white", "vignette", ""})
+        EXPECT_FALSE(isTilingPattern(name)) << name;
 }
 
 TEST(Textures, DrawSpritesWithTransparentSurroundings) {
     Pixels circle = generatePixels("circle");
-    auto alpha = [](const Pixels& im, int x, int y) { return im.rgba[static_cast<size_t>((y * im.width + x) * 4 + 3)]; };
+    auto alpha = [](const Pixels& im, int x, int y) {
+        return im.rgba[static_cast<size_t>((y * im.width + x) * 4 + 3)];
+    };
     EXPECT_EQ(alpha(circle, 0, 0), 0);
     EXPECT_EQ(alpha(circle, circle.width / 2, circle.height / 2), 255);
     Pixels ring = generatePixels("ring");
@@ -80,7 +85,7 @@ TEST(Textures, KnowsOnlyTheirOwnNamesAndPlainFileNames) {
         const char* name;
         bool plain;
     };
-    const Case cases[] = {{"door_sign", true}, {"Poster-2", true}, {"", false},        {"../secret", false},
+    const Case cases[] = {{"door_sign", true}, {"Poster-2", true}, {"", false},           {"../secret", false},
                           {"a/b", false},      {"x.png", false},   {"/etc/passwd", false}};
     for (const Case& c : cases) EXPECT_EQ(isPlainTextureName(c.name), c.plain) << c.name;
 }
@@ -89,13 +94,15 @@ TEST(Textures, KnowsOnlyTheirOwnNamesAndPlainFileNames) {
 // `w` x `h`, then a few bytes of nothing. Decoding it would first take w * h * 4 bytes.
 std::string pngHeader(std::uint32_t w, std::uint32_t h) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
-    auto be32 = [&](std::uint32_t v) { for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<char>((v >> s) & 0xff)); };
+    auto be32 = [&](std::uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<char>((v >> s) & 0xff));
+    };
     be32(13);
     png += "IHDR";
     be32(w);
     be32(h);
-    png += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA
-    be32(0);                                           // the chunk's CRC, never reached
+    png += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA
+    be32(0);                                       // the chunk's CRC, never reached
     png += std::string(64, '\0');
     return png;
 }
@@ -116,7 +123,10 @@ TEST(Textures, ReadOnlyRegularPngFilesOfAPlayableSize) {
     SDL_FreeSurface(small);
     ASSERT_EQ(mkfifo((dir + "/fifo.png").c_str(), 0600), 0);
     std::filesystem::create_directory(dir + "/folder.png");
-    struct Case { std::string path; const char* says; };
+    struct Case {
+        std::string path;
+        const char* says;
+    };
     const Case cases[] = {
         {write("huge.png", pngHeader(23200, 23200)), "23200 x 23200 pixels, more than 4096 x 4096"},
         {write("wide.png", pngHeader(4097, 1)), "4097 x 1 pixels"},

@@ -23,9 +23,9 @@ TEST(ScreenNotices, ShowTheExactTextForAboutTwoSecondsAndLogIt) {
     EXPECT_TRUE(engine.log().contains("notice: " + text));
     world.frames(1);
     EXPECT_TRUE(showing(engine, text));
-    world.frames(100);  // 1.7 s
+    world.frames(100); // 1.7 s
     EXPECT_TRUE(showing(engine, text));
-    world.frames(30);   // 2.2 s
+    world.frames(30); // 2.2 s
     EXPECT_FALSE(showing(engine, text));
 }
 

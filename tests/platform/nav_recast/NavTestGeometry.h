@@ -10,7 +10,7 @@
 namespace gk::test {
 
 struct Box2 {
-    float minX, minZ, maxX, maxZ;  // metres
+    float minX, minZ, maxX, maxZ; // metres
 };
 
 class SoupBuilder {
@@ -19,22 +19,19 @@ public:
     SoupBuilder& quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
         const auto base = static_cast<std::uint32_t>(geometry_.vertices.size());
         geometry_.vertices.insert(geometry_.vertices.end(), {a, b, c, d});
-        geometry_.indices.insert(geometry_.indices.end(),
-                                 {base, base + 1, base + 2, base, base + 2, base + 3});
+        geometry_.indices.insert(geometry_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         return *this;
     }
 
     SoupBuilder& floor(Box2 r, float y) {
-        return quad({r.minX, y, r.minZ}, {r.minX, y, r.maxZ}, {r.maxX, y, r.maxZ},
-                    {r.maxX, y, r.minZ});
+        return quad({r.minX, y, r.minZ}, {r.minX, y, r.maxZ}, {r.maxX, y, r.maxZ}, {r.maxX, y, r.minZ});
     }
 
     // A closed box: four sides, top and bottom.
     SoupBuilder& box(Box2 r, float bottom, float top) {
         floor(r, top);
         floor(r, bottom);
-        const glm::vec3 c[4] = {{r.minX, 0, r.minZ}, {r.minX, 0, r.maxZ}, {r.maxX, 0, r.maxZ},
-                                {r.maxX, 0, r.minZ}};
+        const glm::vec3 c[4] = {{r.minX, 0, r.minZ}, {r.minX, 0, r.maxZ}, {r.maxX, 0, r.maxZ}, {r.maxX, 0, r.minZ}};
         for (int i = 0; i < 4; ++i) {
             const glm::vec3 a = c[i];
             const glm::vec3 b = c[(i + 1) % 4];

@@ -22,9 +22,7 @@ using test::SoupBuilder;
 // "40cm": a length in a case's name.
 std::string centimetres(float metres) { return std::to_string(static_cast<int>(std::lround(metres * 100))) + "cm"; }
 
-float horizontal(const glm::vec3& a, const glm::vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
+float horizontal(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // Horizontal distance from a point to a footprint; zero inside it.
 float distanceTo(const Box2& r, const glm::vec3& p) {
@@ -84,8 +82,8 @@ TEST_P(RecastNavWall, PathGoesAroundTheWallKeepingTheAgentRadius) {
     EXPECT_LT(horizontal(corners.back(), end), 0.01f);
     for (const glm::vec3& c : corners) {
         EXPECT_GE(distanceTo(wall, c), 0.0f);
-        EXPECT_TRUE(c.x >= floor.minX && c.x <= floor.maxX && c.z >= floor.minZ &&
-                    c.z <= floor.maxZ) << c.x << ", " << c.z;
+        EXPECT_TRUE(c.x >= floor.minX && c.x <= floor.maxX && c.z >= floor.minZ && c.z <= floor.maxZ)
+            << c.x << ", " << c.z;
         EXPECT_NEAR(c.y, 0.0f, 0.3f);
     }
     // Going around means passing the wall's end, no closer than the radius (less a cell).
@@ -120,7 +118,7 @@ TEST(RecastNav, NoPathWhenStartOrEndIsOffTheMesh) {
     EXPECT_FALSE(nav->findPath({0, 0, 0}, {30, 0, 0}, corners));
     EXPECT_TRUE(corners.empty());
     EXPECT_FALSE(nav->findPath({30, 0, 0}, {0, 0, 0}, corners));
-    EXPECT_FALSE(nav->findPath({0, 0, 0}, {0, 6, 0}, corners));  // far above the floor
+    EXPECT_FALSE(nav->findPath({0, 0, 0}, {0, 6, 0}, corners)); // far above the floor
     EXPECT_FALSE(nav->findPath({0, 0, 0}, {NAN, 0, 0}, corners));
 }
 
@@ -166,7 +164,7 @@ struct NearestCase {
     glm::vec3 point;
     float radius;
     bool found;
-    glm::vec3 expected;  // when found
+    glm::vec3 expected; // when found
 };
 
 void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.name; }
@@ -186,16 +184,15 @@ TEST_P(RecastNavNearest, FindsOnlyWithinTheRadius) {
     EXPECT_LE(horizontal(out, c.point), c.radius + 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RecastNavNearest,
-    testing::Values(NearestCase{"OnTheFloor", {1, 0, 1}, 0.5f, true, {1, 0, 1}},
-                    NearestCase{"AboveTheFloor", {1, 1.2f, -2}, 0.1f, true, {1, 0, -2}},
-                    NearestCase{"PastTheEdgeWithinRadius", {5.1f, 0, 0}, 1.0f, true, {4.6f, 0, 0}},
-                    NearestCase{"PastTheEdgeBeyondRadius", {5.1f, 0, 0}, 0.3f, false, {}},
-                    NearestCase{"FarAboveTheFloor", {0, 4, 0}, 0.5f, false, {}},
-                    NearestCase{"NegativeRadius", {0, 0, 0}, -1.0f, false, {}},
-                    NearestCase{"NotANumber", {NAN, 0, 0}, 1.0f, false, {}}),
-    [](const testing::TestParamInfo<NearestCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, RecastNavNearest,
+                         testing::Values(NearestCase{"OnTheFloor", {1, 0, 1}, 0.5f, true, {1, 0, 1}},
+                                         NearestCase{"AboveTheFloor", {1, 1.2f, -2}, 0.1f, true, {1, 0, -2}},
+                                         NearestCase{"PastTheEdgeWithinRadius", {5.1f, 0, 0}, 1.0f, true, {4.6f, 0, 0}},
+                                         NearestCase{"PastTheEdgeBeyondRadius", {5.1f, 0, 0}, 0.3f, false, {}},
+                                         NearestCase{"FarAboveTheFloor", {0, 4, 0}, 0.5f, false, {}},
+                                         NearestCase{"NegativeRadius", {0, 0, 0}, -1.0f, false, {}},
+                                         NearestCase{"NotANumber", {NAN, 0, 0}, 1.0f, false, {}}),
+                         [](const testing::TestParamInfo<NearestCase>& info) { return info.param.name; });
 
 // Detour searches a box; a point off a corner of the mesh can have the mesh inside the box of
 // the radius yet outside its circle.
@@ -219,11 +216,8 @@ class RecastNavSlope : public testing::TestWithParam<std::pair<float, bool>> {};
 TEST_P(RecastNavSlope, WalksUpARampOnlyWithinTheSlopeLimit) {
     const auto [degrees, walkable] = GetParam();
     const float run = 2.0f / std::tan(glm::radians(degrees));
-    const auto nav = built(SoupBuilder()
-                               .floor({-10, -4, 0, 4}, 0)
-                               .ramp(0, 0, run, 2, -4, 4)
-                               .floor({run, -4, run + 10, 4}, 2)
-                               .geometry());
+    const auto nav = built(
+        SoupBuilder().floor({-10, -4, 0, 4}, 0).ramp(0, 0, run, 2, -4, 4).floor({run, -4, run + 10, 4}, 2).geometry());
     glm::vec3 out;
     EXPECT_EQ(nav->nearestPoint({run / 2, 1, 0}, 0.3f, out), walkable);
     std::vector<glm::vec3> corners;
@@ -232,8 +226,7 @@ TEST_P(RecastNavSlope, WalksUpARampOnlyWithinTheSlopeLimit) {
     EXPECT_EQ(glm::distance(corners.back(), top) < 0.2f, walkable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slopes, RecastNavSlope,
-                         testing::Values(std::pair{40.0f, true}, std::pair{50.0f, false}),
+INSTANTIATE_TEST_SUITE_P(Slopes, RecastNavSlope, testing::Values(std::pair{40.0f, true}, std::pair{50.0f, false}),
                          [](const testing::TestParamInfo<std::pair<float, bool>>& i) {
                              return "Degrees" + std::to_string(static_cast<int>(i.param.first));
                          });
@@ -252,14 +245,12 @@ TEST(RecastNav, TakesFloorsOfEitherWinding) {
 }
 
 struct StepCase {
-    float step;   // m
-    float climb;  // m, the agent's highest step
+    float step;  // m
+    float climb; // m, the agent's highest step
     bool joined;
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) {
-    *os << "step " << c.step << " m, climb " << c.climb << " m";
-}
+void PrintTo(const StepCase& c, std::ostream* os) { *os << "step " << c.step << " m, climb " << c.climb << " m"; }
 
 class RecastNavStep : public testing::TestWithParam<StepCase> {};
 
@@ -268,8 +259,7 @@ TEST_P(RecastNavStep, AStepHigherThanTheClimbSplitsTheMesh) {
     NavBuildSettings settings;
     settings.agentMaxClimb = c.climb;
     const auto nav =
-        built(SoupBuilder().floor({-10, -4, 10, 4}, 0).box({0, -4, 10, 4}, 0, c.step).geometry(),
-              settings);
+        built(SoupBuilder().floor({-10, -4, 10, 4}, 0).box({0, -4, 10, 4}, 0, c.step).geometry(), settings);
     std::vector<glm::vec3> corners;
     const glm::vec3 up{5, c.step, 0};
     ASSERT_TRUE(nav->findPath({-5, 0, 0}, up, corners));
@@ -290,8 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, RecastNavStep,
 
 // A slab over the whole width of a corridor, 1.4 m above the floor.
 TEST(RecastNav, LowCeilingStopsOnlyTallerAgents) {
-    const NavGeometry level =
-        SoupBuilder().floor({-10, -4, 10, 4}, 0).box({-2, -4, 2, 4}, 1.4f, 1.6f).geometry();
+    const NavGeometry level = SoupBuilder().floor({-10, -4, 10, 4}, 0).box({-2, -4, 2, 4}, 1.4f, 1.6f).geometry();
     for (const auto& [height, passes] : {std::pair{1.8f, false}, std::pair{1.2f, true}}) {
         NavBuildSettings settings;
         settings.agentHeight = height;
@@ -346,26 +335,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RecastNavBadBuild,
     testing::Values(
         BadBuild{"Empty", {}, {}, "empty"},
-        BadBuild{"OnlyAWall", SoupBuilder().quad({0, 0, 0}, {0, 3, 0}, {4, 3, 0}, {4, 0, 0}).geometry(),
-                 {}, "nothing walkable"},
-        BadBuild{"FloorNarrowerThanTheAgent", SoupBuilder().floor({0, 0, 0.6f, 0.6f}, 0).geometry(),
-                 {}, "nothing walkable"},
-        BadBuild{"IndicesNotInThrees", floorWith([](NavGeometry& g) { g.indices.pop_back(); }), {},
+        BadBuild{"OnlyAWall",
+                 SoupBuilder().quad({0, 0, 0}, {0, 3, 0}, {4, 3, 0}, {4, 0, 0}).geometry(),
+                 {},
+                 "nothing walkable"},
+        BadBuild{
+            "FloorNarrowerThanTheAgent", SoupBuilder().floor({0, 0, 0.6f, 0.6f}, 0).geometry(), {}, "nothing walkable"},
+        BadBuild{"IndicesNotInThrees",
+                 floorWith([](NavGeometry& g) { g.indices.pop_back(); }),
+                 {},
                  "whole number of triangles"},
-        BadBuild{"IndexOutOfRange", floorWith([](NavGeometry& g) { g.indices[4] = 4; }), {},
+        BadBuild{"IndexOutOfRange",
+                 floorWith([](NavGeometry& g) { g.indices[4] = 4; }),
+                 {},
                  "uses vertex 4 but there are only 4"},
-        BadBuild{"VertexNotANumber", floorWith([](NavGeometry& g) { g.vertices[2].y = NAN; }), {},
+        BadBuild{"VertexNotANumber",
+                 floorWith([](NavGeometry& g) { g.vertices[2].y = NAN; }),
+                 {},
                  "vertex 2 is not a number"},
-        BadBuild{"ZeroCellSize", kFloor, settingsWith([](NavBuildSettings& s) { s.cellSize = 0; }),
-                 "cell size"},
-        BadBuild{"VerticalSlopeLimit", kFloor,
-                 settingsWith([](NavBuildSettings& s) { s.agentMaxSlope = 90; }), "slope"},
-        BadBuild{"NegativeRadius", kFloor,
-                 settingsWith([](NavBuildSettings& s) { s.agentRadius = -0.1f; }), "radius"},
-        BadBuild{"AgentUnderThreeCellsTall", kFloor,
-                 settingsWith([](NavBuildSettings& s) { s.agentHeight = 0.2f; }), "height"},
-        BadBuild{"TooManyCells", SoupBuilder().floor({0, 0, 500, 10}, 0).geometry(), {},
-                 "cells"}),
+        BadBuild{"ZeroCellSize", kFloor, settingsWith([](NavBuildSettings& s) { s.cellSize = 0; }), "cell size"},
+        BadBuild{"VerticalSlopeLimit", kFloor, settingsWith([](NavBuildSettings& s) { s.agentMaxSlope = 90; }),
+                 "slope"},
+        BadBuild{"NegativeRadius", kFloor, settingsWith([](NavBuildSettings& s) { s.agentRadius = -0.1f; }), "radius"},
+        BadBuild{"AgentUnderThreeCellsTall", kFloor, settingsWith([](NavBuildSettings& s) { s.agentHeight = 0.2f; }),
+                 "height"},
+        BadBuild{"TooManyCells", SoupBuilder().floor({0, 0, 500, 10}, 0).geometry(), {}, "cells"}),
     [](const testing::TestParamInfo<BadBuild>& info) { return info.param.name; });
 
 TEST(RecastNav, RebuildReplacesTheOldMesh) {
@@ -400,7 +394,10 @@ TEST(RecastNav, SavedMeshLoadsBackAndAnswersTheSame) {
 
 TEST(RecastNav, RefusesBytesThatAreNotAWholeMesh) {
     const std::vector<std::uint8_t> good = built(test::village())->save();
-    struct Case { const char* what; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
     std::vector<Case> cases = {
         {"empty", {}},
         {"cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
@@ -422,8 +419,8 @@ struct Tile {
     dtMeshHeader* header() { return reinterpret_cast<dtMeshHeader*>(bytes.data()); }
     std::uint8_t* part(int index) {
         const dtMeshHeader& h = *header();
-        const std::size_t sizes[] = {3 * sizeof(float) * h.vertCount, sizeof(dtPoly) * h.polyCount,
-                                     sizeof(dtLink) * h.maxLinkCount, sizeof(dtPolyDetail) * h.detailMeshCount,
+        const std::size_t sizes[] = {3 * sizeof(float) * h.vertCount,       sizeof(dtPoly) * h.polyCount,
+                                     sizeof(dtLink) * h.maxLinkCount,       sizeof(dtPolyDetail) * h.detailMeshCount,
                                      3 * sizeof(float) * h.detailVertCount, 4u * h.detailTriCount,
                                      sizeof(dtBVNode) * h.bvNodeCount};
         std::size_t at = (sizeof(dtMeshHeader) + 3) & ~3u;
@@ -444,40 +441,56 @@ struct Tile {
 TEST(RecastNav, RefusesForgedTilesBeforeDetourReadsThem) {
     const std::vector<std::uint8_t> good = built(test::village())->save();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Forgery { const char* what; std::function<void(Tile&)> forge; };
+    struct Forgery {
+        const char* what;
+        std::function<void(Tile&)> forge;
+    };
     const Forgery forgeries[] = {
         {"a polygon of 200 corners", [](Tile& t) { t.polys()[3].vertCount = 200; }},
         {"a polygon of 7 corners", [](Tile& t) { t.polys()[0].vertCount = DT_VERTS_PER_POLYGON + 1; }},
         {"a polygon of 2 corners", [](Tile& t) { t.polys()[0].vertCount = 2; }},
-        {"a corner past the vertices", [&](Tile& t) { t.polys()[1].verts[0] = static_cast<unsigned short>(t.header()->vertCount); }},
-        {"a neighbour past the polygons", [](Tile& t) { t.polys()[2].neis[1] = static_cast<unsigned short>(t.header()->polyCount + 1); }},
+        {"a corner past the vertices",
+         [&](Tile& t) { t.polys()[1].verts[0] = static_cast<unsigned short>(t.header()->vertCount); }},
+        {"a neighbour past the polygons",
+         [](Tile& t) { t.polys()[2].neis[1] = static_cast<unsigned short>(t.header()->polyCount + 1); }},
         {"an off-mesh polygon among the ground", [](Tile& t) { t.polys()[0].setType(DT_POLYTYPE_OFFMESH_CONNECTION); }},
         {"a NaN vertex", [&](Tile& t) { t.verts()[4] = nan; }},
-        {"an infinite detail vertex", [](Tile& t) {
+        {"an infinite detail vertex",
+         [](Tile& t) {
              if (t.header()->detailVertCount > 0) t.detailVerts()[0] = std::numeric_limits<float>::infinity();
              else t.verts()[0] = std::numeric_limits<float>::infinity();
          }},
-        {"a detail index past the polygon's vertices", [](Tile& t) {
+        {"a detail index past the polygon's vertices",
+         [](Tile& t) {
              const dtPolyDetail& d = t.details()[0];
              t.detailTris()[d.triBase * 4 + 1] = static_cast<std::uint8_t>(t.polys()[0].vertCount + d.vertCount);
          }},
-        {"a detail mesh without an outline", [](Tile& t) {
+        {"a detail mesh without an outline",
+         [](Tile& t) {
              const dtPolyDetail& d = t.details()[0];
              for (int k = 0; k < d.triCount; ++k) t.detailTris()[(d.triBase + static_cast<unsigned>(k)) * 4 + 3] = 0;
          }},
-        {"a detail triangle with two corners in one", [](Tile& t) {
+        {"a detail triangle with two corners in one",
+         [](Tile& t) {
              std::uint8_t* tri = &t.detailTris()[t.details()[1].triBase * 4];
              tri[2] = tri[0];
          }},
         {"a vertex a light-year away", [](Tile& t) { t.verts()[3] = 9.46e15f; }},
-        {"detail triangles past the tile's", [](Tile& t) { t.details()[5].triBase = static_cast<unsigned int>(t.header()->detailTriCount); }},
-        {"detail vertices past the tile's", [](Tile& t) { t.details()[5].vertBase = 0x7fffffffu; t.details()[5].vertCount = 9; }},
-        {"a search-tree leaf past the polygons", [](Tile& t) { t.tree()[t.header()->bvNodeCount - 1].i = t.header()->polyCount; }},
+        {"detail triangles past the tile's",
+         [](Tile& t) { t.details()[5].triBase = static_cast<unsigned int>(t.header()->detailTriCount); }},
+        {"detail vertices past the tile's",
+         [](Tile& t) {
+             t.details()[5].vertBase = 0x7fffffffu;
+             t.details()[5].vertCount = 9;
+         }},
+        {"a search-tree leaf past the polygons",
+         [](Tile& t) { t.tree()[t.header()->bvNodeCount - 1].i = t.header()->polyCount; }},
         {"a search-tree skip past the tree", [](Tile& t) { t.tree()[0].i = -(t.header()->bvNodeCount + 5); }},
         {"no room for links", [](Tile& t) { t.header()->maxLinkCount = 0; }},
         {"NaN bounds", [&](Tile& t) { t.header()->bmin[0] = nan; }},
         {"bounds of no width", [](Tile& t) { t.header()->bmax[2] = t.header()->bmin[2]; }},
-        {"bounds a hair across (a query would walk billions of cells)", [](Tile& t) { t.header()->bmax[0] = t.header()->bmin[0] + 1e-4f; }},
+        {"bounds a hair across (a query would walk billions of cells)",
+         [](Tile& t) { t.header()->bmax[0] = t.header()->bmin[0] + 1e-4f; }},
         {"no search-tree scale", [](Tile& t) { t.header()->bvQuantFactor = 0.0f; }},
         {"off-mesh base past the polygons", [](Tile& t) { t.header()->offMeshBase = t.header()->polyCount + 1; }},
         {"fewer detail meshes than polygons", [](Tile& t) { t.header()->detailMeshCount = t.header()->polyCount / 2; }},

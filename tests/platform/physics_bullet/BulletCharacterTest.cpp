@@ -32,8 +32,7 @@ struct Walker : PhysicsScene {
 
     void frame(glm::vec3 velocity) {
         fallSpeed = world->isGrounded(character) ? -1.0f : fallSpeed - 9.81f * kFrame;
-        const glm::vec3 motion{velocity.x * kFrame, (velocity.y + fallSpeed) * kFrame,
-                               velocity.z * kFrame};
+        const glm::vec3 motion{velocity.x * kFrame, (velocity.y + fallSpeed) * kFrame, velocity.z * kFrame};
         flagsSeen |= world->moveCharacter(character, motion);
         leftGround = leftGround || !world->isGrounded(character);
         highest = std::max(highest, position(character).y);
@@ -60,7 +59,7 @@ BodyId ramp(PhysicsScene& s, float degrees) {
 TEST(BulletCharacter, SlidesAlongAWallItWalksInto) {
     Walker w;
     w.floor();
-    w.box({2.1f, 1.5f, 0}, {0.2f, 3, 40});  // face at x = 2
+    w.box({2.1f, 1.5f, 0}, {0.2f, 3, 40}); // face at x = 2
     w.spawn({0, kStandY, 0});
     w.walk({2, 0, 2}, 2.0f);
     const glm::vec3 p = w.at();
@@ -81,8 +80,8 @@ TEST_P(CharacterSteps, ClimbsOnlyStepsUpToTheStepOffset) {
     const StepCase c = GetParam();
     Walker w;
     w.floor();
-    w.box({6, c.height * 0.5f, 0}, {8, c.height, 10});  // front face at x = 2
-    w.spawn({0, kStandY, 0});  // default step offset 0.35
+    w.box({6, c.height * 0.5f, 0}, {8, c.height, 10}); // front face at x = 2
+    w.spawn({0, kStandY, 0});                          // default step offset 0.35
     w.walk({2, 0, 0}, 2.0f);
     const glm::vec3 p = w.at();
     if (c.climbs) {
@@ -96,8 +95,8 @@ TEST_P(CharacterSteps, ClimbsOnlyStepsUpToTheStepOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BulletCharacter, CharacterSteps,
-                         ::testing::Values(StepCase{0.1f, true}, StepCase{0.3f, true},
-                                           StepCase{0.45f, false}, StepCase{0.6f, false}),
+                         ::testing::Values(StepCase{0.1f, true}, StepCase{0.3f, true}, StepCase{0.45f, false},
+                                           StepCase{0.6f, false}),
                          [](const ::testing::TestParamInfo<StepCase>& info) {
                              return "Step" + std::to_string(std::lround(info.param.height * 100)) + "cm";
                          });
@@ -114,7 +113,7 @@ TEST_P(CharacterSlopes, WalksUpOnlySlopesWithinTheLimit) {
     Walker w;
     w.floor();
     ramp(w, c.degrees);
-    w.spawn({0, kStandY, 0});  // default slope limit 45°
+    w.spawn({0, kStandY, 0}); // default slope limit 45°
     w.walk({2, 0, 0}, 3.0f);
     const glm::vec3 p = w.at();
     if (c.climbs) {
@@ -132,9 +131,8 @@ TEST_P(CharacterSlopes, WalksUpOnlySlopesWithinTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BulletCharacter, CharacterSlopes,
-                         ::testing::Values(SlopeCase{20, true}, SlopeCase{30, true},
-                                           SlopeCase{50, false}, SlopeCase{60, false},
-                                           SlopeCase{75, false}),
+                         ::testing::Values(SlopeCase{20, true}, SlopeCase{30, true}, SlopeCase{50, false},
+                                           SlopeCase{60, false}, SlopeCase{75, false}),
                          [](const ::testing::TestParamInfo<SlopeCase>& info) {
                              return "Slope" + std::to_string(std::lround(info.param.degrees)) + "deg";
                          });
@@ -184,7 +182,7 @@ TEST(BulletCharacter, StaysGroundedWithoutVerticalMotion) {
 TEST(BulletCharacter, FallsWhenItWalksOffALedge) {
     Walker w;
     w.floor();
-    w.box({0, 1, 0}, {4, 2, 4});  // a platform with its top at y = 2 and its edge at x = 2
+    w.box({0, 1, 0}, {4, 2, 4}); // a platform with its top at y = 2 and its edge at x = 2
     w.spawn({0, 2 + kStandY, 0});
     w.walk({2, 0, 0}, 0.5f);
     EXPECT_NEAR(w.at().y, 2 + kStandY, 0.01f);
@@ -197,7 +195,7 @@ TEST(BulletCharacter, FallsWhenItWalksOffALedge) {
 TEST(BulletCharacter, SnapsDownSmallDropsInsteadOfFalling) {
     Walker w;
     w.floor();
-    w.box({-4, 0.1f, 0}, {8, 0.2f, 10});  // a 0.2 m ledge ending at x = 0
+    w.box({-4, 0.1f, 0}, {8, 0.2f, 10}); // a 0.2 m ledge ending at x = 0
     w.spawn({-1, 0.2f + kStandY, 0});
     w.walk({2, 0, 0}, 1.5f);
     EXPECT_NEAR(w.at().y, kStandY, 0.01f);
@@ -279,7 +277,7 @@ TEST(BulletCharacter, ReportsCollisionEnterOncePerThingItRunsInto) {
     ASSERT_EQ(countOf(w.events, ContactKind::CollisionEnter, w.character, wall), 1);
     for (const ContactEvent& e : w.events) {
         if (e.kind != ContactKind::CollisionEnter || !samePair(e, w.character, wall)) continue;
-        const float towardsA = e.a == w.character ? -1.0f : 1.0f;  // normal from b to a
+        const float towardsA = e.a == w.character ? -1.0f : 1.0f; // normal from b to a
         EXPECT_NEAR(e.normal.x, towardsA, 1e-3f);
     }
 }
@@ -296,7 +294,7 @@ TEST(BulletCharacter, IsPushedOutOfGeometryItWasLeftInside) {
 TEST(BulletCharacter, ReportsAboveWhenAJumpHitsTheCeiling) {
     Walker w;
     w.floor();
-    w.box({0, 2.5f, 0}, {4, 0.2f, 4});  // ceiling underside at 2.4
+    w.box({0, 2.5f, 0}, {4, 0.2f, 4}); // ceiling underside at 2.4
     w.spawn({0, kStandY, 0});
     const unsigned flags = w.world->moveCharacter(w.character, {0, 1.0f, 0});
     EXPECT_TRUE(flags & CollidedAbove);
@@ -346,7 +344,7 @@ TEST(BulletCharacter, WalksAcrossAMeshFloorWithoutCatchingOnInnerEdges) {
     Walker w;
     BodyDef def;
     def.shape.kind = ShapeKind::Mesh;
-    const int n = 40;  // 0.5 m cells, two triangles each
+    const int n = 40; // 0.5 m cells, two triangles each
     for (int z = 0; z <= n; ++z) {
         for (int x = 0; x <= n; ++x) def.shape.vertices.push_back({x * 0.5f - 10, 0, z * 0.5f - 10});
     }

@@ -16,7 +16,7 @@ using K = ContactKind;
 enum class Act { None, TeleportOut, TeleportIn, OutAndBack, Disable, Enable, DisableEnable, Destroy };
 
 struct Beat {
-    Act act;                      // done before the step
+    Act act;                       // done before the step
     std::vector<ContactKind> pair; // what the step reports for the pair
 };
 
@@ -28,20 +28,20 @@ struct Timeline {
 void perform(PhysicsScene& s, BodyId body, Act act) {
     const glm::quat none{1, 0, 0, 0};
     switch (act) {
-    case Act::None: break;
-    case Act::TeleportOut: s.world->setPose(body, {10, 0, 0}, none); break;
-    case Act::TeleportIn: s.world->setPose(body, {0, 0, 0}, none); break;
-    case Act::OutAndBack:
-        s.world->setPose(body, {10, 0, 0}, none);
-        s.world->setPose(body, {0, 0, 0}, none);
-        break;
-    case Act::Disable: s.world->setEnabled(body, false); break;
-    case Act::Enable: s.world->setEnabled(body, true); break;
-    case Act::DisableEnable:
-        s.world->setEnabled(body, false);
-        s.world->setEnabled(body, true);
-        break;
-    case Act::Destroy: s.world->destroyBody(body); break;
+        case Act::None: break;
+        case Act::TeleportOut: s.world->setPose(body, {10, 0, 0}, none); break;
+        case Act::TeleportIn: s.world->setPose(body, {0, 0, 0}, none); break;
+        case Act::OutAndBack:
+            s.world->setPose(body, {10, 0, 0}, none);
+            s.world->setPose(body, {0, 0, 0}, none);
+            break;
+        case Act::Disable: s.world->setEnabled(body, false); break;
+        case Act::Enable: s.world->setEnabled(body, true); break;
+        case Act::DisableEnable:
+            s.world->setEnabled(body, false);
+            s.world->setEnabled(body, true);
+            break;
+        case Act::Destroy: s.world->destroyBody(body); break;
     }
 }
 
@@ -65,23 +65,24 @@ INSTANTIATE_TEST_SUITE_P(
     BulletPhysics, TriggerTimeline,
     ::testing::Values(
         Timeline{"EnterThenOneStayEachStep",
-                 {{Act::None, {K::TriggerEnter}}, {Act::None, {K::TriggerStay}},
-                  {Act::None, {K::TriggerStay}}, {Act::None, {K::TriggerStay}}}},
-        Timeline{"ExitAtNextStepAfterTeleportOut",
-                 {{Act::None, {K::TriggerEnter}}, {Act::TeleportOut, {K::TriggerExit}},
-                  {Act::None, {}}}},
-        Timeline{"EnterAfterTeleportIn",
-                 {{Act::TeleportOut, {}}, {Act::TeleportIn, {K::TriggerEnter}},
+                 {{Act::None, {K::TriggerEnter}},
+                  {Act::None, {K::TriggerStay}},
+                  {Act::None, {K::TriggerStay}},
                   {Act::None, {K::TriggerStay}}}},
-        Timeline{"RoundTripBetweenStepsStays",
-                 {{Act::None, {K::TriggerEnter}}, {Act::OutAndBack, {K::TriggerStay}}}},
+        Timeline{"ExitAtNextStepAfterTeleportOut",
+                 {{Act::None, {K::TriggerEnter}}, {Act::TeleportOut, {K::TriggerExit}}, {Act::None, {}}}},
+        Timeline{"EnterAfterTeleportIn",
+                 {{Act::TeleportOut, {}}, {Act::TeleportIn, {K::TriggerEnter}}, {Act::None, {K::TriggerStay}}}},
+        Timeline{"RoundTripBetweenStepsStays", {{Act::None, {K::TriggerEnter}}, {Act::OutAndBack, {K::TriggerStay}}}},
         Timeline{"DisableInsideGivesNoExitAndEnableGivesEnter",
-                 {{Act::None, {K::TriggerEnter}}, {Act::Disable, {}}, {Act::None, {}},
-                  {Act::Enable, {K::TriggerEnter}}, {Act::None, {K::TriggerStay}}}},
+                 {{Act::None, {K::TriggerEnter}},
+                  {Act::Disable, {}},
+                  {Act::None, {}},
+                  {Act::Enable, {K::TriggerEnter}},
+                  {Act::None, {K::TriggerStay}}}},
         Timeline{"DisableAndEnableBetweenStepsGivesNewEnter",
                  {{Act::None, {K::TriggerEnter}}, {Act::DisableEnable, {K::TriggerEnter}}}},
-        Timeline{"DestroyInsideGivesNoExit",
-                 {{Act::None, {K::TriggerEnter}}, {Act::Destroy, {}}, {Act::None, {}}}}),
+        Timeline{"DestroyInsideGivesNoExit", {{Act::None, {K::TriggerEnter}}, {Act::Destroy, {}}, {Act::None, {}}}}),
     [](const ::testing::TestParamInfo<Timeline>& info) { return std::string(info.param.name); });
 
 // ---- Which pairs report at all: at least one trigger and at least one side that moves.
@@ -109,16 +110,14 @@ TEST_P(TriggerPairKinds, ReportsOnlyPairsWithAMovingSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     BulletPhysics, TriggerPairKinds,
-    ::testing::Values(
-        PairCase{"StaticTriggerStaticSolid", Motion::Static, Motion::Static, false, false},
-        PairCase{"StaticTriggerStaticTrigger", Motion::Static, Motion::Static, true, false},
-        PairCase{"StaticTriggerKinematicSolid", Motion::Static, Motion::Kinematic, false, true},
-        PairCase{"StaticTriggerDynamicSolid", Motion::Static, Motion::Dynamic, false, true},
-        PairCase{"KinematicTriggerStaticSolid", Motion::Kinematic, Motion::Static, false, true},
-        PairCase{"KinematicTriggerStaticTrigger", Motion::Kinematic, Motion::Static, true, true},
-        PairCase{"DynamicTriggerStaticSolid", Motion::Dynamic, Motion::Static, false, true},
-        PairCase{"KinematicTriggerKinematicTrigger", Motion::Kinematic, Motion::Kinematic, true,
-                 true}),
+    ::testing::Values(PairCase{"StaticTriggerStaticSolid", Motion::Static, Motion::Static, false, false},
+                      PairCase{"StaticTriggerStaticTrigger", Motion::Static, Motion::Static, true, false},
+                      PairCase{"StaticTriggerKinematicSolid", Motion::Static, Motion::Kinematic, false, true},
+                      PairCase{"StaticTriggerDynamicSolid", Motion::Static, Motion::Dynamic, false, true},
+                      PairCase{"KinematicTriggerStaticSolid", Motion::Kinematic, Motion::Static, false, true},
+                      PairCase{"KinematicTriggerStaticTrigger", Motion::Kinematic, Motion::Static, true, true},
+                      PairCase{"DynamicTriggerStaticSolid", Motion::Dynamic, Motion::Static, false, true},
+                      PairCase{"KinematicTriggerKinematicTrigger", Motion::Kinematic, Motion::Kinematic, true, true}),
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 TEST(BulletPhysics, ReportsExitAtTheFirstStepTheShapesNoLongerOverlap) {
@@ -334,7 +333,7 @@ TEST(BulletPhysics, AppliesCenterOffsetRotationAndScale) {
     def.shape.size = {1, 1, 1};
     def.shape.center = {1, 0, 0};
     def.position = {0, 0, 0};
-    def.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // local +x to world -z
+    def.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)); // local +x to world -z
     def.scale = {2, 2, 2};
     const BodyId body = s.world->createBody(def);
     RayHit hit;
@@ -354,10 +353,10 @@ TEST(BulletPhysics, AppliesCenterOffsetRotationAndScale) {
 struct ShapeCase {
     const char* name;
     ShapeKind kind;
-    glm::vec3 size;   // box
-    float radius;     // sphere, capsule
-    float height;     // capsule
-    int direction;    // capsule
+    glm::vec3 size; // box
+    float radius;   // sphere, capsule
+    float height;   // capsule
+    int direction;  // capsule
     glm::vec3 scale;
     glm::vec3 extent; // expected distance of the surface from the centre along x, y and z
 };
@@ -394,8 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"CapsuleY", ShapeKind::Capsule, {}, 0.5f, 2, 1, {1, 2, 1}, {0.5f, 2, 0.5f}},
         ShapeCase{"CapsuleX", ShapeKind::Capsule, {}, 0.5f, 3, 0, {1, 1, 2}, {1.5f, 1, 1}},
         ShapeCase{"CapsuleZ", ShapeKind::Capsule, {}, 0.25f, 3, 2, {1, 1, 1}, {0.25f, 0.25f, 1.5f}},
-        ShapeCase{"ShortCapsuleIsASphere", ShapeKind::Capsule, {}, 0.5f, 0.5f, 1, {1, 1, 1},
-                  {0.5f, 0.5f, 0.5f}}),
+        ShapeCase{"ShortCapsuleIsASphere", ShapeKind::Capsule, {}, 0.5f, 0.5f, 1, {1, 1, 1}, {0.5f, 0.5f, 0.5f}}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST(BulletPhysics, ScalingATriggerOverABodyReportsEnter) {
@@ -428,7 +426,7 @@ TEST(BulletPhysics, DropsBrokenMeshTrianglesWithOneWarning) {
     BodyDef def;
     def.shape.kind = ShapeKind::Mesh;
     def.shape.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
-    def.shape.indices = {0, 2, 1, 0, 3, 2, 0, 9, 1, 2};  // one index out of range, one partial
+    def.shape.indices = {0, 2, 1, 0, 3, 2, 0, 9, 1, 2}; // one index out of range, one partial
     const BodyId ground = s.world->createBody(def);
     setBulletWarningSink(nullptr);
     ASSERT_EQ(warnings.size(), 1u);
@@ -515,14 +513,13 @@ TEST_P(LayerMasks, PairOnlyWhenEachMeetsTheOthersLayer) {
     EXPECT_EQ(countOf(events, ContactKind::TriggerEnter, a, b), c.meet ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BulletPhysics, LayerMasks,
-    ::testing::Values(MeetCase{"DefaultsMeetEverything", 0, ~0u, 8, ~0u, true},
-                      MeetCase{"BothKeptToTheirLayer", 8, 1u << 8, 8, 1u << 8, true},
-                      MeetCase{"OneSideRefuses", 0, ~0u, 8, 1u << 8, false},
-                      MeetCase{"TheOtherSideRefuses", 8, 1u << 8, 0, ~0u, false},
-                      MeetCase{"NeitherInTheOthersMask", 3, 1u << 3, 4, 1u << 4, false}),
-    [](const ::testing::TestParamInfo<MeetCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BulletPhysics, LayerMasks,
+                         ::testing::Values(MeetCase{"DefaultsMeetEverything", 0, ~0u, 8, ~0u, true},
+                                           MeetCase{"BothKeptToTheirLayer", 8, 1u << 8, 8, 1u << 8, true},
+                                           MeetCase{"OneSideRefuses", 0, ~0u, 8, 1u << 8, false},
+                                           MeetCase{"TheOtherSideRefuses", 8, 1u << 8, 0, ~0u, false},
+                                           MeetCase{"NeitherInTheOthersMask", 3, 1u << 3, 4, 1u << 4, false}),
+                         [](const ::testing::TestParamInfo<MeetCase>& info) { return std::string(info.param.name); });
 
 TEST(BulletPhysics, ADynamicBodyFallsThroughAFloorItDoesNotMeet) {
     PhysicsScene s;

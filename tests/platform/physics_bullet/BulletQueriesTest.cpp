@@ -95,10 +95,8 @@ TEST(BulletQueries, LinecastStopsAtTheEndPoint) {
 TEST(BulletQueries, OverlapSphereFindsWhatItTouches) {
     Row s;
     EXPECT_EQ(s.world->overlapSphere({3.8f, 0, 0}, 0.5f, kAll, false), std::vector<BodyId>{s.near});
-    EXPECT_EQ(s.world->overlapSphere({3.8f, 0, 0}, 0.5f, kAll, true),
-              (std::vector<BodyId>{s.near, s.volume}));
-    EXPECT_EQ(s.world->overlapSphere({6, 0, 0}, 3.3f, ~(1u << 5), false),
-              (std::vector<BodyId>{s.far, s.near}));
+    EXPECT_EQ(s.world->overlapSphere({3.8f, 0, 0}, 0.5f, kAll, true), (std::vector<BodyId>{s.near, s.volume}));
+    EXPECT_EQ(s.world->overlapSphere({6, 0, 0}, 3.3f, ~(1u << 5), false), (std::vector<BodyId>{s.far, s.near}));
     EXPECT_TRUE(s.world->overlapSphere({0, 0, 0}, 2.4f, kAll, true).empty());
 }
 

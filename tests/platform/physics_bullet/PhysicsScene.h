@@ -14,8 +14,8 @@ namespace gk::test {
 struct PhysicsScene {
     std::unique_ptr<PhysicsBackend> world = createBulletPhysics();
 
-    BodyId box(glm::vec3 position, glm::vec3 size, Motion motion = Motion::Static,
-               bool trigger = false, int layer = 0) {
+    BodyId box(glm::vec3 position, glm::vec3 size, Motion motion = Motion::Static, bool trigger = false,
+               int layer = 0) {
         BodyDef def;
         def.shape.kind = ShapeKind::Box;
         def.shape.size = size;
@@ -26,8 +26,8 @@ struct PhysicsScene {
         return world->createBody(def);
     }
 
-    BodyId sphere(glm::vec3 position, float radius, Motion motion = Motion::Static,
-                  bool trigger = false, int layer = 0) {
+    BodyId sphere(glm::vec3 position, float radius, Motion motion = Motion::Static, bool trigger = false,
+                  int layer = 0) {
         BodyDef def;
         def.shape.kind = ShapeKind::Sphere;
         def.shape.radius = radius;
@@ -60,14 +60,12 @@ inline bool samePair(const ContactEvent& e, BodyId x, BodyId y) {
 }
 
 inline int countOf(const std::vector<ContactEvent>& events, ContactKind kind, BodyId x, BodyId y) {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const ContactEvent& e) {
-        return e.kind == kind && samePair(e, x, y);
-    }));
+    return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                          [&](const ContactEvent& e) { return e.kind == kind && samePair(e, x, y); }));
 }
 
 // The kinds reported for one pair, in report order.
-inline std::vector<ContactKind> kindsOf(const std::vector<ContactEvent>& events, BodyId x,
-                                        BodyId y) {
+inline std::vector<ContactKind> kindsOf(const std::vector<ContactEvent>& events, BodyId x, BodyId y) {
     std::vector<ContactKind> kinds;
     for (const ContactEvent& e : events) {
         if (samePair(e, x, y)) kinds.push_back(e.kind);

@@ -39,7 +39,7 @@ TEST(FramePacer, SleepsOnlyForWhatTheFrameLeftOver) {
     FakeClock clock;
     FramePacer pacer(50.0, clock);
     pacer.wait();
-    clock.advance(5ms);  // the frame's own work
+    clock.advance(5ms); // the frame's own work
     EXPECT_NEAR(pacer.wait(), 0.020, 1e-6);
     ASSERT_EQ(clock.sleeps.size(), 1u);
     EXPECT_NEAR(std::chrono::duration<double>(clock.sleeps[0]).count(), 0.015, 1e-6);
@@ -77,7 +77,7 @@ TEST(FramePacer, RestartsTheScheduleAfterAStallInsteadOfRushing) {
     FramePacer pacer(100.0, clock);
     pacer.wait();
     clock.advance(120ms);
-    EXPECT_NEAR(pacer.wait(), 0.120, 1e-6);  // late: returns at once with the whole stall
+    EXPECT_NEAR(pacer.wait(), 0.120, 1e-6); // late: returns at once with the whole stall
     // Catching up would run the next frames back to back, with no time between them.
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(pacer.wait(), 0.010, 1e-6);
 }

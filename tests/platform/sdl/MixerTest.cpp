@@ -9,7 +9,7 @@
 namespace gk {
 namespace {
 
-constexpr int kRate = 1000;  // small clips, whole numbers of samples
+constexpr int kRate = 1000; // small clips, whole numbers of samples
 
 std::vector<float> tone(int samples, float peak) {
     std::vector<float> s(static_cast<size_t>(samples));
@@ -61,7 +61,7 @@ TEST(Mixer, LetsAQuietMixThroughUnchanged) {
 struct Placement {
     const char* where;
     glm::vec3 position;
-    float left, right;  // expected gains
+    float left, right; // expected gains
 };
 
 // The listener stands at the origin facing +z (north); +x is the right hand.

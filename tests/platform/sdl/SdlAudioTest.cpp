@@ -76,7 +76,7 @@ TEST_F(SdlAudioTest, StopEndsAVoiceAndItsIdStaysDeadWhenTheChannelIsReused) {
     EXPECT_NE(next, music);
     EXPECT_TRUE(audio->playing(next));
     EXPECT_FALSE(audio->playing(music));
-    audio->stop(music);  // a dead id must not stop the new voice
+    audio->stop(music); // a dead id must not stop the new voice
     EXPECT_TRUE(audio->playing(next));
 }
 
@@ -86,7 +86,7 @@ TEST_F(SdlAudioTest, PauseHoldsEveryVoiceIncludingOnesStartedWhilePaused) {
     VoiceId during = audio->play("button", 1.0f, false);
     ASSERT_GE(before, 0);
     ASSERT_GE(during, 0);
-    std::this_thread::sleep_for(300ms);  // three times the clip's length
+    std::this_thread::sleep_for(300ms); // three times the clip's length
     EXPECT_TRUE(audio->playing(before));
     EXPECT_TRUE(audio->playing(during));
     audio->setPaused(false);
@@ -96,8 +96,8 @@ TEST_F(SdlAudioTest, PauseHoldsEveryVoiceIncludingOnesStartedWhilePaused) {
 
 // The disk driver writes what the mixer produced, so the sound itself can be checked.
 std::vector<char> recordWithDiskDriver(float masterVolume) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("gorrak-audio-" + std::to_string(getpid()) + ".raw");
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("gorrak-audio-" + std::to_string(getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {

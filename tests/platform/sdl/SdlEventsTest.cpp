@@ -120,7 +120,7 @@ TEST_F(SdlEventPumpTest, GivesFingersSmallIdsInOrderAndKeepsThemForTheLifeOfATou
 }
 
 TEST_F(SdlEventPumpTest, PlacesFingersInWindowPixelsFromTheBottomLeft) {
-    pump.setWindowSize({640, 360}, {1280, 720});  // a high-DPI window: two pixels per unit
+    pump.setWindowSize({640, 360}, {1280, 720}); // a high-DPI window: two pixels per unit
     finger(SDL_FINGERDOWN, 1, 0.25f, 0.25f);
     pump.pump(input);
     ASSERT_EQ(input.touchCount(), 1);
@@ -135,7 +135,7 @@ TEST_F(SdlEventPumpTest, MakesTheLeftMouseButtonPointerMinusOne) {
     mouseButton(SDL_MOUSEBUTTONUP, 100, 60);
     pump.pump(input);
     std::vector<PointerChange> changes = input.beginFrame();
-    ASSERT_EQ(changes.size(), 3u);  // down, move to the release point, up
+    ASSERT_EQ(changes.size(), 3u); // down, move to the release point, up
     EXPECT_EQ(changes[1].kind, PointerChange::Move);
     EXPECT_EQ(changes[0].kind, PointerChange::Down);
     EXPECT_EQ(changes[0].pointerId, -1);
@@ -214,7 +214,7 @@ TEST_F(SdlEventPumpTest, EndsATouchWhereTheFingerLifts) {
     finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
     finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
     finger(SDL_FINGERDOWN, 2, 0.25f, 0.5f);
-    finger(SDL_FINGERUP, 2, 0.75f, 0.5f);  // moved without a motion event in between
+    finger(SDL_FINGERUP, 2, 0.75f, 0.5f); // moved without a motion event in between
     pump.pump(input);
     std::vector<PointerChange> changes = input.beginFrame();
     ASSERT_EQ(changes.size(), 5u);
@@ -241,9 +241,8 @@ TEST_F(SdlEventPumpTest, NamesKeysAfterTheirPlace) {
         const char* name;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_E, "E"},           {SDL_SCANCODE_W, "W"},         {SDL_SCANCODE_SPACE, "Space"},
-        {SDL_SCANCODE_ESCAPE, "Escape"}, {SDL_SCANCODE_X, "X"},         {SDL_SCANCODE_7, "7"},
-        {SDL_SCANCODE_LEFT, "Left"},     {SDL_SCANCODE_AC_BACK, "Escape"},
+        {SDL_SCANCODE_E, "E"}, {SDL_SCANCODE_W, "W"}, {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_ESCAPE, "Escape"},
+        {SDL_SCANCODE_X, "X"}, {SDL_SCANCODE_7, "7"}, {SDL_SCANCODE_LEFT, "Left"},   {SDL_SCANCODE_AC_BACK, "Escape"},
     };
     for (const Case& c : cases) {
         key(c.code, true);
@@ -280,7 +279,7 @@ TEST_F(SdlEventPumpTest, DrivesTheAxesWithWasdAndArrows) {
 TEST_F(SdlEventPumpTest, HoldsJumpWhileSpaceOrPadAIsDown) {
     key(SDL_SCANCODE_SPACE, true);
     padButton(SDL_CONTROLLER_BUTTON_A, true);
-    key(SDL_SCANCODE_SPACE, true, true);  // auto-repeat
+    key(SDL_SCANCODE_SPACE, true, true); // auto-repeat
     key(SDL_SCANCODE_SPACE, false);
     pump.pump(input);
     // The pad still holds both names after the keyboard let go.
@@ -299,9 +298,7 @@ TEST_F(SdlEventPumpTest, ShakeKeyAlternatesTheAccelerationEachFrame) {
         pump.pump(input);
         glm::vec3 g = input.acceleration();
         EXPECT_FLOAT_EQ(std::abs(g.x), 2.5f);
-        if (frame > 0) {
-            EXPECT_EQ(g.x, -previous) << "frame " << frame;
-        }
+        if (frame > 0) { EXPECT_EQ(g.x, -previous) << "frame " << frame; }
         previous = g.x;
     }
     key(SDL_SCANCODE_X, false);
@@ -315,7 +312,7 @@ TEST_F(SdlEventPumpTest, ReadsPadSticksWithADeadZone) {
     EXPECT_EQ(input.getAxis("Horizontal"), 0.0f);
 
     padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.0f);
-    padAxis(SDL_CONTROLLER_AXIS_LEFTY, -1.0f);  // pushed away from the player
+    padAxis(SDL_CONTROLLER_AXIS_LEFTY, -1.0f); // pushed away from the player
     padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0.6f);
     pump.pump(input);
     EXPECT_NEAR(input.getAxis("Vertical"), 1.0f, 1e-4f);

@@ -39,7 +39,8 @@ TEST(Synth, MakesEveryClipShortAudibleAndPeakingAtMinusOneDecibel) {
 TEST(Synth, MakesEachClipAsLongAsTheEngineExpects) {
     for (const std::string& name : synthClipNames()) {
         ASSERT_GT(standardClipLength(name), 0.0f) << name;
-        EXPECT_NEAR(static_cast<double>(synthesise(name, kRate).size()) / kRate, standardClipLength(name), 1.0 / kRate) << name;
+        EXPECT_NEAR(static_cast<double>(synthesise(name, kRate).size()) / kRate, standardClipLength(name), 1.0 / kRate)
+            << name;
     }
 }
 

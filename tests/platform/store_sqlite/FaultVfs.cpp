@@ -23,9 +23,9 @@ State& state() {
 
 // Our file: the default VFS's file lives right behind it in the same block.
 struct File {
-    sqlite3_file base;   // first, so SQLite's pointer is ours
-    sqlite3_file* real;  // the default VFS's file
-    FaultFile kind;      // Database, Wal, or Any for everything else (journals, temp files)
+    sqlite3_file base;  // first, so SQLite's pointer is ours
+    sqlite3_file* real; // the default VFS's file
+    FaultFile kind;     // Database, Wal, or Any for everything else (journals, temp files)
 };
 
 File& self(sqlite3_file* f) { return *reinterpret_cast<File*>(f); }
@@ -112,9 +112,25 @@ int xFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
 int xUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) { return realMethods(f).xUnfetch(realOf(f), offset, p); }
 
 const sqlite3_io_methods kMethods = {
-    3,           xClose,       xRead,  xWrite,   xTruncate,   xSync,      xFileSize,  xLock, xUnlock,
-    xCheckReservedLock, xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier,
-    xShmUnmap,   xFetch,       xUnfetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
+    xUnfetch,
 };
 
 FaultFile kindOf(int flags) {
@@ -138,9 +154,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     return rc;
 }
 
-int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    return state().real->xDelete(state().real, name, syncDir);
-}
+int xDelete(sqlite3_vfs*, const char* name, int syncDir) { return state().real->xDelete(state().real, name, syncDir); }
 
 int xAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
     return state().real->xAccess(state().real, name, flags, out);

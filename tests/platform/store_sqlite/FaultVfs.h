@@ -9,13 +9,13 @@ namespace gk::store_test {
 
 // The call a fault hits.
 enum class FaultAt {
-    Open,     // opening the file
-    Read,     // reading from it
-    Write,    // writing or truncating it
-    Sync,     // syncing it to the disk
-    Lock,     // taking a lock on the database file (a reader or a writer)
-    ShmMap,   // mapping the WAL index (-shm), which a WAL database needs to be read at all
-    ShmLock,  // taking the WAL index's write lock (a writer)
+    Open,    // opening the file
+    Read,    // reading from it
+    Write,   // writing or truncating it
+    Sync,    // syncing it to the disk
+    Lock,    // taking a lock on the database file (a reader or a writer)
+    ShmMap,  // mapping the WAL index (-shm), which a WAL database needs to be read at all
+    ShmLock, // taking the WAL index's write lock (a writer)
 };
 
 // The file a fault hits.
@@ -24,10 +24,10 @@ enum class FaultFile { Database, Wal, Any };
 struct FaultPlan {
     FaultAt at = FaultAt::Write;
     FaultFile file = FaultFile::Any;
-    int code = 0;               // the SQLite result the call returns
-    int sysErrno = 0;           // the errno behind it, as the VFS reports it (0: none)
-    bool readOnlyOpen = false;  // at Open: open the file read-only instead of failing, as the
-                                // default VFS does for a file the user may not write
+    int code = 0;              // the SQLite result the call returns
+    int sysErrno = 0;          // the errno behind it, as the VFS reports it (0: none)
+    bool readOnlyOpen = false; // at Open: open the file read-only instead of failing, as the
+                               // default VFS does for a file the user may not write
 };
 
 class FaultVfs {

@@ -40,7 +40,7 @@ void overwrite(const std::string& path, size_t offset, const std::string& bytes)
 struct DamageCase {
     const char* name;
     void (*make)(const std::string& path);
-    const char* reported;  // part of the error that says what was wrong
+    const char* reported; // part of the error that says what was wrong
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
@@ -54,12 +54,16 @@ const DamageCase kDamageCases[] = {
          writeBytes(p, bytes.substr(0, bytes.size() / 2));
      },
      "malformed"},
-    {"ScrambledHeader", [](const std::string& p) { writeHealthyStore(p); overwrite(p, 0, randomBytes(16)); },
+    {"ScrambledHeader",
+     [](const std::string& p) {
+         writeHealthyStore(p);
+         overwrite(p, 0, randomBytes(16));
+     },
      "not a database"},
     {"ScrambledTablePage",
      [](const std::string& p) {
          writeHealthyStore(p);
-         overwrite(p, 4096 + 8, randomBytes(512));  // page 2 holds the settings table
+         overwrite(p, 4096 + 8, randomBytes(512)); // page 2 holds the settings table
      },
      "integrity check failed"},
     {"ForeignDatabase",
@@ -70,7 +74,7 @@ const DamageCase kDamageCases[] = {
      "not a settings file"},
     {"SettingsTableOfAnotherLayout",
      [](const std::string& p) {
-         writeHealthyStore(p);  // keeps the store's own application id and version
+         writeHealthyStore(p); // keeps the store's own application id and version
          RawDb(p).exec("DROP TABLE settings; CREATE TABLE settings(key TEXT PRIMARY KEY, value)");
      },
      "unexpected layout"},
@@ -150,8 +154,8 @@ TEST(SqliteStoreBackend, KeepsEveryDamagedFile) {
     std::vector<std::string> contents;
     for (const auto& name : damagedFiles(dir.path())) contents.push_back(readBytes(dir.file(name)));
     std::sort(contents.begin(), contents.end());
-    EXPECT_EQ(contents, (std::vector<std::string>{"first junk that is no database at all",
-                                                  "second junk, also no database"}));
+    EXPECT_EQ(contents,
+              (std::vector<std::string>{"first junk that is no database at all", "second junk, also no database"}));
 }
 
 TEST(SqliteStoreBackend, MovesAsideAJournalWhoseFileIsGone) {
@@ -170,7 +174,7 @@ TEST(SqliteStoreBackend, MovesAsideAJournalWhoseFileIsGone) {
     EXPECT_NE(report.log.find("without their settings file"), std::string::npos) << report.log;
     EXPECT_TRUE(backend.isOpen());
     auto stray = filesStartingWith(dir.path(), "settings.db.stray-");
-    ASSERT_EQ(stray.size(), 2u);  // -shm, -wal
+    ASSERT_EQ(stray.size(), 2u); // -shm, -wal
     ASSERT_TRUE(stray[1].ends_with("-wal")) << stray[1];
     EXPECT_TRUE(holdsBytes(dir.file(stray[1]), wal));
 }

@@ -24,7 +24,7 @@ namespace {
 
 using namespace store_test;
 
-constexpr int kSkip = 77;  // a child's exit code for "the machine does not allow this"
+constexpr int kSkip = 77; // a child's exit code for "the machine does not allow this"
 
 StoredValue text(std::string value) { return StoredValue{false, std::move(value), 0}; }
 StoredValue integer(long long value) { return StoredValue{true, {}, value}; }
@@ -123,8 +123,8 @@ void writeSave(SettingsStore& store, const StoreMap& values) {
 }
 
 // Checks as a child can make them: the first one that fails ends the child with its text.
-#define CHILD_CHECK(condition, text) \
-    do {                             \
+#define CHILD_CHECK(condition, text)                \
+    do {                                            \
         if (!(condition)) return std::string(text); \
     } while (false)
 
@@ -145,15 +145,16 @@ TEST(SqliteStoreBackendOnDisk, AFullDiskKeepsTheSaveAndWritesEverythingOnceSpace
         CHILD_CHECK(e.empty(), e);
 
         std::vector<StoreNews> news;
-        auto store = std::make_unique<SettingsStore>(openSqliteStore(save), [&](const StoreNews& n) { news.push_back(n); });
+        auto store =
+            std::make_unique<SettingsStore>(openSqliteStore(save), [&](const StoreNews& n) { news.push_back(n); });
         store->setText("carKey", "true");
         store->setInt("wheels_count", 3);
         for (int frame = 0; frame < 10; ++frame) store->flush(true);
         CHILD_CHECK(damagedFiles(save).empty(), "the healthy save was moved aside on a full disk");
         CHILD_CHECK(readBytes(save + "/settings.db") == before, "the save file changed on a full disk");
         CHILD_CHECK(news.size() == 1 && news[0].kind == StoreNews::Unsaved,
-                    "expected one 'cannot be saved', got " + std::to_string(news.size()) + " reports: " +
-                        (news.empty() ? "" : news[0].log));
+                    "expected one 'cannot be saved', got " + std::to_string(news.size()) +
+                        " reports: " + (news.empty() ? "" : news[0].log));
         CHILD_CHECK(news[0].reason == "the disk is full", "reason: " + news[0].reason + " / " + news[0].log);
         CHILD_CHECK(store->dirty(), "the changes were dropped");
         CHILD_CHECK(store->getText("redKey") == "true", "the player's progress is not there for this run");
@@ -180,7 +181,7 @@ TEST(SqliteStoreBackendOnDisk, AFullDiskKeepsTheSaveAndWritesEverythingOnceSpace
 // A save that a run under sudo left owned by root, opened by the player's own user.
 struct RootOwnedCase {
     const char* name;
-    bool wholeFile;  // the database itself is root's; otherwise only its -wal and -shm are
+    bool wholeFile; // the database itself is root's; otherwise only its -wal and -shm are
 };
 
 void PrintTo(const RootOwnedCase& c, std::ostream* out) { *out << c.name; }
@@ -189,9 +190,9 @@ class SqliteStoreBackendRootOwned : public testing::TestWithParam<RootOwnedCase>
 
 TEST_P(SqliteStoreBackendRootOwned, LeavesTheFilesAndSaysProgressCannotBeSaved) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave files owned by another user";
-    constexpr uid_t kPlayer = 65534;  // nobody
+    constexpr uid_t kPlayer = 65534; // nobody
     TempDir dir;
-    ::chmod(dir.path().c_str(), 0755);  // the player may walk to their folder
+    ::chmod(dir.path().c_str(), 0755); // the player may walk to their folder
     const std::string save = dir.file("save");
     fs::create_directory(save);
     {
@@ -210,7 +211,8 @@ TEST_P(SqliteStoreBackendRootOwned, LeavesTheFilesAndSaysProgressCannotBeSaved) 
     const std::string wal = readBytes(save + "/settings.db-wal");
 
     auto prepare = [&]() -> std::string {
-        if (::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0) return std::string("cannot become nobody: ") + std::strerror(errno);
+        if (::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0)
+            return std::string("cannot become nobody: ") + std::strerror(errno);
         return {};
     };
     auto body = [&]() -> std::string {
@@ -219,8 +221,8 @@ TEST_P(SqliteStoreBackendRootOwned, LeavesTheFilesAndSaysProgressCannotBeSaved) 
         store.setText("carKey", "true");
         store.flush(true);
         CHILD_CHECK(news.size() == 1 && news[0].kind == StoreNews::Unsaved,
-                    "expected one 'cannot be saved', got " + std::to_string(news.size()) + " reports: " +
-                        (news.empty() ? "" : news[0].log));
+                    "expected one 'cannot be saved', got " + std::to_string(news.size()) +
+                        " reports: " + (news.empty() ? "" : news[0].log));
         CHILD_CHECK(news[0].reason.find("permission") != std::string::npos, "reason: " + news[0].reason);
         CHILD_CHECK(store.getText("carKey") == "true", "the game lost its change");
         return {};

@@ -48,32 +48,50 @@ StoreMap readBack(const TempDir& dir) {
 
 struct FaultCase {
     const char* name;
-    bool atOpen;         // armed before the store opens; otherwise between open and a commit
+    bool atOpen; // armed before the store opens; otherwise between open and a commit
     FaultPlan plan;
-    const char* reason;  // what the player is told
-    bool keepsValues;    // at open: the file can still be read (with its journal, or as the file alone when
-                         // the WAL index is out of reach), so the run starts with its values
+    const char* reason; // what the player is told
+    bool keepsValues;   // at open: the file can still be read (with its journal, or as the file alone when
+                        // the WAL index is out of reach), so the run starts with its values
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 const FaultCase kFaults[] = {
     {"FullAtOpen", true, {FaultAt::ShmMap, FaultFile::Database, SQLITE_FULL, ENOSPC}, "the disk is full", true},
-    {"IoErrorAtOpen", true, {FaultAt::Read, FaultFile::Database, SQLITE_IOERR_READ, EIO}, "the disk reported an error",
+    {"IoErrorAtOpen",
+     true,
+     {FaultAt::Read, FaultFile::Database, SQLITE_IOERR_READ, EIO},
+     "the disk reported an error",
      false},
     {"ReadOnlyAtOpen", true, {FaultAt::Open, FaultFile::Database, 0, 0, true}, "the save file is read-only", true},
-    {"PermissionAtOpen", true, {FaultAt::Open, FaultFile::Database, SQLITE_CANTOPEN, EACCES},
-     "no permission to write the save file", false},
-    {"PermissionOnTheWalIndexAtOpen", true, {FaultAt::ShmMap, FaultFile::Database, SQLITE_CANTOPEN, EACCES},
-     "no permission to write the save file", true},
+    {"PermissionAtOpen",
+     true,
+     {FaultAt::Open, FaultFile::Database, SQLITE_CANTOPEN, EACCES},
+     "no permission to write the save file",
+     false},
+    {"PermissionOnTheWalIndexAtOpen",
+     true,
+     {FaultAt::ShmMap, FaultFile::Database, SQLITE_CANTOPEN, EACCES},
+     "no permission to write the save file",
+     true},
     {"LockedAtOpen", true, {FaultAt::Lock, FaultFile::Database, SQLITE_BUSY}, "in use by another program", true},
     {"FullAtCommit", false, {FaultAt::Write, FaultFile::Wal, SQLITE_FULL, ENOSPC}, "the disk is full", true},
-    {"IoErrorAtCommit", false, {FaultAt::Write, FaultFile::Wal, SQLITE_IOERR_WRITE, EIO}, "the disk reported an error",
+    {"IoErrorAtCommit",
+     false,
+     {FaultAt::Write, FaultFile::Wal, SQLITE_IOERR_WRITE, EIO},
+     "the disk reported an error",
      true},
-    {"ReadOnlyDiskAtCommit", false, {FaultAt::Write, FaultFile::Wal, SQLITE_IOERR_WRITE, EROFS},
-     "the disk is read-only", true},
-    {"PermissionAtCommit", false, {FaultAt::Write, FaultFile::Wal, SQLITE_IOERR_WRITE, EACCES},
-     "no permission to write the save file", true},
+    {"ReadOnlyDiskAtCommit",
+     false,
+     {FaultAt::Write, FaultFile::Wal, SQLITE_IOERR_WRITE, EROFS},
+     "the disk is read-only",
+     true},
+    {"PermissionAtCommit",
+     false,
+     {FaultAt::Write, FaultFile::Wal, SQLITE_IOERR_WRITE, EACCES},
+     "no permission to write the save file",
+     true},
     {"LockedAtCommit", false, {FaultAt::ShmLock, FaultFile::Database, SQLITE_BUSY}, "in use by another program", true},
 };
 
@@ -105,9 +123,7 @@ TEST_P(SqliteStoreBackendFault, LeavesTheFilePlaysOnAndWritesEverythingOnceItCan
     EXPECT_EQ(store.getText("carKey"), "true");
     EXPECT_TRUE(store.dirty());
     EXPECT_TRUE(damagedFiles(dir.path()).empty()) << "a healthy save was moved aside";
-    if (c.atOpen) {
-        EXPECT_TRUE(holdsBytes(dir.store(), before));
-    }
+    if (c.atOpen) { EXPECT_TRUE(holdsBytes(dir.store(), before)); }
 
     fault.reset();
     store.flush(true);

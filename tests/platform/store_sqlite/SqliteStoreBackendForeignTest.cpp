@@ -66,8 +66,8 @@ void kill(pid_t child) {
 
 struct TakeOver {
     const char* name;
-    void (*act)(const TempDir& dir);  // what the other program does to settings.db
-    bool leavesAFile;                 // the other program's file is then settings.db
+    void (*act)(const TempDir& dir); // what the other program does to settings.db
+    bool leavesAFile;                // the other program's file is then settings.db
 };
 
 void PrintTo(const TakeOver& c, std::ostream* out) { *out << c.name; }
@@ -120,8 +120,9 @@ TEST_P(SqliteStoreBackendTakeOver, KeepsTheOtherFileAndTheGamesProgressBesideIt)
         EXPECT_TRUE(holdsBytes(dir.store(), theirBytes)) << "the other program's file was written";
         EXPECT_EQ(launch(dir.store()), (StoreMap{{"wheels_count", integer(3)}, {"stones", text("true")}}));
         EXPECT_EQ(launch(dir.file("settings.db.unsaved-1")), ours);
-        EXPECT_EQ(heard.reasons(StoreNews::Switched),
-                  std::vector<std::string>{"Another program replaced the save; progress is kept in settings.db.unsaved-1"});
+        EXPECT_EQ(
+            heard.reasons(StoreNews::Switched),
+            std::vector<std::string>{"Another program replaced the save; progress is kept in settings.db.unsaved-1"});
     } else {
         EXPECT_EQ(launch(dir.store()), ours);
         EXPECT_EQ(heard.reasons(StoreNews::Switched),
@@ -139,7 +140,7 @@ TEST_P(SqliteStoreBackendTakeOver, IsNoticedOnQuitWithNothingLeftToWrite) {
         store.setText("redKey", "true");
         store.flush();
         GetParam().act(dir);
-        store.flush(true);  // quit
+        store.flush(true); // quit
     }
     const std::string kept = GetParam().leavesAFile ? dir.file("settings.db.unsaved-1") : dir.store();
     EXPECT_EQ(launch(kept), (StoreMap{{"redKey", text("true")}}));
@@ -168,7 +169,7 @@ TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled
         store.flush();
         char ready = 'y';
         (void)!::write(fds[1], &ready, 1);
-        for (;;) {  // frames
+        for (;;) { // frames
             store.flush();
             ::usleep(10000);
         }
@@ -289,7 +290,8 @@ TEST(SqliteStoreBackend, KeepsANewerGamesSaveUntouchedAndPlaysItInMemory) {
         store.flush(true);
         EXPECT_EQ(store.getText("redKey"), "true");
     }
-    EXPECT_EQ(heard.reasons(StoreNews::Unsaved), std::vector<std::string>{"the save needs a newer version of the game"});
+    EXPECT_EQ(heard.reasons(StoreNews::Unsaved),
+              std::vector<std::string>{"the save needs a newer version of the game"});
     EXPECT_TRUE(holdsBytes(dir.store(), before));
     EXPECT_TRUE(damagedFiles(dir.path()).empty());
     EXPECT_EQ(RawDb(dir.store()).text("PRAGMA user_version"), "2");
@@ -297,7 +299,7 @@ TEST(SqliteStoreBackend, KeepsANewerGamesSaveUntouchedAndPlaysItInMemory) {
 
 struct ForeignRow {
     const char* name;
-    const char* insert;  // the row another program (or a newer game) left
+    const char* insert; // the row another program (or a newer game) left
 };
 
 void PrintTo(const ForeignRow& c, std::ostream* out) { *out << c.name; }

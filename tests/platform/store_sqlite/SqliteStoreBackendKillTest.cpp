@@ -19,13 +19,13 @@ namespace {
 
 using namespace store_test;
 
-constexpr int kSlots = 400;           // keys per batch: enough that a flush takes a while
-constexpr int kScratchWrites = 2000;  // unflushed writes after each flush
+constexpr int kSlots = 400;          // keys per batch: enough that a flush takes a while
+constexpr int kScratchWrites = 2000; // unflushed writes after each flush
 constexpr int kScratchKeys = 50;
 
 // One step of the writer, sent over the pipe.
 struct Report {
-    char phase = 0;  // 'B' batch started, 'F' flush entered, 'E' flush returned
+    char phase = 0; // 'B' batch started, 'F' flush entered, 'E' flush returned
     long long batch = 0;
 };
 
@@ -75,10 +75,9 @@ struct KillPoint {
 };
 
 const KillPoint kKillPoints[] = {
-    {'F', 1, 0},   {'F', 2, 150}, {'F', 1, 400}, {'F', 3, 800}, {'B', 1, 0},  {'B', 2, 300},
-    {'E', 1, 0},   {'E', 2, 100}, {'E', 1, 500}, {'F', 2, 0},   {'F', 1, 250}, {'E', 3, 0},
-    {'F', 4, 600}, {'B', 3, 0},   {'F', 2, 50},  {'E', 2, 1500}, {'F', 1, 1500}, {'F', 2, 2500},
-    {'F', 3, 4000}, {'F', 1, 6000},
+    {'F', 1, 0},   {'F', 2, 150},  {'F', 1, 400},  {'F', 3, 800},  {'B', 1, 0},    {'B', 2, 300},  {'E', 1, 0},
+    {'E', 2, 100}, {'E', 1, 500},  {'F', 2, 0},    {'F', 1, 250},  {'E', 3, 0},    {'F', 4, 600},  {'B', 3, 0},
+    {'F', 2, 50},  {'E', 2, 1500}, {'F', 1, 1500}, {'F', 2, 2500}, {'F', 3, 4000}, {'F', 1, 6000},
 };
 
 // What the parent learned of a round: the last batch that entered and left a flush.
@@ -157,9 +156,8 @@ TEST(SqliteStoreBackend, KeepsEveryFlushedBatchThroughAKill) {
         if (batch == seen.flushed) {
             if (midFlush) ++oldState;
         } else {
-            ASSERT_TRUE(midFlush && batch == seen.flushing)
-                << "file holds batch " << batch << "; last flushed " << seen.flushed << ", last flushing "
-                << seen.flushing;
+            ASSERT_TRUE(midFlush && batch == seen.flushing) << "file holds batch " << batch << "; last flushed "
+                                                            << seen.flushed << ", last flushing " << seen.flushing;
             ++newState;
         }
         RawDb raw(dir.store());

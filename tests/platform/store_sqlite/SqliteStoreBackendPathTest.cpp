@@ -18,7 +18,8 @@ std::string part(size_t length, char c) { return std::string(length, c); }
 // `base` followed by folders of at most 200 characters until the whole path is `length` long.
 std::string longPath(const std::string& base, size_t length) {
     std::string path = base;
-    for (char c = 'a'; path.size() < length; ++c) path += "/" + part(std::min<size_t>(200, length - path.size() - 1), c);
+    for (char c = 'a'; path.size() < length; ++c)
+        path += "/" + part(std::min<size_t>(200, length - path.size() - 1), c);
     return path;
 }
 
@@ -37,7 +38,7 @@ const SaveAt kPlaces[] = {
          fs::create_directory_symlink(root + "/disk/gorrak", root + "/gorrak");
          return root + "/gorrak";
      }},
-    {"AParentIsALink",  // XDG_DATA_HOME or HOME moved to another disk
+    {"AParentIsALink", // XDG_DATA_HOME or HOME moved to another disk
      [](const std::string& root) {
          fs::create_directories(root + "/disk/home");
          fs::create_directory_symlink(root + "/disk/home", root + "/home");
@@ -70,7 +71,7 @@ TEST_P(SqliteStoreBackendPath, KeepsTheSaveThroughARestart) {
         store.setInt("wheels_count", 2);
         store.flush();
         store.setText("carKey", "true");
-        store.flush(true);  // quit
+        store.flush(true); // quit
     }
     SettingsStore again(openSqliteStore(save), failOnNews);
     EXPECT_EQ(again.getText("redKey"), "true");

@@ -57,7 +57,7 @@ struct FileStamp {
 };
 
 FileStamp stampOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};
     return {st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec};
 }
@@ -82,9 +82,14 @@ TEST(SqliteStoreBackend, KeepsTextAndIntegerThroughReopen) {
     }
     auto reopened = openStore(dir);
     StoreMap want{
-        {"player.name", text("Ünïcødé ✓")}, {"empty", text("")},        {withNul, text(withNul)},
-        {sqlLooking, text(sqlLooking)},     {"max", integer(LLONG_MAX)}, {"min", integer(LLONG_MIN)},
-        {"zero", integer(0)},               {"switches.kind", integer(42)},
+        {"player.name", text("Ünïcødé ✓")},
+        {"empty", text("")},
+        {withNul, text(withNul)},
+        {sqlLooking, text(sqlLooking)},
+        {"max", integer(LLONG_MAX)},
+        {"min", integer(LLONG_MIN)},
+        {"zero", integer(0)},
+        {"switches.kind", integer(42)},
     };
     EXPECT_EQ(reopened->values(), want);
 }
@@ -98,8 +103,9 @@ TEST(SqliteStoreBackend, WritesABatchAllOrNothing) {
 
     // A trigger refuses one key in the middle of the batch, as a full disk would refuse a page.
     RawDb raw(dir.store());
-    raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'poison' "
-             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    raw.exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'poison' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     Batch batch{{"door.open", integer(1)}, {"key.taken", text("yes")}, {"poison", integer(1)}, {"z", integer(3)}};
     EXPECT_FALSE(backend.write(batch, report));
     EXPECT_NE(report.log.find("poison"), std::string::npos) << report.log;
@@ -184,8 +190,9 @@ TEST(SqliteStoreBackend, EraseAllIsOneTransaction) {
     Batch batch{{"a", integer(1)}, {"locked", integer(2)}, {"z", integer(3)}};
     ASSERT_TRUE(backend.write(batch, report)) << report.log;
     RawDb raw(dir.store());
-    raw.exec("CREATE TRIGGER keep BEFORE DELETE ON settings WHEN OLD.key = 'locked' "
-             "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    raw.exec(
+        "CREATE TRIGGER keep BEFORE DELETE ON settings WHEN OLD.key = 'locked' "
+        "BEGIN SELECT RAISE(ABORT, 'kept'); END");
 
     EXPECT_FALSE(backend.eraseAll(report));
     EXPECT_NE(report.log.find("kept"), std::string::npos) << report.log;
@@ -202,7 +209,7 @@ struct UmaskScope {
 
 TEST(SqliteStoreBackend, FilesAreOwnerOnly) {
     TempDir dir;
-    UmaskScope noMask(0);  // the modes must be set by the store, not inherited from the umask
+    UmaskScope noMask(0); // the modes must be set by the store, not inherited from the umask
     const std::string saveDir = dir.file("share/gorrak");
     SettingsStore store(openSqliteStore(saveDir), failOnNews);
     store.setInt("chapter", 1);

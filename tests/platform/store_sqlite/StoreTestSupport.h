@@ -70,7 +70,7 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
 }
 
 inline unsigned fileMode(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return 0;
     return st.st_mode & 07777;
 }

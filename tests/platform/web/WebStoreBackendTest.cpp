@@ -15,9 +15,9 @@ namespace {
 
 // The page's storage as the test sets it: refused or not, the next flush failing or not.
 struct FakePage {
-    std::string refusal;        // "" when the browser keeps data
-    std::string nextFailure;    // what the flush started next will fail with, "" for success
-    std::string pending;        // the failure of the flush under way, told at the next take
+    std::string refusal;     // "" when the browser keeps data
+    std::string nextFailure; // what the flush started next will fail with, "" for success
+    std::string pending;     // the failure of the flush under way, told at the next take
     int flushes = 0;
 };
 
@@ -62,7 +62,7 @@ TEST_F(WebStore, EachCommitIsFlushedOnce) {
     store->setInt("wheels_count", 2);
     store->flush();
     EXPECT_EQ(page.flushes, 1);
-    store->flush();  // nothing changed: no commit, no flush
+    store->flush(); // nothing changed: no commit, no flush
     EXPECT_EQ(page.flushes, 1);
     store->eraseAll();
     EXPECT_EQ(page.flushes, 2);
@@ -77,24 +77,24 @@ TEST_F(WebStore, RefusedStorageSaysWhyAndPlaysOnInMemory) {
     EXPECT_EQ(news.back().reason, page.refusal);
     store->setText("lighter", "true");
     store->flush(true);
-    EXPECT_EQ(store->getText("lighter"), "true");  // the run keeps it
+    EXPECT_EQ(store->getText("lighter"), "true"); // the run keeps it
     EXPECT_EQ(memory->writes, 0);
     EXPECT_EQ(page.flushes, 0);
-    EXPECT_EQ(told(StoreNews::Unsaved), 1);        // said once, not at every try
+    EXPECT_EQ(told(StoreNews::Unsaved), 1); // said once, not at every try
 }
 
 TEST_F(WebStore, AFailedFlushWritesTheBatchAgainLater) {
     auto store = open();
     page.nextFailure = "the browser's storage for this page is full";
     store->setText("dinamite", "true");
-    store->flush();                  // commits; its flush will fail
+    store->flush(); // commits; its flush will fail
     EXPECT_EQ(page.flushes, 1);
     store->setInt("hammer", 1);
-    store->flush();                  // the failure is this commit's: kept for a later try
+    store->flush(); // the failure is this commit's: kept for a later try
     ASSERT_EQ(told(StoreNews::Unsaved), 1);
     EXPECT_EQ(news.back().reason, "the browser's storage for this page is full");
     EXPECT_EQ(page.flushes, 2);
-    store->flush();                  // too soon to try again
+    store->flush(); // too soon to try again
     EXPECT_EQ(page.flushes, 2);
     now += SettingsStore::kRetrySeconds;
     store->flush();

@@ -9,7 +9,7 @@
 namespace gk::levels {
 namespace {
 
-constexpr int kRate = 100;  // a hundred frames make a second
+constexpr int kRate = 100; // a hundred frames make a second
 
 // `seconds` of a square wave of `amplitude` (0..1 of full scale) in both channels.
 std::vector<int16_t> square(int seconds, double amplitude) {
@@ -23,7 +23,7 @@ TEST(SoundLevels, MeasuresEachWholeSecond) {
     std::vector<int16_t> s = square(2, 0.1);
     std::vector<int16_t> quiet = square(1, 0.01);
     s.insert(s.end(), quiet.begin(), quiet.end());
-    s.resize(s.size() + 2 * kRate / 2);  // half a second of silence: counted in the whole only
+    s.resize(s.size() + 2 * kRate / 2); // half a second of silence: counted in the whole only
     Levels l = measure(s, kRate, 0, -1);
     ASSERT_EQ(l.seconds.size(), 3u);
     EXPECT_NEAR(l.seconds[0].rmsDb, -20.0, 0.01);
