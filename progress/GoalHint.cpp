@@ -1,17 +1,8 @@
 #include "progress/GoalHint.h"
 
-#include "areas/CarTrigger.h"
-#include "areas/GarageTrigger.h"
-#include "areas/HouseInEight.h"
-#include "areas/HouseIntwo.h"
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/CodeDoor.h"
-#include "puzzles/DinamiteTrigger.h"
-#include "puzzles/DoorScript.h"
-#include "puzzles/GetPass.h"
-#include "puzzles/HummerTriggerDoor.h"
-#include "puzzles/LighterTrigger.h"
+#include "state/Facts.h"
 
 #include <array>
 
@@ -19,25 +10,22 @@ namespace gk {
 
 namespace {
 
-bool isTrue(const SettingsStore& s, const char* key) { return s.getText(key) == "true"; }
-bool isOne(const SettingsStore& s, const char* key) { return s.getInt(key) == 1; }
-
-bool exploded(const SettingsStore& s) { return isTrue(s, "explosed"); }
-bool dinamitePlaced(const SettingsStore& s) { return isTrue(s, "DinamiteInstalled") || exploded(s); }
-bool hasDinamite(const SettingsStore& s) { return DinamiteTrigger::hadDinamite || dinamitePlaced(s); }
-bool hasRedKey(const SettingsStore& s) { return HouseInEight::RedKey || hasDinamite(s); }
-bool hasPliers(const SettingsStore& s) { return HouseIntwo::Pliers || hasRedKey(s); }
-bool carRepaired(const SettingsStore& s) { return CarTrigger::remonted || isTrue(s, "CarFixed"); }
-bool inGarage(const SettingsStore& s) { return isTrue(s, "garageScreamer") || carRepaired(s); }
-bool wallBroken(const SettingsStore& s) { return isOne(s, "broken") || CarTrigger::key; }
-bool caseHammer(const SettingsStore& s) { return isOne(s, "hammer") || wallBroken(s); }
-bool powerCut(const SettingsStore& s) { return isOne(s, "electroDisabled") || caseHammer(s); }
+bool exploded(const SettingsStore& s) { return fact::exploded.in(s); }
+bool dinamitePlaced(const SettingsStore& s) { return fact::dinamitePlaced.in(s) || exploded(s); }
+bool hasDinamite(const SettingsStore& s) { return fact::dinamiteHeld || dinamitePlaced(s); }
+bool hasRedKey(const SettingsStore& s) { return fact::redKey || hasDinamite(s); }
+bool hasPliers(const SettingsStore& s) { return fact::pliers || hasRedKey(s); }
+bool carRepaired(const SettingsStore& s) { return fact::carRepaired || fact::carFixed.in(s); }
+bool inGarage(const SettingsStore& s) { return fact::garageScare.in(s) || carRepaired(s); }
+bool wallBroken(const SettingsStore& s) { return fact::wallBroken.in(s) || fact::carKey; }
+bool caseHammer(const SettingsStore& s) { return fact::caseHammer.in(s) || wallBroken(s); }
+bool powerCut(const SettingsStore& s) { return fact::powerCut.in(s) || caseHammer(s); }
 // The typed code and the roof's hammer live for a run only: a continued game counts them from
 // what came of them (house six's wall or its car key; the power cut behind the boarded door).
-bool codeTyped(const SettingsStore& s) { return CodeDoor::doorKey || wallBroken(s); }
+bool codeTyped(const SettingsStore& s) { return fact::codeTyped || wallBroken(s); }
 // The note is read for this load's code: every load draws a new one.
-bool noteRead(const SettingsStore& s) { return GetPass::codeKnown || codeTyped(s); }
-bool roofHammer(const SettingsStore& s) { return HummerTriggerDoor::Hammer || powerCut(s); }
+bool noteRead(const SettingsStore& s) { return fact::codeKnown || codeTyped(s); }
+bool roofHammer(const SettingsStore& s) { return fact::roofHammer || powerCut(s); }
 
 struct Goal {
     const char* hint;                      // what the line says until the goal is reached
@@ -46,18 +34,18 @@ struct Goal {
 
 // The route, in the order the village asks for it.
 const std::array<Goal, 15> kRoute{{
-    {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return DoorScript::doorKey; }},
+    {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return bool(fact::doorKey); }},
     {"The safe's code is written on a note: the study of house three", noteRead},
     {"Type the code at the safe: the study of house four", codeTyped},
     {"Find pliers: the workshop of house seven, behind its back-room door", hasPliers},
-    {"Find a lighter: the workbench of house seven", [](const SettingsStore&) { return LighterTrigger::ligher; }},
+    {"Find a lighter: the workbench of house seven", [](const SettingsStore&) { return bool(fact::lighterHeld); }},
     {"Find the red key: the bedroom of house two", hasRedKey},
     {"Find the dynamite: the storeroom of house eight", hasDinamite},
     {"A hammer lies on the shed roof: the ladder in the south-west corner", roofHammer},
     {"Cut the power: the hatch on the north side of house four", powerCut},
     {"Take the hammer from its case: the cellar of house four", caseHammer},
     {"Break the wall in house six, the code-lock house", wallBroken},
-    {"Find the car key: behind the wall in house six", [](const SettingsStore&) { return CarTrigger::key; }},
+    {"Find the car key: behind the wall in house six", [](const SettingsStore&) { return bool(fact::carKey); }},
     {"Place the dynamite at the rocks: the gap in the yard fence", dinamitePlaced},
     {"Light the dynamite at the rocks", exploded},
     {"Get into the garage: beyond the rocks", inGarage},
@@ -67,7 +55,7 @@ std::string wheelsHint(const SettingsStore& s) {
     static const std::array<const char*, 4> kMissing{
         "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street",
         "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
-    long long taken = GarageTrigger::savedCount(s);
+    long long taken = fact::wheelsSoFar(s);
     if (taken > 3) taken = 3; // the car counts itself repaired past three; the flag may lag a frame
     return kMissing[static_cast<size_t>(taken)];
 }
@@ -80,7 +68,7 @@ const char* const kNoteAgain = "Lock reset: read the note again in house three";
 std::string GoalHint::next(const SettingsStore& s) {
     for (const Goal& goal : kRoute) {
         if (goal.reached(s)) continue;
-        if (goal.reached == noteRead && isTrue(s, GetPass::kReadKey)) return kNoteAgain;
+        if (goal.reached == noteRead && fact::codeNoteRead.in(s)) return kNoteAgain;
         return goal.hint;
     }
     if (!carRepaired(s)) return wheelsHint(s);

@@ -8,6 +8,7 @@
 #include "puzzles/DoorScript.h"
 #include "puzzles/HummerTriggerDoor.h"
 #include "puzzles/LighterTrigger.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,15 @@ struct Case {
 };
 
 void setFlag(const std::string& name) {
-    if (name == "DoorScript.doorKey") gk::DoorScript::doorKey = true;
-    if (name == "CodeDoor.doorKey") gk::CodeDoor::doorKey = true;
-    if (name == "HouseIntwo.Pliers") gk::HouseIntwo::Pliers = true;
-    if (name == "LighterTrigger.ligher") gk::LighterTrigger::ligher = true;
-    if (name == "HouseInEight.RedKey") gk::HouseInEight::RedKey = true;
-    if (name == "DinamiteTrigger.hadDinamite") gk::DinamiteTrigger::hadDinamite = true;
-    if (name == "HummerTriggerDoor.Hammer") gk::HummerTriggerDoor::Hammer = true;
-    if (name == "CarTrigger.key") gk::CarTrigger::key = true;
-    if (name == "CarTrigger.remonted") gk::CarTrigger::remonted = true;
+    if (name == "DoorScript.doorKey") gk::fact::doorKey = true;
+    if (name == "CodeDoor.doorKey") gk::fact::codeTyped = true;
+    if (name == "HouseIntwo.Pliers") gk::fact::pliers = true;
+    if (name == "LighterTrigger.ligher") gk::fact::lighterHeld = true;
+    if (name == "HouseInEight.RedKey") gk::fact::redKey = true;
+    if (name == "DinamiteTrigger.hadDinamite") gk::fact::dinamiteHeld = true;
+    if (name == "HummerTriggerDoor.Hammer") gk::fact::roofHammer = true;
+    if (name == "CarTrigger.key") gk::fact::carKey = true;
+    if (name == "CarTrigger.remonted") gk::fact::carRepaired = true;
 }
 
 const std::vector<std::string> kToDinamite{"DoorScript.doorKey",  "CodeDoor.doorKey",
@@ -193,7 +194,7 @@ TEST(GoalHint, LineFollowsTheFlagsInTheSameRun) {
     (void)engine;
     world.frames(1);
     EXPECT_EQ(world.component<gk::Text>("line").text, "Find the door key: the kitchen of house one");
-    gk::DoorScript::doorKey = true;
+    gk::fact::doorKey = true;
     world.frames(1);
     EXPECT_EQ(world.component<gk::Text>("line").text, "The safe's code is written on a note: the study of house three");
 }
