@@ -34,9 +34,10 @@ void addRow(const FactInfo& info) {
 // Scenarios, scene data (`FlagText`, `TriggerRelay`) and the state dump reach run flags by name
 // through the engine's registry of shared flags.
 template <class T> void addShared(const std::string& name, T* value, T initial) {
-    Registry::get().addShared(SharedFlagInfo{name, [value] { return Convert<T>::to(*value); },
-                                             [value](const Value& v) { return Convert<T>::from(v, *value, Resolver{}); },
-                                             [value, initial] { *value = initial; }});
+    Registry::get().addShared(
+        SharedFlagInfo{name, [value] { return Convert<T>::to(*value); },
+                       [value](const Value& v) { return Convert<T>::from(v, *value, Resolver{}); },
+                       [value, initial] { *value = initial; }});
 }
 
 std::vector<std::string> numbered(const char* prefix, int count) {
@@ -68,7 +69,8 @@ void resetRunFacts() {
     for (auto& reset : table().resets) reset();
 }
 
-template <class T> RunFact<T>::RunFact(const FactInfo& info, T initial) : info_(info), initial_(initial), value_(initial) {
+template <class T> RunFact<T>::RunFact(const FactInfo& info, T initial)
+    : info_(info), initial_(initial), value_(initial) {
     addRow(info_);
     table().resets.push_back([this] { reset(); });
     addShared(info_.name, &value_, initial_);
@@ -261,13 +263,15 @@ RunFlag donkeyOffer{{.name = "DonkeyController.donkeyPanel",
                      .readBy = "`DonkeyController`",
                      .meaning = "the donkey's offer panel may show at scene start"},
                     true};
-RunFlagFamily unlocks{{.name = "AdsDemoScript.Item1..Item12",
-                       .kind = kRun,
-                       .initial = "false",
-                       .setBy = "`AdsDemoScript` (from \"Item1\"..\"Item12\" at its start; the reward for `WhatAd` 1..12)",
-                       .readBy = "`AdsDemoScript`",
-                       .meaning = "rewarded unlock N: its hint, marker or torch shows"},
-                      "AdsDemoScript.Item", 12};
+RunFlagFamily unlocks{
+    {.name = "AdsDemoScript.Item1..Item12",
+     .kind = kRun,
+     .initial = "false",
+     .setBy = "`AdsDemoScript` (from \"Item1\"..\"Item12\" at its start; the reward for `WhatAd` 1..12)",
+     .readBy = "`AdsDemoScript`",
+     .meaning = "rewarded unlock N: its hint, marker or torch shows"},
+    "AdsDemoScript.Item",
+    12};
 RunFlag donkeyReward{{.name = "AdsDemoScript.donkey",
                       .kind = kRun,
                       .initial = "false",
@@ -443,7 +447,8 @@ SavedTruthFamily savedUnlocks{{.name = "Item1..Item12",
                                .setBy = "`AdsDemoScript` (rewarded unlocks)",
                                .readBy = "`AdsDemoScript`, `HintAnswers`",
                                .meaning = "rewarded unlock N has been earned"},
-                              "Item", 12};
+                              "Item",
+                              12};
 SavedTruth codeNoteRead{{.name = "codeNoteRead",
                          .kind = kSaved,
                          .form = kText,

@@ -37,8 +37,8 @@ enum class StoredForm {
 
 // One row of the table: what the page of facts and the scenario names are made from.
 struct FactInfo {
-    const char* name = "";    // as scenes, scenarios and logs know it ("DoorScript.doorKey", "carKey")
-    const char* alias = "";   // a second scene name of the same fact ("" for none)
+    const char* name = "";  // as scenes, scenarios and logs know it ("DoorScript.doorKey", "carKey")
+    const char* alias = ""; // a second scene name of the same fact ("" for none)
     FactKind kind = FactKind::RunFlag;
     StoredForm form = StoredForm::None;
     const char* initial = ""; // a run flag's value at app start; a key's meaning when absent
@@ -168,45 +168,45 @@ const SavedTruth* findSavedTruth(const std::string& key);
 namespace fact {
 
 // Run flags: the app's run.
-extern RunFlag doorKey;          // DoorScript.doorKey: the door key is held
-extern RunFlag dinamiteHeld;     // DinamiteTrigger.hadDinamite: the dynamite is held
-extern RunFlag lighterHeld;      // LighterTrigger.ligher: the lighter is held
-extern RunFlag carKey;           // CarTrigger.key: the car key is held
-extern RunFlag carRepaired;      // CarTrigger.remonted: four wheels are on the car
-extern RunFlag codeTyped;        // CodeDoor.doorKey: the safe's code was typed
-extern RunFlag codeKnown;        // GetPass.codeKnown: this load's code note was read
-extern RunFlag redKey;           // HouseInEight.RedKey, LiftAcess.RedKey: the red key is held
-extern RunFlag pliers;           // HouseIntwo.Pliers: the pliers are held
-extern RunFlag roofHammer;       // HummerTriggerDoor.Hammer: the roof's hammer is held
-extern RunFlag introPlayed;      // AnimTrigger.played: the intro has been seen
-extern RunFlag donkeyInPen;      // DonkeyController.donkey: no donkey reward holds it away
-extern RunFlag donkeyOffer;      // DonkeyController.donkeyPanel: the donkey's offer may show
-extern RunFlagFamily unlocks;    // AdsDemoScript.Item1..Item12: the rewarded unlocks
-extern RunFlag donkeyReward;     // AdsDemoScript.donkey: the donkey is led away
-extern RunFlag revivalDue;       // AdsDemoScript.rev: a revival waits for the ad controller
-extern RunNumber nextReward;     // AdsDemoScript.WhatAd: the reward of the next video
-extern RunFlag safeOpened;       // Cat.isSafeOpened: never set
+extern RunFlag doorKey;           // DoorScript.doorKey: the door key is held
+extern RunFlag dinamiteHeld;      // DinamiteTrigger.hadDinamite: the dynamite is held
+extern RunFlag lighterHeld;       // LighterTrigger.ligher: the lighter is held
+extern RunFlag carKey;            // CarTrigger.key: the car key is held
+extern RunFlag carRepaired;       // CarTrigger.remonted: four wheels are on the car
+extern RunFlag codeTyped;         // CodeDoor.doorKey: the safe's code was typed
+extern RunFlag codeKnown;         // GetPass.codeKnown: this load's code note was read
+extern RunFlag redKey;            // HouseInEight.RedKey, LiftAcess.RedKey: the red key is held
+extern RunFlag pliers;            // HouseIntwo.Pliers: the pliers are held
+extern RunFlag roofHammer;        // HummerTriggerDoor.Hammer: the roof's hammer is held
+extern RunFlag introPlayed;       // AnimTrigger.played: the intro has been seen
+extern RunFlag donkeyInPen;       // DonkeyController.donkey: no donkey reward holds it away
+extern RunFlag donkeyOffer;       // DonkeyController.donkeyPanel: the donkey's offer may show
+extern RunFlagFamily unlocks;     // AdsDemoScript.Item1..Item12: the rewarded unlocks
+extern RunFlag donkeyReward;      // AdsDemoScript.donkey: the donkey is led away
+extern RunFlag revivalDue;        // AdsDemoScript.rev: a revival waits for the ad controller
+extern RunNumber nextReward;      // AdsDemoScript.WhatAd: the reward of the next video
+extern RunFlag safeOpened;        // Cat.isSafeOpened: never set
 extern RunFlag finalSceneLighter; // FinalScene.lighter: never set
 
 // Saved progress: the settings store.
-extern SavedTruth savedDoorKey;      // "redKey"
-extern SavedTruth savedDinamite;     // "dinamite"
-extern SavedTruth savedLighter;      // "lighter"
-extern SavedTruth savedCarKey;       // "carKey"
-extern SavedTruth dinamitePlaced;    // "DinamiteInstalled"
-extern SavedTruth exploded;          // "explosed"
-extern SavedTruth stones;            // "stones"
-extern SavedNumber wheelsCount;      // "wheels_count"
-extern SavedNumber wheelsTaken;      // "wheels_taken"
-extern SavedTruth carFixed;          // "CarFixed"
-extern SavedTruth garageScare;       // "garageScreamer"
-extern SavedTruth powerCut;          // "electroDisabled"
-extern SavedTruth caseHammer;        // "hammer"
-extern SavedTruth wallBroken;        // "broken"
-extern SavedTruth introSaved;        // "played"
-extern SavedText music;              // "Music"
+extern SavedTruth savedDoorKey;       // "redKey"
+extern SavedTruth savedDinamite;      // "dinamite"
+extern SavedTruth savedLighter;       // "lighter"
+extern SavedTruth savedCarKey;        // "carKey"
+extern SavedTruth dinamitePlaced;     // "DinamiteInstalled"
+extern SavedTruth exploded;           // "explosed"
+extern SavedTruth stones;             // "stones"
+extern SavedNumber wheelsCount;       // "wheels_count"
+extern SavedNumber wheelsTaken;       // "wheels_taken"
+extern SavedTruth carFixed;           // "CarFixed"
+extern SavedTruth garageScare;        // "garageScreamer"
+extern SavedTruth powerCut;           // "electroDisabled"
+extern SavedTruth caseHammer;         // "hammer"
+extern SavedTruth wallBroken;         // "broken"
+extern SavedTruth introSaved;         // "played"
+extern SavedText music;               // "Music"
 extern SavedTruthFamily savedUnlocks; // "Item1".."Item12"
-extern SavedTruth codeNoteRead;      // "codeNoteRead"
+extern SavedTruth codeNoteRead;       // "codeNoteRead"
 
 // The player's settings: kept by erase all.
 extern SavedNumber lookX;      // "settings.lookX"
