@@ -196,6 +196,14 @@ Folder::Lock Folder::lock() {
     return Lock::Taken;
 }
 
+Folder::Place Folder::at(const std::string& dir) const {
+    struct stat viaName, viaFd;
+    if (fd_ < 0 || ::fstat(fd_, &viaFd) != 0) return Place::Here;
+    if (::stat(dir.c_str(), &viaName) != 0) return errno == ENOENT || errno == ENOTDIR ? Place::Gone : Place::Here;
+    if (!S_ISDIR(viaName.st_mode)) return Place::Gone;
+    return viaName.st_dev == viaFd.st_dev && viaName.st_ino == viaFd.st_ino ? Place::Here : Place::Other;
+}
+
 std::string numberedFreeName(const std::string& prefix) {
     for (int n = 1;; ++n) {
         std::string candidate = prefix + std::to_string(n);

@@ -58,6 +58,15 @@ public:
     // The name under which the store reaches `name` in the folder.
     std::string file(const std::string& name) const { return prefix_ + name; }
 
+    enum class Place {
+        Here,  // `dir` still names the open folder (or cannot be looked at now: the folder is kept)
+        Gone,  // nothing is at `dir` any more: the folder was moved away or deleted
+        Other, // another folder stands at `dir`
+    };
+    // What `dir`, the folder's path as the player knows it, names now (links followed). A folder
+    // renamed away keeps its files, and the store's writes would follow it there unseen.
+    Place at(const std::string& dir) const;
+
 private:
     void release();
 

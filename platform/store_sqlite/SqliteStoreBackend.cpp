@@ -438,7 +438,7 @@ std::string withSlash(const std::string& folder) { return folder.ends_with('/') 
 } // namespace
 
 SqliteStoreBackend::SqliteStoreBackend(std::string path, SqliteStoreOptions options)
-    : path_(std::move(path)), options_(std::move(options)) {
+    : path_(std::move(path)), ownName_(nameOf(path_)), options_(std::move(options)) {
     // Over the VFS asked for, so a test's faulty VFS still sits under the names of the folder.
     if (std::string vfs = folderVfs(options_.vfs); !vfs.empty()) options_.vfs = vfs;
 }
@@ -626,13 +626,16 @@ void SqliteStoreBackend::remember() {
 }
 
 // The same file (not another renamed over it), not written by anyone else (not copied over).
-bool SqliteStoreBackend::stillOurs() const { return files::identify(file_) == known_[0]; }
+bool SqliteStoreBackend::stillOurs() const {
+    return files::identify(file_) == known_[0] && folder_.at(folderOf(path_)) == files::Folder::Place::Here;
+}
 
 // Another program replaced or deleted the file. Nothing more goes into the old one, and nothing
 // of this game's is left where it would be read into the new one; the game's progress goes to a
 // fresh file, which the store then gives everything: `settings.db` again when the file is gone,
 // `settings.db.unsaved-N` beside the other program's file when there is one. Always false.
 bool SqliteStoreBackend::letGo(StoreReport& report) {
+    if (folder_.at(folderOf(path_)) != files::Folder::Place::Here) return leaveFolder(report);
     bool deleted = !files::identify(file_).present;
     db_->keepJournal = true;
     db_.reset();
@@ -646,6 +649,38 @@ bool SqliteStoreBackend::letGo(StoreReport& report) {
     report.switched = true;
     report.notice = deleted ? "Another program deleted the save; the game saved its progress anew"
                             : "Another program replaced the save; progress is kept in " + name;
+    addNote(report.log, story + "; this game's progress goes to " + path_);
+    if (!open(report, false)) report.lost = true;
+    return false;
+}
+
+// Another program moved the save folder away, or put another folder in its place. What went with
+// the folder is the game's own save, whole with its journal: it is left as it is there, and
+// nothing more is written into it. The game's progress goes where the save belongs: into the
+// folder at the save's path (made anew when nothing is there), as `settings.db` when that folder
+// holds none, else as `settings.db.unsaved-N` beside the save found there. Always false.
+bool SqliteStoreBackend::leaveFolder(StoreReport& report) {
+    const std::string dir = folderOf(path_);
+    db_->keepJournal = true;
+    db_.reset();
+    folder_.close();
+    report.switched = true;
+    std::string story = "settings store " + path_ +
+                        ": the save folder was moved away by another program; what "
+                        "went with it is left as it is";
+    if (!openFolder(report)) {
+        report.notice = "Another program moved the save folder away; progress is kept in memory";
+        addNote(report.log, story);
+        report.lost = true;
+        return false;
+    }
+    const bool saveThere = files::identify(folder_.file(ownName_)).present;
+    const std::string name =
+        saveThere ? nameOf(files::numberedFreeName(folder_.file(ownName_ + ".unsaved-"))) : ownName_;
+    path_ = withSlash(dir) + name;
+    file_ = folder_.file(name);
+    report.notice = saveThere ? "Another program replaced the save folder; progress is kept in " + name
+                              : "Another program moved the save folder away; the game saved its progress anew";
     addNote(report.log, story + "; this game's progress goes to " + path_);
     if (!open(report, false)) report.lost = true;
     return false;

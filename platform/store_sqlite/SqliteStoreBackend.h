@@ -14,7 +14,8 @@
 // The save folder is held open and locked while the store lives (links in its path are followed
 // then, once). Before each write the file is checked to be the one the store last wrote: a file
 // another program renamed or copied over it is left untouched, as is what the program left, and
-// the game's progress goes to `settings.db.unsaved-N` beside it; a deleted file is made anew.
+// the game's progress goes to `settings.db.unsaved-N` beside it; a deleted file is made anew. A
+// save folder moved away keeps what it holds, and the progress goes to the save's path again.
 
 #include "engine/StoreBackend.h"
 #include "platform/store_sqlite/SqliteFiles.h"
@@ -62,6 +63,7 @@ private:
     void remember();
     bool stillOurs() const;
     bool letGo(StoreReport& report);
+    bool leaveFolder(StoreReport& report);
     void forgetJournals(std::string& story);
     std::string shown(const std::string& name) const;
     bool createFile(std::string& note, StoreReport& report);
@@ -73,6 +75,7 @@ private:
     bool failWrite(const std::string& what, const std::string& during, StoreReport& report);
 
     std::string path_;              // the file as the player knows it, for every message
+    std::string ownName_;           // the file's name as first given ("settings.db")
     SqliteStoreOptions options_;    // with the VFS that takes names through the open folder
     sqlite_files::Folder folder_;   // open (and locked) from the first open on; outlives db_
     std::string file_;              // the file as the store reaches it, through folder_

@@ -66,8 +66,9 @@ void kill(pid_t child) {
 
 struct TakeOver {
     const char* name;
-    void (*act)(const TempDir& dir); // what the other program does to settings.db
+    void (*act)(const TempDir& dir); // what the other program does to settings.db or its folder
     bool leavesAFile;                // the other program's file is then settings.db
+    const char* notice;              // what the player is told
 };
 
 void PrintTo(const TakeOver& c, std::ostream* out) { *out << c.name; }
@@ -78,6 +79,18 @@ std::string otherSave(const TempDir& other) {
     return other.store();
 }
 
+// Where save folders moved away by another program go; removed at the end of the run.
+std::string moveAway(const TempDir& dir) {
+    static TempDir elsewhere;
+    static int moved = 0;
+    std::string to = elsewhere.file("moved-" + std::to_string(++moved));
+    fs::rename(dir.path(), to);
+    return to;
+}
+
+const char* const kReplaced = "Another program replaced the save; progress is kept in settings.db.unsaved-1";
+const char* const kDeleted = "Another program deleted the save; the game saved its progress anew";
+
 const TakeOver kTakeOvers[] = {
     // A sync tool: the new file is written beside and renamed over the old one.
     {"RenamedOver",
@@ -86,15 +99,26 @@ const TakeOver kTakeOvers[] = {
          fs::copy_file(otherSave(other), dir.file("incoming.db"));
          fs::rename(dir.file("incoming.db"), dir.store());
      },
-     true},
+     true, kReplaced},
     // A backup restore: the old file's own bytes overwritten, the inode kept.
     {"CopiedOver",
      [](const TempDir& dir) {
          TempDir other;
          writeBytes(dir.store(), readBytes(otherSave(other)));
      },
-     true},
-    {"Deleted", [](const TempDir& dir) { fs::remove(dir.store()); }, false},
+     true, kReplaced},
+    {"Deleted", [](const TempDir& dir) { fs::remove(dir.store()); }, false, kDeleted},
+    // The whole save folder renamed away (a tidy-up, a sync tool's conflict copy).
+    {"FolderMovedAway", [](const TempDir& dir) { moveAway(dir); }, false,
+     "Another program moved the save folder away; the game saved its progress anew"},
+    // The folder renamed away and another one with a save put in its place (a restore).
+    {"FolderReplaced",
+     [](const TempDir& dir) {
+         moveAway(dir);
+         fs::create_directory(dir.path());
+         writeOtherSave(dir.store(), "3");
+     },
+     true, "Another program replaced the save folder; progress is kept in settings.db.unsaved-1"},
 };
 
 class SqliteStoreBackendTakeOver : public testing::TestWithParam<TakeOver> {};
@@ -120,14 +144,10 @@ TEST_P(SqliteStoreBackendTakeOver, KeepsTheOtherFileAndTheGamesProgressBesideIt)
         EXPECT_TRUE(holdsBytes(dir.store(), theirBytes)) << "the other program's file was written";
         EXPECT_EQ(launch(dir.store()), (StoreMap{{"wheels_count", integer(3)}, {"stones", text("true")}}));
         EXPECT_EQ(launch(dir.file("settings.db.unsaved-1")), ours);
-        EXPECT_EQ(
-            heard.reasons(StoreNews::Switched),
-            std::vector<std::string>{"Another program replaced the save; progress is kept in settings.db.unsaved-1"});
     } else {
         EXPECT_EQ(launch(dir.store()), ours);
-        EXPECT_EQ(heard.reasons(StoreNews::Switched),
-                  std::vector<std::string>{"Another program deleted the save; the game saved its progress anew"});
     }
+    EXPECT_EQ(heard.reasons(StoreNews::Switched), std::vector<std::string>{GetParam().notice});
     EXPECT_TRUE(damagedFiles(dir.path()).empty()) << "nothing here is damaged";
     EXPECT_TRUE(heard.reasons(StoreNews::Unsaved).empty());
 }
@@ -198,6 +218,31 @@ TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled
 
 INSTANTIATE_TEST_SUITE_P(OtherPrograms, SqliteStoreBackendTakeOver, testing::ValuesIn(kTakeOvers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What went with a folder moved away is the game's own save, its journal included: it is left
+// whole as it went, and nothing more is written into it, not even on quit.
+TEST(SqliteStoreBackend, LeavesASaveFolderMovedAwayAsItWent) {
+    TempDir dir;
+    std::string moved, file, journal;
+    {
+        SettingsStore store(openSqliteStore(dir.path()), [](const StoreNews&) {});
+        store.setText("redKey", "true");
+        store.flush();
+        moved = moveAway(dir);
+        file = readBytes(moved + "/settings.db");
+        journal = readBytes(moved + "/settings.db-wal");
+        ASSERT_FALSE(journal.empty()) << "the batch is in the journal";
+        store.setText("carKey", "true");
+        store.flush();
+        store.flush(true);
+    }
+    EXPECT_TRUE(holdsBytes(moved + "/settings.db", file));
+    EXPECT_TRUE(holdsBytes(moved + "/settings.db-wal", journal));
+    EXPECT_EQ(filesStartingWith(moved, ""),
+              (std::vector<std::string>{"settings.db", "settings.db-shm", "settings.db-wal"}));
+    EXPECT_EQ(launch(moved + "/settings.db"), (StoreMap{{"redKey", text("true")}}));
+    EXPECT_EQ(launch(dir.store()), (StoreMap{{"redKey", text("true")}, {"carKey", text("true")}}));
+}
 
 TEST(SqliteStoreBackend, ItsOwnWritesAndCheckpointsAreNotTakenForAnotherProgram) {
     TempDir dir;
