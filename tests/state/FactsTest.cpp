@@ -27,9 +27,7 @@ TEST(Facts, EachNameIsOneRowAndFindsIt) {
     std::set<std::string> names;
     for (const gk::FactInfo* row : gk::allFacts()) {
         EXPECT_TRUE(names.insert(row->name).second) << row->name;
-        if (*row->alias) {
-            EXPECT_TRUE(names.insert(row->alias).second) << row->alias;
-        }
+        if (*row->alias) { EXPECT_TRUE(names.insert(row->alias).second) << row->alias; }
         EXPECT_EQ(gk::findFact(row->name), row) << row->name;
     }
     EXPECT_EQ(gk::findFact("LiftAcess.RedKey"), &gk::fact::redKey.info());
