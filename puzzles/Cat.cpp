@@ -2,6 +2,7 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -14,7 +15,7 @@ void Cat::start() {
 
 void Cat::onTriggerStay(Collider& other) {
     if (other.object().name != "Safe") return;
-    if (!isSafeOpened) {
+    if (!fact::safeOpened) {
         codePanel->setActive(!closed_);
         offerReopen(closed_);
         return;
@@ -33,7 +34,7 @@ void Cat::onTriggerExit(Collider& other) {
 }
 
 void Cat::update() {
-    if (isSafeOpened) codePanel->setActive(false);
+    if (fact::safeOpened) codePanel->setActive(false);
 }
 
 void Cat::Close() {
@@ -57,7 +58,6 @@ void Cat::describe(Fields<Cat>& f) {
     f.ref("closedSafe", &Cat::closedSafe);
     f.ref("openedSafe", &Cat::openedSafe);
     f.ref("reopenButton", &Cat::reopenButton);
-    f.shared("isSafeOpened", &Cat::isSafeOpened);
     f.handler("Close", &Cat::Close);
     f.handler("Reopen", &Cat::Reopen);
 }

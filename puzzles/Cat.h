@@ -21,8 +21,6 @@ public:
     Ref<SceneObject> openedSafe;                   // the opened safe
     Ref<SceneObject> reopenButton{"reopenButton"}; // offers the closed keypad again at the safe; empty: none
 
-    static inline bool isSafeOpened = false; // the safe has been opened; never set by the game
-
     void start() override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
