@@ -2,6 +2,7 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -14,7 +15,7 @@ void Cat::start() {
 
 void Cat::onTriggerStay(Collider& other) {
     if (other.object().name != "Safe") return;
-    if (!isSafeOpened) {
+    if (!fact::safeOpened) {
         codePanel->setActive(true);
         return;
     }
@@ -30,7 +31,7 @@ void Cat::onTriggerExit(Collider& other) {
 }
 
 void Cat::update() {
-    if (isSafeOpened) codePanel->setActive(false);
+    if (fact::safeOpened) codePanel->setActive(false);
 }
 
 void Cat::describe(Fields<Cat>& f) {
@@ -38,7 +39,6 @@ void Cat::describe(Fields<Cat>& f) {
     f.ref("codePanel", &Cat::codePanel);
     f.ref("closedSafe", &Cat::closedSafe);
     f.ref("openedSafe", &Cat::openedSafe);
-    f.shared("isSafeOpened", &Cat::isSafeOpened);
 }
 
 } // namespace gk

@@ -3,6 +3,7 @@
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -11,15 +12,14 @@ void CodeDoor::onTriggerEnter(Collider& other) {
     inTrigger = true;
 }
 
+bool CodeDoor::unlocked() const { return fact::codeTyped; }
+
 void CodeDoor::OpenButton() {
     engine().analytics().logEvent("OpenDoorCOde");
     DoorSwing::OpenButton();
 }
 
-void CodeDoor::describe(Fields<CodeDoor>& f) {
-    f.shared("doorKey", &CodeDoor::doorKey);
-    describeDoor(f);
-}
+void CodeDoor::describe(Fields<CodeDoor>& f) { describeDoor(f); }
 
 } // namespace gk
 

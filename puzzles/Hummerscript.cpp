@@ -3,7 +3,7 @@
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/HummerTriggerDoor.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -13,7 +13,7 @@ void Hummerscript::onTriggerExit(Collider&) { TakeHammer->setActive(false); }
 
 void Hummerscript::Hammer() {
     IndicatorHammer->setActive(true);
-    HummerTriggerDoor::Hammer = true;
+    fact::roofHammer = true;
     TakeHammer->setActive(false);
     scene().destroy(object());
 }
