@@ -1,9 +1,10 @@
 #include "areas/GarageTrigger.h"
 
 #include "areas/CarTrigger.h"
+#include "engine/Analytics.h"
 #include "engine/AnimationController.h"
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 

@@ -1,6 +1,6 @@
 #include "areas/JailController.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"

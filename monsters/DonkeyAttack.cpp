@@ -1,7 +1,8 @@
 #include "monsters/DonkeyAttack.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>

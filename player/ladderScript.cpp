@@ -1,8 +1,9 @@
 #include "player/ladderScript.h"
 
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 #include "player/FPSController.h"
 
 #include <algorithm>

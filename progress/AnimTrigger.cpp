@@ -2,8 +2,9 @@
 
 #include "engine/Animation.h"
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SettingsStore.h"
 
 namespace gk {
 

@@ -1,7 +1,7 @@
 #include "progress/AudioSwitch.h"
 
 #include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 
 namespace gk {

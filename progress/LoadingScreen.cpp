@@ -24,7 +24,7 @@ Sequence LoadingScreen::backgroundImageSequence() {
     }
 }
 
-Sequence LoadingScreen::loadingSequence(Engine& engine, int buildIndex) {
+Sequence LoadingScreen::loadingSequence(EngineApi& engine, int buildIndex) {
     async = engine.loadSceneAsync(buildIndex);
     async->allowSceneActivation = false;
     for (;;) {

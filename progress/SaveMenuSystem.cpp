@@ -1,7 +1,8 @@
 #include "progress/SaveMenuSystem.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SettingsStore.h"
 
 namespace gk {
 

@@ -1,8 +1,9 @@
 #include "progress/Sounds.h"
 
 #include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SettingsStore.h"
 
 namespace gk {
 

@@ -1,6 +1,7 @@
 #include "puzzles/DinamiteItem.h"
 
-#include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
