@@ -6,6 +6,7 @@
 #include "engine/Collider.h"
 #include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 
 #include <bit>

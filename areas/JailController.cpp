@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 
 #include <sstream>

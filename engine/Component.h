@@ -5,7 +5,7 @@
 // onDisable / onDestroy when the object is hidden or removed; onApplicationPause when the app
 // goes to the background or comes back, between frames.
 
-#include "engine/Handle.h"
+#include "engine/Ref.h"
 #include "engine/Sequence.h"
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "engine/NavWorld.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 #include <cmath>
 

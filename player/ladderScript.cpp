@@ -3,6 +3,7 @@
 #include "engine/Collider.h"
 #include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "player/FPSController.h"
 

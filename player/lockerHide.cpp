@@ -1,6 +1,7 @@
 #include "player/lockerHide.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

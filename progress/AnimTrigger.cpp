@@ -4,6 +4,7 @@
 #include "engine/Collider.h"
 #include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 
 namespace gk {

@@ -6,7 +6,6 @@
 // is not sent back for the red key that opened its house).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

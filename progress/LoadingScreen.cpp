@@ -1,5 +1,6 @@
 #include "progress/LoadingScreen.h"
 
+#include "engine/SceneObject.h"
 #include <cmath>
 
 namespace gk {

@@ -4,9 +4,7 @@
 // listing its fields with `describeLoadingScreen`.
 
 #include "engine/EngineApi.h"
-#include "engine/Fields.h"
 #include "engine/SceneFlow.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 #include <memory>

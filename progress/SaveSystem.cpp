@@ -4,6 +4,7 @@
 #include "areas/HouseInEight.h"
 #include "areas/HouseIntwo.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 #include "puzzles/DinamiteTrigger.h"
 #include "puzzles/DoorScript.h"

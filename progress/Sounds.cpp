@@ -3,6 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 
 namespace gk {

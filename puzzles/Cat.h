@@ -5,8 +5,6 @@
 // nothing in the game sets it, so the keypad is the whole puzzle.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -4,6 +4,7 @@
 #include "engine/EngineApi.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 #include "puzzles/DinamiteTrigger.h"
 

@@ -3,6 +3,7 @@
 #include "areas/HouseInEight.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 #include "puzzles/LiftAcess.h"
 

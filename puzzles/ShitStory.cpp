@@ -1,6 +1,7 @@
 #include "puzzles/ShitStory.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -1,6 +1,7 @@
 #include "puzzles/shittrigger.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -3,8 +3,6 @@
 // collider leaving hides it. No collider test: whatever walks in shows the note.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

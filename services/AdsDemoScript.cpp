@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 #include "monsters/AIExample.h"
 #include "monsters/BasicAIController.h"

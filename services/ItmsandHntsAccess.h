@@ -4,7 +4,6 @@
 // starts the analytics service.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 
