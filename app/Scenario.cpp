@@ -164,6 +164,8 @@ namespace {
 
 bool openStart(ScenarioPlay& play, std::string& failure) {
     play.started = true;
+    // The first scene is the run's launch: it starts at the level the setup lines stored.
+    play.engine.takeStoredQuality();
     std::string error;
     bool ok = play.startScene.empty() ? play.engine.openScene(0, error) : play.engine.openScene(play.startScene, error);
     if (!ok) failure = error;

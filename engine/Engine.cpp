@@ -34,8 +34,7 @@ Engine::Engine(EngineSetup setup)
     events_ = std::make_unique<EventSystem>(*this);
     notices_ = std::move(setup.notices);
     system_ = std::move(setup.system);
-    if (store_->has(kQualityKey))
-        quality_ = std::clamp(static_cast<int>(store_->getInt(kQualityKey)), 0, kQualityLevels - 1);
+    takeStoredQuality();
     std::string text, why;
     FileRead read = readRegularFile(dataDir_ + "/settings.json", 1u << 20, text, why);
     if (read == FileRead::Missing) return;
@@ -94,6 +93,13 @@ void Engine::setQualityLevel(int level, bool applyExpensiveChanges) {
     // The player's choice, kept with their other settings for the next launch.
     store_->setInt(kQualityKey, quality_);
     log_.info("quality level " + std::to_string(quality_) + (applyExpensiveChanges ? " (applied now)" : ""));
+}
+
+void Engine::takeStoredQuality() {
+    if (!store_->has(kQualityKey)) return;
+    // Clamped in 64 bits: a stored number beyond an int must not wrap into the range.
+    long long stored = std::clamp(store_->getInt(kQualityKey), 0LL, static_cast<long long>(kQualityLevels - 1));
+    quality_ = static_cast<int>(stored);
 }
 
 void Engine::quit() {

@@ -126,6 +126,9 @@ public:
     static constexpr const char* kQualityKey = "settings.quality";
     int qualityLevel() const override { return quality_; }
     void setQualityLevel(int level, bool applyExpensiveChanges = true) override;
+    // Takes the level the store holds, as a launch does (at construction); a scenario's store
+    // preset comes after construction and before its first scene, which is its launch.
+    void takeStoredQuality();
     void quit() override;
     bool quitRequested() const { return quitRequested_; }
     // Opens an http or https address; anything else is refused with a warning. When no browser

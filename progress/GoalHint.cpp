@@ -14,6 +14,7 @@
 #include "puzzles/LighterTrigger.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace gk {
 
@@ -22,45 +23,84 @@ namespace {
 bool isTrue(const SettingsStore& s, const char* key) { return s.getText(key) == "true"; }
 bool isOne(const SettingsStore& s, const char* key) { return s.getInt(key) == 1; }
 
-bool exploded(const SettingsStore& s) { return isTrue(s, "explosed"); }
-bool dinamitePlaced(const SettingsStore& s) { return isTrue(s, "DinamiteInstalled") || exploded(s); }
-bool hasDinamite(const SettingsStore& s) { return DinamiteTrigger::hadDinamite || dinamitePlaced(s); }
-bool hasRedKey(const SettingsStore& s) { return HouseInEight::RedKey || hasDinamite(s); }
-bool hasPliers(const SettingsStore& s) { return HouseIntwo::Pliers || hasRedKey(s); }
-bool carRepaired(const SettingsStore& s) { return CarTrigger::remonted || isTrue(s, "CarFixed"); }
-bool inGarage(const SettingsStore& s) { return isTrue(s, "garageScreamer") || carRepaired(s); }
-bool wallBroken(const SettingsStore& s) { return isOne(s, "broken") || CarTrigger::key; }
-bool caseHammer(const SettingsStore& s) { return isOne(s, "hammer") || wallBroken(s); }
-bool powerCut(const SettingsStore& s) { return isOne(s, "electroDisabled") || caseHammer(s); }
-// The typed code and the roof's hammer live for a run only: a continued game counts them from
-// what came of them (house six's wall or its car key; the power cut behind the boarded door).
-bool codeTyped(const SettingsStore& s) { return CodeDoor::doorKey || wallBroken(s); }
-// The note is read for this load's code: every load draws a new one.
-bool noteRead(const SettingsStore& s) { return GetPass::codeKnown || codeTyped(s); }
-bool roofHammer(const SettingsStore& s) { return HummerTriggerDoor::Hammer || powerCut(s); }
-
-struct Goal {
-    const char* hint;                      // what the line says until the goal is reached
-    bool (*reached)(const SettingsStore&); // whether it has been
+// The steps of the route, in the order the village asks for them (docs/level.md).
+enum Step : size_t {
+    DoorKey,
+    Note,
+    Code,
+    Pliers,
+    Lighter,
+    RedKey,
+    Dinamite,
+    RoofHammer,
+    PowerCut,
+    CaseHammer,
+    Wall,
+    CarKey,
+    Placed,
+    Lit,
+    Garage,
+    Wheels,
+    Drive,
+    kSteps
 };
 
-// The route, in the order the village asks for it.
-const std::array<Goal, 15> kRoute{{
-    {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return DoorScript::doorKey; }},
-    {"The safe's code is written on a note: the study of house three", noteRead},
-    {"Type the code at the safe: the study of house four", codeTyped},
-    {"Find pliers: the workshop of house seven, behind its back-room door", hasPliers},
-    {"Find a lighter: the workbench of house seven", [](const SettingsStore&) { return LighterTrigger::ligher; }},
-    {"Find the red key: the bedroom of house two", hasRedKey},
-    {"Find the dynamite: the storeroom of house eight", hasDinamite},
-    {"A hammer lies on the shed roof: the ladder in the south-west corner", roofHammer},
-    {"Cut the power: the hatch on the north side of house four", powerCut},
-    {"Take the hammer from its case: the cellar of house four", caseHammer},
-    {"Break the wall in house six, the code-lock house", wallBroken},
-    {"Find the car key: behind the wall in house six", [](const SettingsStore&) { return CarTrigger::key; }},
-    {"Place the dynamite at the rocks: the gap in the yard fence", dinamitePlaced},
-    {"Light the dynamite at the rocks", exploded},
-    {"Get into the garage: beyond the rocks", inGarage},
+bool exploded(const SettingsStore& s) { return isTrue(s, "explosed"); }
+bool placed(const SettingsStore& s) { return isTrue(s, "DinamiteInstalled") || exploded(s); }
+bool repaired(const SettingsStore& s) { return CarTrigger::remonted || isTrue(s, "CarFixed"); }
+
+struct Goal {
+    const char* hint;                   // what the line says while this step is the next one
+    bool (*done)(const SettingsStore&); // whether the step is done, as the world stands now
+    std::initializer_list<Step> needs;  // the steps without which this one cannot be done
+};
+
+// What a step needs is what the world asks of the player at that moment of this load, not what
+// was needed the first time: the veranda's code door and the cellar's boarded door shut again at
+// each load, so the car key behind house six's wall needs the code typed again, and the hammer
+// case behind the boarded door needs the roof's hammer again.
+const std::array<Goal, kSteps> kRoute{{
+    {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return DoorScript::doorKey; }, {}},
+    {"The safe's code is written on a note: the study of house three",
+     [](const SettingsStore&) { return GetPass::codeKnown; },
+     {}},
+    {"Type the code at the safe: the study of house four",
+     [](const SettingsStore&) { return CodeDoor::doorKey; },
+     {Note}},
+    {"Find pliers: the workshop of house seven, behind its back-room door",
+     [](const SettingsStore&) { return HouseIntwo::Pliers; },
+     {DoorKey}},
+    {"Find a lighter: the workbench of house seven",
+     [](const SettingsStore&) { return LighterTrigger::ligher; },
+     {DoorKey}},
+    {"Find the red key: the bedroom of house two", [](const SettingsStore&) { return HouseInEight::RedKey; }, {Pliers}},
+    {"Find the dynamite: the storeroom of house eight",
+     [](const SettingsStore& s) { return DinamiteTrigger::hadDinamite || placed(s); },
+     {RedKey}},
+    {"A hammer lies on the shed roof: the ladder in the south-west corner",
+     [](const SettingsStore&) { return HummerTriggerDoor::Hammer; },
+     {}},
+    {"Cut the power: the hatch on the north side of house four",
+     [](const SettingsStore& s) { return isOne(s, "electroDisabled"); },
+     {RoofHammer}},
+    {"Take the hammer from its case: the cellar of house four",
+     [](const SettingsStore& s) { return isOne(s, "hammer"); },
+     {PowerCut, RoofHammer}},
+    {"Break the wall in house six, the code-lock house",
+     [](const SettingsStore& s) { return isOne(s, "broken"); },
+     {CaseHammer, Code}},
+    {"Find the car key: behind the wall in house six",
+     [](const SettingsStore&) { return CarTrigger::key; },
+     {Wall, Code}},
+    {"Place the dynamite at the rocks: the gap in the yard fence", placed, {Dinamite}},
+    {"Light the dynamite at the rocks", exploded, {Placed, Lighter}},
+    {"Get into the garage: beyond the rocks",
+     [](const SettingsStore& s) { return isTrue(s, "garageScreamer") || repaired(s); },
+     {Lit}},
+    {"", repaired, {Garage}}, // the line counts the wheels still missing
+    {"Drive out: the car in the garage, then the north gate",
+     [](const SettingsStore&) { return false; },
+     {Wheels, CarKey}},
 }};
 
 std::string wheelsHint(const SettingsStore& s) {
@@ -75,16 +115,61 @@ std::string wheelsHint(const SettingsStore& s) {
 // A note read in an earlier load holds a code that is gone.
 const char* const kNoteAgain = "Lock reset: read the note again in house three";
 
+std::string say(Step step, const SettingsStore& s) {
+    if (step == Wheels) return wheelsHint(s);
+    if (step == Note && isTrue(s, GetPass::kReadKey)) return kNoteAgain;
+    return kRoute[step].hint;
+}
+
+using Marks = std::array<bool, kSteps>;
+
+// A step still matters while a step that needs it is still to do and still matters; the drive
+// out always does. So a restart with the dynamite saved does not send the player back for the
+// pliers and the red key it came from.
+Marks stillNeeded(const Marks& done) {
+    Marks needed{};
+    needed[Drive] = true;
+    for (size_t i = kSteps; i-- > 0;) {
+        if (done[i] || !needed[i]) continue;
+        for (Step need : kRoute[i].needs) needed[need] = true;
+    }
+    return needed;
+}
+
+// The earliest step still to do among `target` and everything it waits on: the first thing the
+// player can do on the way to it.
+Step firstStepTowards(Step target, const Marks& done) {
+    Marks wanted{};
+    wanted[target] = true;
+    for (size_t i = target + 1; i-- > 0;) {
+        if (!wanted[i] || done[i]) continue;
+        for (Step need : kRoute[i].needs) wanted[need] = true;
+    }
+    for (size_t i = 0; i < kSteps; ++i)
+        if (wanted[i] && !done[i]) return static_cast<Step>(i);
+    return target;
+}
+
 } // namespace
 
+// The line follows the story where the player has taken it: the target is the first step still
+// to do past the furthest step done, and the line names the first thing on the way to it. A step
+// left behind that still matters comes back when the route reaches a step that needs it.
 std::string GoalHint::next(const SettingsStore& s) {
-    for (const Goal& goal : kRoute) {
-        if (goal.reached(s)) continue;
-        if (goal.reached == noteRead && isTrue(s, GetPass::kReadKey)) return kNoteAgain;
-        return goal.hint;
+    Marks done{};
+    size_t furthest = 0; // one past the furthest step done
+    for (size_t i = 0; i < kSteps; ++i) {
+        done[i] = kRoute[i].done(s);
+        if (done[i]) furthest = i + 1;
     }
-    if (!carRepaired(s)) return wheelsHint(s);
-    return "Drive out: the car in the garage, then the north gate";
+    const Marks needed = stillNeeded(done);
+    Step target = Drive;
+    for (size_t i = furthest; i < kSteps; ++i) {
+        if (done[i] || !needed[i]) continue;
+        target = static_cast<Step>(i);
+        break;
+    }
+    return say(firstStepTowards(target, done), s);
 }
 
 void GoalHint::onEnable() { update(); }

@@ -1,9 +1,11 @@
 #pragma once
-// The hint line: names the next goal of the story from what the store and the shared flags say,
-// so that a player who does not know the route can still finish. The goals follow the route of
-// the village in order; the line shows the first one not reached yet. A goal counts as reached
-// when anything that comes of it has happened (a player who restarted with the dynamite saved
-// is not sent back for the red key that opened its house).
+// The hint line: names the next thing the player can do from where the story stands, from what
+// the store and the shared flags say, so that a player who does not know the route can still
+// finish. The route's steps are a table of what each needs; the line goes on from the furthest
+// step done and names the first step still to do on the way to the next one. A step that no
+// longer matters is passed over (a player who restarted with the dynamite saved is not sent back
+// for the red key that opened its house); one left behind that still matters comes back when a
+// step that needs it is next.
 
 #include "engine/Component.h"
 #include "engine/ui/Graphic.h"

@@ -9,8 +9,8 @@
 #include "engine/SettingsStore.h"
 #include "monsters/AIExample.h"
 #include "monsters/BasicAIController.h"
+#include "monsters/Chase.h"
 #include "monsters/DonkeyController.h"
-#include "monsters/chase.h"
 
 #include <limits>
 
@@ -96,13 +96,13 @@ constexpr float kClearOfMonsters = 8.0f; // metres a revived player stands at le
 // Gorraks are looked at even while the capture still hides them: the revival shows them again.
 bool AdsDemoScript::watched(const vec3& point) const {
     auto near = [&](const SceneObject& m) { return glm::distance(m.transform().position(), point) < kClearOfMonsters; };
-    std::vector<const chase*> gorraks;
+    std::vector<const Chase*> gorraks;
     for (const Ref<SceneObject>* g : {&gorrakk1, &gorrakk2})
         if (*g)
-            if (const chase* c = (*g)->getComponent<chase>()) gorraks.push_back(c);
-    for (const chase* c : scene().findObjectsOfType<chase>()) gorraks.push_back(c);
-    for (const chase* c : gorraks)
-        if (chase::sees(c->transform(), point) || near(c->object())) return true;
+            if (const Chase* c = (*g)->getComponent<Chase>()) gorraks.push_back(c);
+    for (const Chase* c : scene().findObjectsOfType<Chase>()) gorraks.push_back(c);
+    for (const Chase* c : gorraks)
+        if (Chase::sees(c->transform(), point) || near(c->object())) return true;
     for (const AIExample* dead : scene().findObjectsOfType<AIExample>())
         if (dead->inSightCone(point) || near(dead->object())) return true;
     for (const BasicAIController* guard : scene().findObjectsOfType<BasicAIController>())

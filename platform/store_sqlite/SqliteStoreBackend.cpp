@@ -15,6 +15,10 @@ namespace files = sqlite_files;
 
 namespace {
 
+// The store folds its journal into the file itself once the journal holds this many pages (as
+// SQLite would on its own), so that the journal's owner record can say when it happens.
+constexpr int kCheckpointFrames = 1000;
+
 // Marks the file as ours, so a database of some other program is never read as settings.
 constexpr int kApplicationId = 0x476B5331;
 // Bumped whenever the table changes. A file of a later version belongs to a newer game, which the
@@ -248,6 +252,9 @@ Result useWal(sqlite3* db) {
     return exec(db, wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
 }
 
+// The record of the file the journals beside `file` were written for.
+std::string ownerOf(const std::string& file) { return file + ".owner"; }
+
 // Opens `path` without following a symbolic link, through the options' VFS.
 Result openHandle(const std::string& path, const SqliteStoreOptions& options, int flags, sqlite3*& db) {
     const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
@@ -286,16 +293,26 @@ struct SqliteStoreBackend::Db {
     sqlite3_stmt* selectAll = nullptr;
     bool keepJournal = true;  // close without folding the WAL into the file (unchecked or damaged)
     bool madePrivate = false; // the -wal and -shm of the first write have had their mode set
+    std::string file;         // the file, as the store reaches it
+    int journalFrames = 0;    // pages in the journal after the last commit
 
     ~Db() {
         for (sqlite3_stmt* stmt : {begin, commit, rollback, upsert, clear, selectAll}) sqlite3_finalize(stmt);
+        // Closing folds the journal into the file: the owner record says so while it lasts, or
+        // the journal stays as it is.
+        std::string ignored;
+        if (handle && !keepJournal && !files::writeOwner(ownerOf(file), files::identify(file), true, ignored))
+            keepJournal = true;
         if (handle) sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keepJournal ? 1 : 0, nullptr);
         sqlite3_close(handle);
     }
 
     // Opens, checks and readies the file; on failure the handle stays for the destructor to close.
     Result open(const std::string& path, const SqliteStoreOptions& options) {
+        file = path;
         Result r = openHandle(path, options, SQLITE_OPEN_READWRITE, handle);
+        // In place of SQLite's own folding of the journal in passing, which the record could not tell.
+        if (handle) sqlite3_wal_hook(handle, countFrames, &journalFrames);
         if (r.outcome == Outcome::Ok) r = prepareFile(handle);
         if (r.outcome == Outcome::Ok) r = prepareStatements();
         return r;
@@ -335,6 +352,11 @@ struct SqliteStoreBackend::Db {
 
     void rollbackIfOpen() {
         if (!sqlite3_get_autocommit(handle)) run(rollback);
+    }
+
+    static int countFrames(void* frames, sqlite3*, const char*, int count) {
+        *static_cast<int*>(frames) = count;
+        return SQLITE_OK;
     }
 };
 
@@ -438,7 +460,7 @@ std::string withSlash(const std::string& folder) { return folder.ends_with('/') 
 } // namespace
 
 SqliteStoreBackend::SqliteStoreBackend(std::string path, SqliteStoreOptions options)
-    : path_(std::move(path)), options_(std::move(options)) {
+    : path_(std::move(path)), ownName_(nameOf(path_)), options_(std::move(options)) {
     // Over the VFS asked for, so a test's faulty VFS still sits under the names of the folder.
     if (std::string vfs = folderVfs(options_.vfs); !vfs.empty()) options_.vfs = vfs;
 }
@@ -494,7 +516,9 @@ void SqliteStoreBackend::readWhatCan(StoreMap& out, StoreReport& report) {
     std::string reason;
     if (!folder_.isOpen() || !files::exists(file_) || !foreignAmongFiles(reason).empty()) return;
     std::string skipped;
-    Result r = readOnly(file_, options_, SQLITE_OPEN_READONLY, out, skipped);
+    // Journals of another file would be read as this one's; the file alone is read then.
+    Result r = strayJournals() ? Result{Outcome::Failed, "journals of another file", {}}
+                               : readOnly(file_, options_, SQLITE_OPEN_READONLY, out, skipped);
     // A WAL database needs its -shm to be read, which a full disk or a foreign -shm denies. The
     // file alone holds everything up to the last clean exit; what a journal holds beyond it is
     // not lost, only not seen until the file can be opened properly.
@@ -526,6 +550,7 @@ bool SqliteStoreBackend::open(StoreReport& report, bool mayMoveAside) {
     if (!refuseForeignFiles(report)) return false;
     std::string note;
     if (!files::exists(file_) && !createFile(note, report)) return false;
+    if (!setStrayJournalsAside(note, report)) return false;
     // Set before opening too: SQLite would quietly open a write-protected file read-only.
     std::string modeError;
     if (!files::makePrivate(file_, modeError)) addNote(note, shown(modeError));
@@ -623,16 +648,65 @@ void SqliteStoreBackend::adopt(std::unique_ptr<Db> db, std::string& note, StoreR
 void SqliteStoreBackend::remember() {
     const char* suffixes[] = {"", "-wal", "-shm"};
     for (size_t i = 0; i < 3; ++i) known_[i] = files::identify(file_ + suffixes[i]);
+    if (!db_ || !known_[0].regular || known_[0] == recorded_) return;
+    std::string error;
+    if (files::writeOwner(ownerOf(file_), known_[0], false, error)) recorded_ = known_[0];
+}
+
+// Folds the journal into the file, the owner record saying so while it lasts; while the record
+// cannot be written the journal is left to grow rather than folded unrecorded.
+void SqliteStoreBackend::checkpoint() {
+    std::string error;
+    if (!files::writeOwner(ownerOf(file_), known_[0], true, error)) return;
+    recorded_ = {};
+    sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    db_->journalFrames = 0;
+    remember();
+}
+
+// A game killed before it noticed another program's file in place of its own left its journals
+// beside that file, where SQLite would replay them into it. The owner record tells; the journals
+// go out of the way. False (the file is not opened) when they cannot be moved.
+bool SqliteStoreBackend::setStrayJournalsAside(std::string& note, StoreReport& report) {
+#ifdef __EMSCRIPTEN__
+    // The page's file system is the page's alone, and its files get new inodes at every load.
+    (void)note, (void)report;
+    return true;
+#else
+    if (!strayJournals()) return true;
+    std::string error;
+    std::string stray = files::moveOrphanCompanions(file_, error);
+    if (!stray.empty()) {
+        addNote(note,
+                "journal files that a game killed before it noticed another program's file left beside it "
+                "were moved to " +
+                    shown(stray) + "-*");
+        return true;
+    }
+    unavailable("journal files of another file are beside it and " + shown(error), "the save file cannot be opened",
+                report);
+    return false;
+#endif
+}
+
+bool SqliteStoreBackend::strayJournals() const {
+    files::FileId file = files::identify(file_);
+    if (!file.regular) return false;
+    bool journals = files::exists(file_ + "-wal") || files::exists(file_ + "-shm");
+    return journals && !files::readOwner(ownerOf(file_)).mayOwn(file);
 }
 
 // The same file (not another renamed over it), not written by anyone else (not copied over).
-bool SqliteStoreBackend::stillOurs() const { return files::identify(file_) == known_[0]; }
+bool SqliteStoreBackend::stillOurs() const {
+    return files::identify(file_) == known_[0] && folder_.at(folderOf(path_)) == files::Folder::Place::Here;
+}
 
 // Another program replaced or deleted the file. Nothing more goes into the old one, and nothing
 // of this game's is left where it would be read into the new one; the game's progress goes to a
 // fresh file, which the store then gives everything: `settings.db` again when the file is gone,
 // `settings.db.unsaved-N` beside the other program's file when there is one. Always false.
 bool SqliteStoreBackend::letGo(StoreReport& report) {
+    if (folder_.at(folderOf(path_)) != files::Folder::Place::Here) return leaveFolder(report);
     bool deleted = !files::identify(file_).present;
     db_->keepJournal = true;
     db_.reset();
@@ -646,6 +720,38 @@ bool SqliteStoreBackend::letGo(StoreReport& report) {
     report.switched = true;
     report.notice = deleted ? "Another program deleted the save; the game saved its progress anew"
                             : "Another program replaced the save; progress is kept in " + name;
+    addNote(report.log, story + "; this game's progress goes to " + path_);
+    if (!open(report, false)) report.lost = true;
+    return false;
+}
+
+// Another program moved the save folder away, or put another folder in its place. What went with
+// the folder is the game's own save, whole with its journal: it is left as it is there, and
+// nothing more is written into it. The game's progress goes where the save belongs: into the
+// folder at the save's path (made anew when nothing is there), as `settings.db` when that folder
+// holds none, else as `settings.db.unsaved-N` beside the save found there. Always false.
+bool SqliteStoreBackend::leaveFolder(StoreReport& report) {
+    const std::string dir = folderOf(path_);
+    db_->keepJournal = true;
+    db_.reset();
+    folder_.close();
+    report.switched = true;
+    std::string story = "settings store " + path_ +
+                        ": the save folder was moved away by another program; what "
+                        "went with it is left as it is";
+    if (!openFolder(report)) {
+        report.notice = "Another program moved the save folder away; progress is kept in memory";
+        addNote(report.log, story);
+        report.lost = true;
+        return false;
+    }
+    const bool saveThere = files::identify(folder_.file(ownName_)).present;
+    const std::string name =
+        saveThere ? nameOf(files::numberedFreeName(folder_.file(ownName_ + ".unsaved-"))) : ownName_;
+    path_ = withSlash(dir) + name;
+    file_ = folder_.file(name);
+    report.notice = saveThere ? "Another program replaced the save folder; progress is kept in " + name
+                              : "Another program moved the save folder away; the game saved its progress anew";
     addNote(report.log, story + "; this game's progress goes to " + path_);
     if (!open(report, false)) report.lost = true;
     return false;
@@ -742,8 +848,8 @@ bool SqliteStoreBackend::write(const StoreBatch& changed, StoreReport& report) {
     // The first commit may have created the journal files.
     std::string modeError;
     if (!db_->madePrivate) db_->madePrivate = files::makePrivate(file_, modeError);
-    // A commit may have folded the journal into the file.
     remember();
+    if (db_->journalFrames >= kCheckpointFrames) checkpoint();
     return true;
 }
 

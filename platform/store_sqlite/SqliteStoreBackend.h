@@ -14,7 +14,10 @@
 // The save folder is held open and locked while the store lives (links in its path are followed
 // then, once). Before each write the file is checked to be the one the store last wrote: a file
 // another program renamed or copied over it is left untouched, as is what the program left, and
-// the game's progress goes to `settings.db.unsaved-N` beside it; a deleted file is made anew.
+// the game's progress goes to `settings.db.unsaved-N` beside it; a deleted file is made anew. A
+// save folder moved away keeps what it holds, and the progress goes to the save's path again.
+// `settings.db.owner` names the file the journals beside it were written for, so journals a killed
+// game left beside another program's file are set aside at the next launch, never replayed into it.
 
 #include "engine/StoreBackend.h"
 #include "platform/store_sqlite/SqliteFiles.h"
@@ -60,8 +63,12 @@ private:
     bool refuseForeignFiles(StoreReport& report);
     std::string foreignAmongFiles(std::string& reason) const;
     void remember();
+    void checkpoint();
+    bool setStrayJournalsAside(std::string& note, StoreReport& report);
+    bool strayJournals() const;
     bool stillOurs() const;
     bool letGo(StoreReport& report);
+    bool leaveFolder(StoreReport& report);
     void forgetJournals(std::string& story);
     std::string shown(const std::string& name) const;
     bool createFile(std::string& note, StoreReport& report);
@@ -73,11 +80,13 @@ private:
     bool failWrite(const std::string& what, const std::string& during, StoreReport& report);
 
     std::string path_;              // the file as the player knows it, for every message
+    std::string ownName_;           // the file's name as first given ("settings.db")
     SqliteStoreOptions options_;    // with the VFS that takes names through the open folder
     sqlite_files::Folder folder_;   // open (and locked) from the first open on; outlives db_
     std::string file_;              // the file as the store reaches it, through folder_
     bool heldElsewhere_ = false;    // another copy of the game holds the folder: only read
     sqlite_files::FileId known_[3]; // the file, its -wal and -shm as the store last left them
+    sqlite_files::FileId recorded_; // the file as its journals' owner record last named it
     std::unique_ptr<Db> db_;
 };
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 using gk::test::FlakyStorage;
 
 namespace {
@@ -120,4 +123,39 @@ TEST_F(Engine, TheQualityChosenIsTheLevelOfTheNextLaunch) {
     setup.store = std::move(second);
     gk::Engine relaunched(std::move(setup));
     EXPECT_EQ(relaunched.qualityLevel(), 4);
+}
+
+TEST_F(Engine, StartsAtTheStoredQualityHeldInItsRange) {
+    struct Case {
+        const char* stored;
+        std::optional<gk::StoredValue> value;
+        int level;
+    };
+    const std::vector<Case> cases{
+        {"nothing", std::nullopt, gk::kDefaultQualityLevel},
+        {"0", gk::StoredValue{true, "", 0}, 0},
+        {"4", gk::StoredValue{true, "", 4}, 4},
+        {"-3", gk::StoredValue{true, "", -3}, 0},
+        {"9", gk::StoredValue{true, "", 9}, 4},
+        // One past 2^32: cut to an int it would read as 1.
+        {"4294967297", gk::StoredValue{true, "", 4294967297LL}, 4},
+    };
+    for (const Case& c : cases) {
+        auto disk = std::make_unique<gk::MemoryStoreBackend>();
+        if (c.value) disk->saved[gk::Engine::kQualityKey] = *c.value;
+        gk::EngineSetup setup;
+        setup.store = std::move(disk);
+        gk::Engine launched(std::move(setup));
+        EXPECT_EQ(launched.qualityLevel(), c.level) << "stored " << c.stored;
+    }
+}
+
+// A store written after construction (a scenario's setup lines) counts once it is taken, as at a
+// launch; until then the level stays.
+TEST_F(Engine, TakesTheStoredQualityWhenAskedAsALaunchDoes) {
+    gk::Engine launched{gk::EngineSetup{}};
+    launched.store().setInt(gk::Engine::kQualityKey, 0);
+    EXPECT_EQ(launched.qualityLevel(), gk::kDefaultQualityLevel);
+    launched.takeStoredQuality();
+    EXPECT_EQ(launched.qualityLevel(), 0);
 }

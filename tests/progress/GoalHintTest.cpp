@@ -6,6 +6,7 @@
 #include "puzzles/CodeDoor.h"
 #include "puzzles/DinamiteTrigger.h"
 #include "puzzles/DoorScript.h"
+#include "puzzles/GetPass.h"
 #include "puzzles/HummerTriggerDoor.h"
 #include "puzzles/LighterTrigger.h"
 #include "tests/support/TestWorld.h"
@@ -27,6 +28,7 @@ struct Case {
 
 void setFlag(const std::string& name) {
     if (name == "DoorScript.doorKey") gk::DoorScript::doorKey = true;
+    if (name == "GetPass.codeKnown") gk::GetPass::codeKnown = true;
     if (name == "CodeDoor.doorKey") gk::CodeDoor::doorKey = true;
     if (name == "HouseIntwo.Pliers") gk::HouseIntwo::Pliers = true;
     if (name == "LighterTrigger.ligher") gk::LighterTrigger::ligher = true;
@@ -48,7 +50,7 @@ std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std:
 
 } // namespace
 
-TEST(GoalHint, NamesTheFirstGoalOfTheRouteNotReached) {
+TEST(GoalHint, NamesTheNextStepFromWhereTheStoryStands) {
     const auto hammer = plus(kToDinamite, {"HummerTriggerDoor.Hammer"});
     const auto carKey = plus(hammer, {"CarTrigger.key"});
     const std::vector<Case> cases{
@@ -146,18 +148,29 @@ TEST(GoalHint, NamesTheFirstGoalOfTheRouteNotReached) {
          {{"explosed", "true"}},
          {},
          "Get into the garage: beyond the rocks"},
-        // Nor for the typed code once house six's wall or the car key behind it is saved, nor for
-        // the roof's hammer once the power is cut behind the boarded door it breaks.
+        // The boarded door before the hammer case shuts again at each load: with the power cut
+        // saved and the case's hammer not taken, the roof's hammer is needed once more.
         {"a restart with the power cut",
          {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite"},
          {},
          {{"electroDisabled", 1}},
-         "The safe's code is written on a note: the study of house three"},
-        {"the code typed again after it",
-         {"DoorScript.doorKey", "CodeDoor.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite"},
+         "A hammer lies on the shed roof: the ladder in the south-west corner"},
+        {"the roof's hammer taken again after it",
+         {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite", "HummerTriggerDoor.Hammer"},
          {},
          {{"electroDisabled", 1}},
          "Take the hammer from its case: the cellar of house four"},
+        // So does the veranda's code door: the car key behind the broken wall needs the code again.
+        {"a restart with the wall broken",
+         {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite"},
+         {{"codeNoteRead", "true"}},
+         {{"electroDisabled", 1}, {"hammer", 1}, {"broken", 1}},
+         "Lock reset: read the note again in house three"},
+        {"the note read again after it",
+         {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite", "GetPass.codeKnown"},
+         {{"codeNoteRead", "true"}},
+         {{"electroDisabled", 1}, {"hammer", 1}, {"broken", 1}},
+         "Type the code at the safe: the study of house four"},
         {"a restart with the car key",
          {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite", "CarTrigger.key"},
          {},
@@ -168,6 +181,58 @@ TEST(GoalHint, NamesTheFirstGoalOfTheRouteNotReached) {
          {{"explosed", "true"}, {"garageScreamer", "true"}},
          {},
          "Four wheels are missing: in the yard and the street"},
+        // Steps done out of the route's order: the line goes on from the furthest step done and
+        // comes back for a step left behind only when a step that needs it is next.
+        {"the note read before the door key",
+         {"GetPass.codeKnown"},
+         {},
+         {},
+         "Type the code at the safe: the study of house four"},
+        {"the code typed before the door key",
+         {"GetPass.codeKnown", "CodeDoor.doorKey"},
+         {},
+         {},
+         "Find the door key: the kitchen of house one"},
+        {"the roof's hammer first",
+         {"HummerTriggerDoor.Hammer"},
+         {},
+         {},
+         "Cut the power: the hatch on the north side of house four"},
+        {"the note skipped on the way to the red key",
+         {"DoorScript.doorKey", "HouseIntwo.Pliers", "LighterTrigger.ligher"},
+         {},
+         {},
+         "Find the red key: the bedroom of house two"},
+        {"the lighter left on the workbench",
+         {"DoorScript.doorKey", "CodeDoor.doorKey", "HouseIntwo.Pliers", "HouseInEight.RedKey"},
+         {},
+         {},
+         "Find the dynamite: the storeroom of house eight"},
+        {"the lighter still left when the dynamite is placed",
+         {"DoorScript.doorKey", "CodeDoor.doorKey", "DinamiteTrigger.hadDinamite", "CarTrigger.key"},
+         {{"DinamiteInstalled", "true"}},
+         {{"electroDisabled", 1}, {"hammer", 1}, {"broken", 1}},
+         "Find a lighter: the workbench of house seven"},
+        {"the case's hammer taken before the code",
+         {"HummerTriggerDoor.Hammer"},
+         {},
+         {{"electroDisabled", 1}, {"hammer", 1}},
+         "The safe's code is written on a note: the study of house three"},
+        {"the dynamite placed before the roof's hammer",
+         kToDinamite,
+         {{"DinamiteInstalled", "true"}},
+         {},
+         "Light the dynamite at the rocks"},
+        {"the rocks and the wheels before the car key",
+         {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite"},
+         {{"explosed", "true"}, {"garageScreamer", "true"}, {"CarFixed", "true"}},
+         {{"wheels_count", 4}},
+         "The safe's code is written on a note: the study of house three"},
+        {"the door key no longer needed",
+         {"LighterTrigger.ligher", "CarTrigger.key"},
+         {{"explosed", "true"}},
+         {},
+         "Get into the garage: beyond the rocks"},
         {"a stored text other than true",
          kToDinamite,
          {{"explosed", "True"}},

@@ -291,6 +291,25 @@ TEST_P(NoteTriggers, ShowTheirNoteWhileAnyColliderIsInside) {
     EXPECT_FALSE(w.shown("note"));
 }
 
+TEST_P(NoteTriggers, AnyLeavingHidesTheNoteAndTheNextStepInsideShowsItAgain) {
+    auto [type, field] = GetParam();
+    VolumeWorld w(std::string(R"([{"id": "note", "active": false},
+      {"id": "spot", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+        {"type": ")") +
+                  type + R"(", ")" + field + R"(": "note"}]}, )" + mover("barrel", "Barrel", "Untagged", 0) + ", " +
+                  mover("player", "Player", "Player", 10) + "]");
+    w.put("player", {0.5f, 1, 0});
+    ASSERT_TRUE(w.shown("note"));
+    w.world.object("player").transform().setPosition({10, 1, 0});
+    w.world.frames(1);
+    EXPECT_FALSE(w.shown("note")) << "the player left while the barrel stays";
+    w.world.frames(2);
+    EXPECT_TRUE(w.shown("note")) << "the barrel's next stay shows it again";
+    w.world.object("note").setActive(false);
+    w.world.frames(2);
+    EXPECT_TRUE(w.shown("note")) << "hidden by something else, it comes back while one is inside";
+}
+
 INSTANTIATE_TEST_SUITE_P(CodeLock, NoteTriggers,
                          ::testing::Values(std::make_pair("shittrigger", "pass1"), std::make_pair("shittwo", "pass2"),
                                            std::make_pair("ShitStory", "storyshit")),

@@ -66,8 +66,9 @@ void kill(pid_t child) {
 
 struct TakeOver {
     const char* name;
-    void (*act)(const TempDir& dir); // what the other program does to settings.db
+    void (*act)(const TempDir& dir); // what the other program does to settings.db or its folder
     bool leavesAFile;                // the other program's file is then settings.db
+    const char* notice;              // what the player is told
 };
 
 void PrintTo(const TakeOver& c, std::ostream* out) { *out << c.name; }
@@ -78,6 +79,18 @@ std::string otherSave(const TempDir& other) {
     return other.store();
 }
 
+// Where save folders moved away by another program go; removed at the end of the run.
+std::string moveAway(const TempDir& dir) {
+    static TempDir elsewhere;
+    static int moved = 0;
+    std::string to = elsewhere.file("moved-" + std::to_string(++moved));
+    fs::rename(dir.path(), to);
+    return to;
+}
+
+const char* const kReplaced = "Another program replaced the save; progress is kept in settings.db.unsaved-1";
+const char* const kDeleted = "Another program deleted the save; the game saved its progress anew";
+
 const TakeOver kTakeOvers[] = {
     // A sync tool: the new file is written beside and renamed over the old one.
     {"RenamedOver",
@@ -86,15 +99,26 @@ const TakeOver kTakeOvers[] = {
          fs::copy_file(otherSave(other), dir.file("incoming.db"));
          fs::rename(dir.file("incoming.db"), dir.store());
      },
-     true},
+     true, kReplaced},
     // A backup restore: the old file's own bytes overwritten, the inode kept.
     {"CopiedOver",
      [](const TempDir& dir) {
          TempDir other;
          writeBytes(dir.store(), readBytes(otherSave(other)));
      },
-     true},
-    {"Deleted", [](const TempDir& dir) { fs::remove(dir.store()); }, false},
+     true, kReplaced},
+    {"Deleted", [](const TempDir& dir) { fs::remove(dir.store()); }, false, kDeleted},
+    // The whole save folder renamed away (a tidy-up, a sync tool's conflict copy).
+    {"FolderMovedAway", [](const TempDir& dir) { moveAway(dir); }, false,
+     "Another program moved the save folder away; the game saved its progress anew"},
+    // The folder renamed away and another one with a save put in its place (a restore).
+    {"FolderReplaced",
+     [](const TempDir& dir) {
+         moveAway(dir);
+         fs::create_directory(dir.path());
+         writeOtherSave(dir.store(), "3");
+     },
+     true, "Another program replaced the save folder; progress is kept in settings.db.unsaved-1"},
 };
 
 class SqliteStoreBackendTakeOver : public testing::TestWithParam<TakeOver> {};
@@ -120,14 +144,10 @@ TEST_P(SqliteStoreBackendTakeOver, KeepsTheOtherFileAndTheGamesProgressBesideIt)
         EXPECT_TRUE(holdsBytes(dir.store(), theirBytes)) << "the other program's file was written";
         EXPECT_EQ(launch(dir.store()), (StoreMap{{"wheels_count", integer(3)}, {"stones", text("true")}}));
         EXPECT_EQ(launch(dir.file("settings.db.unsaved-1")), ours);
-        EXPECT_EQ(
-            heard.reasons(StoreNews::Switched),
-            std::vector<std::string>{"Another program replaced the save; progress is kept in settings.db.unsaved-1"});
     } else {
         EXPECT_EQ(launch(dir.store()), ours);
-        EXPECT_EQ(heard.reasons(StoreNews::Switched),
-                  std::vector<std::string>{"Another program deleted the save; the game saved its progress anew"});
     }
+    EXPECT_EQ(heard.reasons(StoreNews::Switched), std::vector<std::string>{GetParam().notice});
     EXPECT_TRUE(damagedFiles(dir.path()).empty()) << "nothing here is damaged";
     EXPECT_TRUE(heard.reasons(StoreNews::Unsaved).empty());
 }
@@ -148,15 +168,14 @@ TEST_P(SqliteStoreBackendTakeOver, IsNoticedOnQuitWithNothingLeftToWrite) {
     EXPECT_TRUE(damagedFiles(dir.path()).empty());
 }
 
-// The game playing on with nothing to write, then killed: its journal must not be left beside the
-// other program's file, where the next launch would replay it into that file.
-TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled) {
-    TempDir dir;
+// Plays the game in a child process (two keys written, then frames with nothing to write), lets
+// the other program act, and kills the game `afterMs` later. Returns the other program's bytes.
+std::string killGameAfterTakeOver(const TempDir& dir, const TakeOver& takeOver, int afterMs) {
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    if (::pipe(fds) != 0) return {};
     pid_t game = ::fork();
     if (game != 0) ::close(fds[1]);
-    // Killed on every way out of the test, a failed assertion's included.
+    // Killed on every way out, a failed assertion's included.
     struct Killed {
         pid_t pid;
         ~Killed() { kill(pid); }
@@ -177,13 +196,19 @@ TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled
     char ready = 0;
     (void)!::read(fds[0], &ready, 1);
     ::close(fds[0]);
-    ASSERT_EQ(ready, 'y');
-    ASSERT_TRUE(fs::exists(dir.store() + "-wal")) << "the game's journal holds its batch";
-    GetParam().act(dir);
-    const std::string theirBytes = GetParam().leavesAFile ? readBytes(dir.store()) : std::string();
-    ::usleep(1500000);
-    kill(game);
-    killed.pid = -1;
+    EXPECT_EQ(ready, 'y');
+    EXPECT_TRUE(fs::exists(dir.store() + "-wal")) << "the game's journal holds its batch";
+    takeOver.act(dir);
+    const std::string theirBytes = takeOver.leavesAFile ? readBytes(dir.store()) : std::string();
+    ::usleep(static_cast<useconds_t>(afterMs) * 1000);
+    return theirBytes;
+}
+
+// The game playing on with nothing to write, then killed: its journal must not be left beside the
+// other program's file, where the next launch would replay it into that file.
+TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled) {
+    TempDir dir;
+    const std::string theirBytes = killGameAfterTakeOver(dir, GetParam(), 1500);
 
     const StoreMap ours{{"redKey", text("true")}, {"wheels_count", integer(1)}};
     if (GetParam().leavesAFile) {
@@ -196,8 +221,66 @@ TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled
     EXPECT_TRUE(damagedFiles(dir.path()).empty());
 }
 
+// Killed at once, before it could notice: what the game left is dealt with by the next launch.
+// Its journal beside the other program's file is set aside, never replayed into that file nor
+// taken for damage, and the launch after that has nothing left to say.
+TEST_P(SqliteStoreBackendTakeOver, LeftBehindByAGameKilledBeforeItNoticedIsSetAsideAtTheNextLaunch) {
+    TempDir dir;
+    const std::string theirBytes = killGameAfterTakeOver(dir, GetParam(), 0);
+    const StoreMap theirs{{"wheels_count", integer(3)}, {"stones", text("true")}};
+
+    StoreMap values;
+    {
+        SqliteStoreBackend backend(dir.store());
+        StoreReport report;
+        values = backend.loadAll(report);
+        EXPECT_EQ(report.unsaved, "");
+        EXPECT_FALSE(report.setAside);
+    }
+    if (GetParam().leavesAFile) {
+        EXPECT_EQ(values, theirs);
+        EXPECT_TRUE(holdsBytes(dir.store(), theirBytes)) << "the game's journal went into the other program's file";
+    }
+    {
+        SqliteStoreBackend backend(dir.store());
+        StoreReport report;
+        backend.loadAll(report);
+        EXPECT_EQ(report.log, "") << "told once";
+        EXPECT_TRUE(backend.write({{"carKey", text("true")}}, report));
+    }
+    StoreMap next = GetParam().leavesAFile ? theirs : StoreMap{};
+    next["carKey"] = text("true");
+    EXPECT_EQ(launch(dir.store()), next);
+    EXPECT_TRUE(damagedFiles(dir.path()).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(OtherPrograms, SqliteStoreBackendTakeOver, testing::ValuesIn(kTakeOvers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What went with a folder moved away is the game's own save, its journal included: it is left
+// whole as it went, and nothing more is written into it, not even on quit.
+TEST(SqliteStoreBackend, LeavesASaveFolderMovedAwayAsItWent) {
+    TempDir dir;
+    std::string moved, file, journal;
+    {
+        SettingsStore store(openSqliteStore(dir.path()), [](const StoreNews&) {});
+        store.setText("redKey", "true");
+        store.flush();
+        moved = moveAway(dir);
+        file = readBytes(moved + "/settings.db");
+        journal = readBytes(moved + "/settings.db-wal");
+        ASSERT_FALSE(journal.empty()) << "the batch is in the journal";
+        store.setText("carKey", "true");
+        store.flush();
+        store.flush(true);
+    }
+    EXPECT_TRUE(holdsBytes(moved + "/settings.db", file));
+    EXPECT_TRUE(holdsBytes(moved + "/settings.db-wal", journal));
+    EXPECT_EQ(filesStartingWith(moved, ""),
+              (std::vector<std::string>{"settings.db", "settings.db-shm", "settings.db-wal", "settings.db.owner"}));
+    EXPECT_EQ(launch(moved + "/settings.db"), (StoreMap{{"redKey", text("true")}}));
+    EXPECT_EQ(launch(dir.store()), (StoreMap{{"redKey", text("true")}, {"carKey", text("true")}}));
+}
 
 TEST(SqliteStoreBackend, ItsOwnWritesAndCheckpointsAreNotTakenForAnotherProgram) {
     TempDir dir;
@@ -212,6 +295,40 @@ TEST(SqliteStoreBackend, ItsOwnWritesAndCheckpointsAreNotTakenForAnotherProgram)
     store.setText("redKey", "true");
     store.flush(true);
     EXPECT_FALSE(fs::exists(dir.file("settings.db.unsaved-1")));
+}
+
+// The store folds its journal into the file itself, recording it while it lasts: the journal stays
+// bounded, and a game killed after such folds leaves a journal the next launch reads back whole.
+TEST(SqliteStoreBackend, AKilledGamesOwnJournalIsReadBackAfterItsFoldsAndStaysBounded) {
+    TempDir dir;
+    constexpr int kBatches = 600;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t game = ::fork();
+    if (game == 0) {
+        ::close(fds[0]);
+        SettingsStore store(openSqliteStore(dir.path()));
+        for (int batch = 0; batch < kBatches; ++batch) {
+            for (int key = 0; key < 50; ++key)
+                store.setText("key." + std::to_string(key), std::to_string(batch) + std::string(200, 'a' + batch % 26));
+            store.setInt("batch", batch);
+            store.flush();
+        }
+        char done = 'y';
+        (void)!::write(fds[1], &done, 1);
+        ::pause();
+    }
+    ::close(fds[1]);
+    char done = 0;
+    (void)!::read(fds[0], &done, 1);
+    ::close(fds[0]);
+    const auto journal = fs::file_size(dir.store() + "-wal");
+    kill(game);
+    ASSERT_EQ(done, 'y');
+    EXPECT_LT(journal, 6u << 20) << "the journal was left to grow";
+    StoreMap values = launch(dir.store());
+    EXPECT_EQ(values["batch"], integer(kBatches - 1));
+    EXPECT_EQ(values["key.49"].text.substr(0, 3), std::to_string(kBatches - 1));
 }
 
 // --- A second copy of the game on the same save ---

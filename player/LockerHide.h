@@ -8,7 +8,7 @@
 
 namespace gk {
 
-class lockerHide : public Component {
+class LockerHide : public Component {
 public:
     Ref<SceneObject> Lockercamera; // the camera inside the locker
     Ref<SceneObject> Player;       // the player object
@@ -22,7 +22,7 @@ public:
     void Enterr();
     void Exitt();
 
-    static void describe(Fields<lockerHide>& f);
+    static void describe(Fields<LockerHide>& f);
 };
 
 } // namespace gk

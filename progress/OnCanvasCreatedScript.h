@@ -6,14 +6,14 @@
 
 namespace gk {
 
-class onCanvasCreatedScript : public Component {
+class OnCanvasCreatedScript : public Component {
 public:
     Ref<SceneObject> loadingScreen; // the loading panel
 
     void start() override;
     void StartGame();
 
-    static void describe(Fields<onCanvasCreatedScript>& f);
+    static void describe(Fields<OnCanvasCreatedScript>& f);
 };
 
 } // namespace gk
