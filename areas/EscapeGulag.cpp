@@ -9,6 +9,8 @@
 
 namespace gk {
 
+SwipeEvent EscapeGulag::OnSwipe;
+
 void EscapeGulag::awake() {
     subscription_ = OnSwipe.subscribe([this](const SwipeData& data) { SwipeDetector_OnSwipe(data); });
 }

@@ -2,11 +2,12 @@
 
 #include "engine/Registry.h"
 #include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void FinalScene::onTriggerStay(Collider&) {
-    if (lighter) {
+    if (fact::finalSceneLighter) {
         showEnding();
         return;
     }
@@ -14,7 +15,7 @@ void FinalScene::onTriggerStay(Collider&) {
 }
 
 void FinalScene::onTriggerExit(Collider&) {
-    if (lighter) return;
+    if (fact::finalSceneLighter) return;
     texxt->setActive(false);
 }
 
@@ -26,7 +27,6 @@ void FinalScene::showEnding() {
 }
 
 void FinalScene::describe(Fields<FinalScene>& f) {
-    f.shared("lighter", &FinalScene::lighter);
     f.ref("AnimCam", &FinalScene::AnimCam);
     f.ref("Fadeer", &FinalScene::Fadeer);
     f.ref("Explosive", &FinalScene::Explosive);

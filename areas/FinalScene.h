@@ -10,8 +10,6 @@ namespace gk {
 
 class FinalScene : public Component {
 public:
-    static inline bool lighter = false; // never set by the game: false for the whole run
-
     Ref<SceneObject> AnimCam;                                            // ending camera
     Ref<SceneObject> Fadeer;                                             // fade overlay
     Ref<SceneObject> Explosive;                                          // the blast

@@ -2,7 +2,7 @@
 
 #include "engine/Registry.h"
 #include "engine/SceneObject.h"
-#include "services/AdsDemoScript.h"
+#include "state/Facts.h"
 
 #include <cmath>
 #include <string>
@@ -17,7 +17,7 @@ void GulagController::update() {
 }
 
 void GulagController::GameOver() {
-    AdsDemoScript::rev = false;
+    fact::revivalDue = false;
     Player->setActive(false);
     gulag->setActive(false);
     DiePanel->setActive(true);

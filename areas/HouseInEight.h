@@ -14,8 +14,6 @@ public:
     Ref<SceneObject> ButtonIn;        // the enter button, shown with the red key; bound to FirstHouseEnter
     Ref<SceneObject> Texteee;         // the notice shown whenever the player stands at the door
 
-    static inline bool RedKey = false; // the red key has been taken; in memory only
-
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 

@@ -15,8 +15,6 @@ public:
     Ref<SceneObject> ButtonIn;      // the enter button, shown with the pliers; bound to FirstHouseEnter
     Ref<SceneObject> Textee;        // the notice shown while the pliers are missing
 
-    static inline bool Pliers = false; // the pliers have been taken; in memory only
-
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 

@@ -20,8 +20,6 @@ public:
 
 private:
     Sequence toMenu();
-
-    static inline bool played = false; // the intro has been seen through once
 };
 
 } // namespace gk

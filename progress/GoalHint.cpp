@@ -1,17 +1,8 @@
 #include "progress/GoalHint.h"
 
-#include "areas/CarTrigger.h"
-#include "areas/GarageTrigger.h"
-#include "areas/HouseInEight.h"
-#include "areas/HouseIntwo.h"
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/CodeDoor.h"
-#include "puzzles/DinamiteTrigger.h"
-#include "puzzles/DoorScript.h"
-#include "puzzles/GetPass.h"
-#include "puzzles/HummerTriggerDoor.h"
-#include "puzzles/LighterTrigger.h"
+#include "state/Facts.h"
 
 #include <array>
 #include <initializer_list>
@@ -19,9 +10,6 @@
 namespace gk {
 
 namespace {
-
-bool isTrue(const SettingsStore& s, const char* key) { return s.getText(key) == "true"; }
-bool isOne(const SettingsStore& s, const char* key) { return s.getInt(key) == 1; }
 
 // The steps of the route, in the order the village asks for them (docs/level.md).
 enum Step : size_t {
@@ -45,9 +33,9 @@ enum Step : size_t {
     kSteps
 };
 
-bool exploded(const SettingsStore& s) { return isTrue(s, "explosed"); }
-bool placed(const SettingsStore& s) { return isTrue(s, "DinamiteInstalled") || exploded(s); }
-bool repaired(const SettingsStore& s) { return CarTrigger::remonted || isTrue(s, "CarFixed"); }
+bool exploded(const SettingsStore& s) { return fact::exploded.in(s); }
+bool placed(const SettingsStore& s) { return fact::dinamitePlaced.in(s) || exploded(s); }
+bool repaired(const SettingsStore& s) { return fact::carRepaired || fact::carFixed.in(s); }
 
 struct Goal {
     const char* hint;                   // what the line says while this step is the next one
@@ -60,42 +48,42 @@ struct Goal {
 // each load, so the car key behind house six's wall needs the code typed again, and the hammer
 // case behind the boarded door needs the roof's hammer again.
 const std::array<Goal, kSteps> kRoute{{
-    {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return DoorScript::doorKey; }, {}},
+    {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return bool(fact::doorKey); }, {}},
     {"The safe's code is written on a note: the study of house three",
-     [](const SettingsStore&) { return GetPass::codeKnown; },
+     [](const SettingsStore&) { return bool(fact::codeKnown); },
      {}},
     {"Type the code at the safe: the study of house four",
-     [](const SettingsStore&) { return CodeDoor::doorKey; },
+     [](const SettingsStore&) { return bool(fact::codeTyped); },
      {Note}},
     {"Find pliers: the workshop of house seven, behind its back-room door",
-     [](const SettingsStore&) { return HouseIntwo::Pliers; },
+     [](const SettingsStore&) { return bool(fact::pliers); },
      {DoorKey}},
     {"Find a lighter: the workbench of house seven",
-     [](const SettingsStore&) { return LighterTrigger::ligher; },
+     [](const SettingsStore&) { return bool(fact::lighterHeld); },
      {DoorKey}},
-    {"Find the red key: the bedroom of house two", [](const SettingsStore&) { return HouseInEight::RedKey; }, {Pliers}},
+    {"Find the red key: the bedroom of house two", [](const SettingsStore&) { return bool(fact::redKey); }, {Pliers}},
     {"Find the dynamite: the storeroom of house eight",
-     [](const SettingsStore& s) { return DinamiteTrigger::hadDinamite || placed(s); },
+     [](const SettingsStore& s) { return fact::dinamiteHeld || placed(s); },
      {RedKey}},
     {"A hammer lies on the shed roof: the ladder in the south-west corner",
-     [](const SettingsStore&) { return HummerTriggerDoor::Hammer; },
+     [](const SettingsStore&) { return bool(fact::roofHammer); },
      {}},
     {"Cut the power: the hatch on the north side of house four",
-     [](const SettingsStore& s) { return isOne(s, "electroDisabled"); },
+     [](const SettingsStore& s) { return fact::powerCut.in(s); },
      {RoofHammer}},
     {"Take the hammer from its case: the cellar of house four",
-     [](const SettingsStore& s) { return isOne(s, "hammer"); },
+     [](const SettingsStore& s) { return fact::caseHammer.in(s); },
      {PowerCut, RoofHammer}},
     {"Break the wall in house six, the code-lock house",
-     [](const SettingsStore& s) { return isOne(s, "broken"); },
+     [](const SettingsStore& s) { return fact::wallBroken.in(s); },
      {CaseHammer, Code}},
     {"Find the car key: behind the wall in house six",
-     [](const SettingsStore&) { return CarTrigger::key; },
+     [](const SettingsStore&) { return bool(fact::carKey); },
      {Wall, Code}},
     {"Place the dynamite at the rocks: the gap in the yard fence", placed, {Dinamite}},
     {"Light the dynamite at the rocks", exploded, {Placed, Lighter}},
     {"Get into the garage: beyond the rocks",
-     [](const SettingsStore& s) { return isTrue(s, "garageScreamer") || repaired(s); },
+     [](const SettingsStore& s) { return fact::garageScare.in(s) || repaired(s); },
      {Lit}},
     {"", repaired, {Garage}}, // the line counts the wheels still missing
     {"Drive out: the car in the garage, then the north gate",
@@ -107,7 +95,7 @@ std::string wheelsHint(const SettingsStore& s) {
     static const std::array<const char*, 4> kMissing{
         "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street",
         "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
-    long long taken = GarageTrigger::savedCount(s);
+    long long taken = fact::wheelsSoFar(s);
     if (taken > 3) taken = 3; // the car counts itself repaired past three; the flag may lag a frame
     return kMissing[static_cast<size_t>(taken)];
 }
@@ -117,7 +105,7 @@ const char* const kNoteAgain = "Lock reset: read the note again in house three";
 
 std::string say(Step step, const SettingsStore& s) {
     if (step == Wheels) return wheelsHint(s);
-    if (step == Note && isTrue(s, GetPass::kReadKey)) return kNoteAgain;
+    if (step == Note && fact::codeNoteRead.in(s)) return kNoteAgain;
     return kRoute[step].hint;
 }
 

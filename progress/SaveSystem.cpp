@@ -1,20 +1,15 @@
 #include "progress/SaveSystem.h"
 
-#include "areas/CarTrigger.h"
-#include "areas/HouseInEight.h"
-#include "areas/HouseIntwo.h"
 #include "engine/Registry.h"
 #include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/DinamiteTrigger.h"
-#include "puzzles/DoorScript.h"
-#include "puzzles/HummerTriggerDoor.h"
-#include "puzzles/LighterTrigger.h"
+#include "state/Facts.h"
 
 namespace gk {
 
-bool SaveSystem::restoreItem(const char* key, Ref<SceneObject>& pickup, bool& flag, Ref<SceneObject>& indicator) {
-    bool taken = store().getText(key) == "true";
+bool SaveSystem::restoreItem(const SavedTruth& saved, Ref<SceneObject>& pickup, RunFlag& flag,
+                             Ref<SceneObject>& indicator) {
+    bool taken = saved.in(store());
     pickup->setActive(!taken);
     flag = taken;
     indicator->setActive(taken);
@@ -28,16 +23,16 @@ void SaveSystem::keepHeld(bool flag, Ref<SceneObject>& pickup, Ref<SceneObject>&
 }
 
 void SaveSystem::start() {
-    keepHeld(HouseInEight::RedKey, redKeyItem, redKeyItemIndicator);
-    keepHeld(HummerTriggerDoor::Hammer, hammerItem, hammerIndicator);
-    keepHeld(HouseIntwo::Pliers, pliersItem, pliersIndicator);
-    restoreItem("redKey", redKey, DoorScript::doorKey, indicatorRedKey);
-    restoreItem("dinamite", dinamite, DinamiteTrigger::hadDinamite, dinamiteIndicator);
-    restoreItem("lighter", lighter, LighterTrigger::ligher, lighterIndicator);
-    restoreItem("carKey", carKey, CarTrigger::key, indicatorCarKey);
+    keepHeld(fact::redKey, redKeyItem, redKeyItemIndicator);
+    keepHeld(fact::roofHammer, hammerItem, hammerIndicator);
+    keepHeld(fact::pliers, pliersItem, pliersIndicator);
+    restoreItem(fact::savedDoorKey, redKey, fact::doorKey, indicatorRedKey);
+    restoreItem(fact::savedDinamite, dinamite, fact::dinamiteHeld, dinamiteIndicator);
+    restoreItem(fact::savedLighter, lighter, fact::lighterHeld, lighterIndicator);
+    restoreItem(fact::savedCarKey, carKey, fact::carKey, indicatorCarKey);
 
-    bool installed = store().getText("DinamiteInstalled") == "true";
-    bool exploded = store().getText("explosed") == "true";
+    bool installed = fact::dinamitePlaced.in(store());
+    bool exploded = fact::exploded.in(store());
     placedDinamite->setActive(installed && !exploded);
     if (!exploded) return;
     rocks->setActive(false);

@@ -3,6 +3,7 @@
 #include "engine/Collider.h"
 #include "engine/Registry.h"
 #include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -15,7 +16,7 @@ void Cat::start() {
 
 void Cat::onTriggerStay(Collider& other) {
     if (other.object().name != "Safe") return;
-    if (!isSafeOpened) {
+    if (!fact::safeOpened) {
         codePanel->setActive(true);
         return;
     }
@@ -31,7 +32,7 @@ void Cat::onTriggerExit(Collider& other) {
 }
 
 void Cat::update() {
-    if (isSafeOpened) codePanel->setActive(false);
+    if (fact::safeOpened) codePanel->setActive(false);
 }
 
 void Cat::describe(Fields<Cat>& f) {
@@ -39,7 +40,6 @@ void Cat::describe(Fields<Cat>& f) {
     f.ref("codePanel", &Cat::codePanel);
     f.ref("closedSafe", &Cat::closedSafe);
     f.ref("openedSafe", &Cat::openedSafe);
-    f.shared("isSafeOpened", &Cat::isSafeOpened);
 }
 
 } // namespace gk

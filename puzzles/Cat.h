@@ -15,8 +15,6 @@ public:
     Ref<SceneObject> closedSafe; // the closed safe
     Ref<SceneObject> openedSafe; // the opened safe
 
-    static inline bool isSafeOpened = false; // the safe has been opened; never set by the game
-
     void start() override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

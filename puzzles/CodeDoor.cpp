@@ -4,6 +4,7 @@
 #include "engine/Collider.h"
 #include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -12,15 +13,14 @@ void CodeDoor::onTriggerEnter(Collider& other) {
     inTrigger = true;
 }
 
+bool CodeDoor::unlocked() const { return fact::codeTyped; }
+
 void CodeDoor::OpenButton() {
     engine().analytics().logEvent("OpenDoorCOde");
     DoorSwing::OpenButton();
 }
 
-void CodeDoor::describe(Fields<CodeDoor>& f) {
-    f.shared("doorKey", &CodeDoor::doorKey);
-    describeDoor(f);
-}
+void CodeDoor::describe(Fields<CodeDoor>& f) { describeDoor(f); }
 
 } // namespace gk
 

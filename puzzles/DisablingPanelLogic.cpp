@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/SceneObject.h"
-#include "puzzles/ControlPanelScript.h"
+#include "state/Facts.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -91,7 +91,7 @@ void DisablingPanelLogic::returnAllUI() {
 
 void DisablingPanelLogic::Check() {
     auto v = values();
-    if (std::all_of(v.begin(), v.end(), [](int* value) { return *value == 0; })) ControlPanelScript::storeCut(store());
+    if (std::all_of(v.begin(), v.end(), [](int* value) { return *value == 0; })) fact::powerCut.save(store());
     returnAllUI();
 }
 

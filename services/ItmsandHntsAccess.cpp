@@ -4,7 +4,7 @@
 #include "engine/EngineApi.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
-#include "services/AdsDemoScript.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -23,22 +23,22 @@ void ItmsandHntsAccess::start() {
     if (!asked) log.info(object().path() + ": no analytics service to start");
 }
 
-void ItmsandHntsAccess::itemone() { AdsDemoScript::WhatAd = 1; }
-void ItmsandHntsAccess::itemtwo() { AdsDemoScript::WhatAd = 2; }
-void ItmsandHntsAccess::itemthree() { AdsDemoScript::WhatAd = 3; }
-void ItmsandHntsAccess::item4() { AdsDemoScript::WhatAd = 4; }
-void ItmsandHntsAccess::item5() { AdsDemoScript::WhatAd = 5; }
-void ItmsandHntsAccess::item6() { AdsDemoScript::WhatAd = 6; }
-void ItmsandHntsAccess::Access6() { AdsDemoScript::WhatAd = 7; }
-void ItmsandHntsAccess::Access1() { AdsDemoScript::WhatAd = 8; }
-void ItmsandHntsAccess::Access2() { AdsDemoScript::WhatAd = 9; }
-void ItmsandHntsAccess::Access3() { AdsDemoScript::WhatAd = 10; }
-void ItmsandHntsAccess::Access4() { AdsDemoScript::WhatAd = 11; }
-void ItmsandHntsAccess::Access5() { AdsDemoScript::WhatAd = 12; }
-void ItmsandHntsAccess::Reviveee() { AdsDemoScript::WhatAd = 13; }
-void ItmsandHntsAccess::intes() { AdsDemoScript::WhatAd = 14; }
-void ItmsandHntsAccess::getMyDonkey() { AdsDemoScript::WhatAd = 15; }
-void ItmsandHntsAccess::letsStart() { AdsDemoScript::WhatAd = 16; }
+void ItmsandHntsAccess::itemone() { fact::nextReward = 1; }
+void ItmsandHntsAccess::itemtwo() { fact::nextReward = 2; }
+void ItmsandHntsAccess::itemthree() { fact::nextReward = 3; }
+void ItmsandHntsAccess::item4() { fact::nextReward = 4; }
+void ItmsandHntsAccess::item5() { fact::nextReward = 5; }
+void ItmsandHntsAccess::item6() { fact::nextReward = 6; }
+void ItmsandHntsAccess::Access6() { fact::nextReward = 7; }
+void ItmsandHntsAccess::Access1() { fact::nextReward = 8; }
+void ItmsandHntsAccess::Access2() { fact::nextReward = 9; }
+void ItmsandHntsAccess::Access3() { fact::nextReward = 10; }
+void ItmsandHntsAccess::Access4() { fact::nextReward = 11; }
+void ItmsandHntsAccess::Access5() { fact::nextReward = 12; }
+void ItmsandHntsAccess::Reviveee() { fact::nextReward = 13; }
+void ItmsandHntsAccess::intes() { fact::nextReward = 14; }
+void ItmsandHntsAccess::getMyDonkey() { fact::nextReward = 15; }
+void ItmsandHntsAccess::letsStart() { fact::nextReward = 16; }
 
 void ItmsandHntsAccess::describe(Fields<ItmsandHntsAccess>& f) {
     f.handler("itemone", &ItmsandHntsAccess::itemone);
