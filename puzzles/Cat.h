@@ -8,8 +8,6 @@
 // `reopenButton` offers it again, until the safe is left.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
