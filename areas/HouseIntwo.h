@@ -5,8 +5,6 @@
 // (the notice then stays up until the player leaves). The move keeps the player's facing.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

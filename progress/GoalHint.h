@@ -8,7 +8,6 @@
 // step that needs it is next.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

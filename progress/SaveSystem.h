@@ -6,8 +6,6 @@
 // load of the run, after TRY AGAIN too, instead of lying there again beside an empty item bar.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "state/Facts.h"
 
 namespace gk {

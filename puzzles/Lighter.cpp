@@ -2,6 +2,7 @@
 
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 #include "state/Facts.h"
 
