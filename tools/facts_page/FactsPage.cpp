@@ -88,11 +88,11 @@ const char* const kHintOutro = R"(
 
 const char* kindText(const FactInfo& row) {
     switch (row.form) {
-    case StoredForm::TextTrue: return "text \"true\"";
-    case StoredForm::IntOne: return "integer 1";
-    case StoredForm::YesNo: return "text";
-    case StoredForm::Integer: return "integer";
-    case StoredForm::None: break;
+        case StoredForm::TextTrue: return "text \"true\"";
+        case StoredForm::IntOne: return "integer 1";
+        case StoredForm::YesNo: return "text";
+        case StoredForm::Integer: return "integer";
+        case StoredForm::None: break;
     }
     return "";
 }

@@ -30,7 +30,8 @@ TEST(FactsPage, NamesEveryFact) {
     std::string page = gk::factsPage();
     for (const gk::Fact* fact : gk::allFacts()) {
         std::string name = fact->info().name;
-        std::string shown = fact->info().kind == gk::FactKind::RunFlag ? "`" + name + "`" : "\"" + name.substr(0, name.find("..")) + "\"";
+        std::string shown = fact->info().kind == gk::FactKind::RunFlag ? "`" + name + "`"
+                                                                       : "\"" + name.substr(0, name.find("..")) + "\"";
         EXPECT_NE(page.find("| " + shown), std::string::npos) << name;
     }
 }
