@@ -1,9 +1,13 @@
 #include "progress/PlayerSettings.h"
 
 #include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/RenderView.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
+#include "state/Facts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,17 +17,9 @@ namespace gk {
 namespace {
 
 // Integers in hundredths, so a value reads back exactly as it was set.
-const char* const kLookX = "settings.lookX";
-const char* const kLookY = "settings.lookY";
-const char* const kInvertLook = "settings.invertLook";
-const char* const kLeftHanded = "settings.leftHanded";
-const char* const kBrightness = "settings.brightness";
-const char* const kVolume = "settings.volume";
-const char* const kCaptions = "settings.captions";
-
-float hundredths(const SettingsStore& store, const char* key, float fallback, float low, float high) {
-    if (!store.has(key)) return fallback;
-    return std::clamp(static_cast<float>(store.getInt(key)) / 100.0f, low, high);
+float hundredths(const SettingsStore& store, const SavedNumber& setting, float fallback, float low, float high) {
+    if (!setting.has(store)) return fallback;
+    return std::clamp(static_cast<float>(setting.in(store)) / 100.0f, low, high);
 }
 
 long long toHundredths(float value) { return std::lround(value * 100.0f); }
@@ -35,20 +31,20 @@ std::string onOff(const char* what, bool on) { return std::string(what) + (on ? 
 
 } // namespace
 
-float PlayerSettings::lookX(const SettingsStore& store) { return hundredths(store, kLookX, 1.0f, 0.25f, 3.0f); }
-float PlayerSettings::lookY(const SettingsStore& store) { return hundredths(store, kLookY, 1.0f, 0.25f, 3.0f); }
-bool PlayerSettings::invertLook(const SettingsStore& store) { return store.getInt(kInvertLook) == 1; }
-bool PlayerSettings::leftHanded(const SettingsStore& store) { return store.getInt(kLeftHanded) == 1; }
+float PlayerSettings::lookX(const SettingsStore& store) { return hundredths(store, fact::lookX, 1.0f, 0.25f, 3.0f); }
+float PlayerSettings::lookY(const SettingsStore& store) { return hundredths(store, fact::lookY, 1.0f, 0.25f, 3.0f); }
+bool PlayerSettings::invertLook(const SettingsStore& store) { return fact::invertLook.in(store) == 1; }
+bool PlayerSettings::leftHanded(const SettingsStore& store) { return fact::leftHanded.in(store) == 1; }
 float PlayerSettings::brightness(const SettingsStore& store) {
-    return hundredths(store, kBrightness, 1.0f, 0.5f, 2.0f);
+    return hundredths(store, fact::brightness, 1.0f, 0.5f, 2.0f);
 }
-bool PlayerSettings::captions(const SettingsStore& store) { return store.getInt(kCaptions) == 1; }
+bool PlayerSettings::captions(const SettingsStore& store) { return fact::captions.in(store) == 1; }
 
 void PlayerSettings::awake() {
     engine().renderSettings().brightness = brightness(store());
     // A muted music switch keeps the game silent; otherwise the player's level holds.
-    if (store().has(kVolume) && store().getText("Music") != "no")
-        engine().audio().setVolume(hundredths(store(), kVolume, 1.0f, 0.0f, 1.0f));
+    if (fact::volume.has(store()) && fact::music.in(store()) != "no")
+        engine().audio().setVolume(hundredths(store(), fact::volume, 1.0f, 0.0f, 1.0f));
     showSlider(lookXSlider, lookX(store()));
     showSlider(lookYSlider, lookY(store()));
     showSlider(brightnessSlider, brightness(store()));
@@ -59,39 +55,39 @@ void PlayerSettings::awake() {
 }
 
 void PlayerSettings::SetLookX(float speed) {
-    store().setInt(kLookX, toHundredths(std::clamp(speed, 0.25f, 3.0f)));
+    fact::lookX.save(store(), toHundredths(std::clamp(speed, 0.25f, 3.0f)));
     applyLook();
 }
 
 void PlayerSettings::SetLookY(float speed) {
-    store().setInt(kLookY, toHundredths(std::clamp(speed, 0.25f, 3.0f)));
+    fact::lookY.save(store(), toHundredths(std::clamp(speed, 0.25f, 3.0f)));
     applyLook();
 }
 
 void PlayerSettings::SetBrightness(float value) {
-    store().setInt(kBrightness, toHundredths(std::clamp(value, 0.5f, 2.0f)));
+    fact::brightness.save(store(), toHundredths(std::clamp(value, 0.5f, 2.0f)));
     engine().renderSettings().brightness = brightness(store());
 }
 
 void PlayerSettings::SetMasterVolume(float volume) {
-    store().setInt(kVolume, toHundredths(std::clamp(volume, 0.0f, 1.0f)));
+    fact::volume.save(store(), toHundredths(std::clamp(volume, 0.0f, 1.0f)));
     engine().audio().setVolume(volume);
 }
 
 void PlayerSettings::ToggleInvertLook() {
-    store().setInt(kInvertLook, invertLook(store()) ? 0 : 1);
+    fact::invertLook.save(store(), invertLook(store()) ? 0 : 1);
     showLabels();
     applyLook();
 }
 
 void PlayerSettings::ToggleLeftHanded() {
-    store().setInt(kLeftHanded, leftHanded(store()) ? 0 : 1);
+    fact::leftHanded.save(store(), leftHanded(store()) ? 0 : 1);
     showLabels();
     applyLayout();
 }
 
 void PlayerSettings::ToggleCaptions() {
-    store().setInt(kCaptions, captions(store()) ? 0 : 1);
+    fact::captions.save(store(), captions(store()) ? 0 : 1);
     showLabels();
 }
 

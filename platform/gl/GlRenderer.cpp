@@ -591,9 +591,11 @@ struct GlRenderer::Impl {
             glUniform3fv(sprite.fogParams, 1, glm::value_ptr(c.fogParams));
             glUniform1f(sprite.exposure, c.exposure);
         }
-        // Fire gives light rather than takes it: a glow adding its light shows its own alone.
+        // Fire gives light rather than takes it: a glow adding its light, or a glowing puff of
+        // fire drawn over what lies behind it, shows its own alone.
         glm::vec3 light(0.0f);
-        if (!draw.material.additive) {
+        bool glows = draw.material.additive || (puff && draw.material.emission != glm::vec3(0.0f));
+        if (!glows) {
             chooseLights(lights, centre, radius, lightEye, quality.pointLightsPerMesh, quality.spotLightsPerMesh,
                          drawLights);
             light = lightAt(drawLights, centre, cameraUniforms.ambient, lights.sunColor);
