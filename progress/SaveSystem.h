@@ -36,7 +36,7 @@ public:
 
 private:
     // Taken: pickup hidden, indicator shown, flag set; not taken: the reverse.
-    bool restoreItem(const SavedTruth& saved, Ref<SceneObject>& pickup, RunFlag& flag, Ref<SceneObject>& indicator);
+    void restoreItem(const SavedTruth& saved, Ref<SceneObject>& pickup, RunFlag& flag, Ref<SceneObject>& indicator);
     // Held for the run: pickup hidden, indicator shown; otherwise left as the scene has them.
     static void keepHeld(bool flag, Ref<SceneObject>& pickup, Ref<SceneObject>& indicator);
 };
