@@ -2,14 +2,16 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void CarTrigger::onTriggerEnter(Collider& other) {
     if (other.object().tag != "Player") return;
-    if (!remonted) {
+    if (!fact::carRepaired) {
         textFixCar->setActive(true);
-    } else if (!key) {
+    } else if (!fact::carKey) {
         textGetKey->setActive(true);
     } else {
         takeKeyButton->setActive(true);
@@ -36,8 +38,6 @@ void CarTrigger::getinCar() {
 }
 
 void CarTrigger::describe(Fields<CarTrigger>& f) {
-    f.shared("key", &CarTrigger::key);
-    f.shared("remonted", &CarTrigger::remonted);
     f.ref("textGetKey", &CarTrigger::textGetKey);
     f.ref("textFixCar", &CarTrigger::textFixCar);
     f.ref("takeKeyButton", &CarTrigger::takeKeyButton);

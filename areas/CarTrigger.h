@@ -4,16 +4,11 @@
 // The class-wide flags are set by the car key (key) and the garage (remonted).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
 class CarTrigger : public Component {
 public:
-    static inline bool key = false;      // the car key has been taken
-    static inline bool remonted = false; // four wheels are mounted: the car is repaired
-
     Ref<SceneObject> textGetKey;    // notice: the key is missing
     Ref<SceneObject> textFixCar;    // notice: the car needs repair
     Ref<SceneObject> takeKeyButton; // the get-in button; its press is bound to getinCar

@@ -1,6 +1,7 @@
 #include "areas/CodeLockIn.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

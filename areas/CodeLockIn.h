@@ -4,8 +4,6 @@
 // The move keeps the player's facing.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

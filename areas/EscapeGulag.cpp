@@ -3,10 +3,13 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 #include <cmath>
 
 namespace gk {
+
+SwipeEvent EscapeGulag::OnSwipe;
 
 void EscapeGulag::awake() {
     subscription_ = OnSwipe.subscribe([this](const SwipeData& data) { SwipeDetector_OnSwipe(data); });

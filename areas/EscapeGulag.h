@@ -6,8 +6,6 @@
 
 #include "areas/Swipe.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
@@ -26,8 +24,8 @@ public:
     Ref<Text> textScore;                                                                      // "Score " and the score
     Ref<SceneObject> gjScore, gjImg; // the score display and the hint, shown at scene start
 
-    // Shared by every instance: each swipe detected by any of them.
-    static inline SwipeEvent OnSwipe;
+    // Shared by every instance: each swipe detected by any of them. An event, not state.
+    static SwipeEvent OnSwipe;
 
     ~EscapeGulag() override;
 

@@ -1,11 +1,13 @@
 #include "areas/FinalScene.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void FinalScene::onTriggerStay(Collider&) {
-    if (lighter) {
+    if (fact::finalSceneLighter) {
         showEnding();
         return;
     }
@@ -13,7 +15,7 @@ void FinalScene::onTriggerStay(Collider&) {
 }
 
 void FinalScene::onTriggerExit(Collider&) {
-    if (lighter) return;
+    if (fact::finalSceneLighter) return;
     texxt->setActive(false);
 }
 
@@ -25,7 +27,6 @@ void FinalScene::showEnding() {
 }
 
 void FinalScene::describe(Fields<FinalScene>& f) {
-    f.shared("lighter", &FinalScene::lighter);
     f.ref("AnimCam", &FinalScene::AnimCam);
     f.ref("Fadeer", &FinalScene::Fadeer);
     f.ref("Explosive", &FinalScene::Explosive);

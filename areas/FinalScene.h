@@ -5,15 +5,11 @@
 // ending view instead.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
 class FinalScene : public Component {
 public:
-    static inline bool lighter = false; // never set by the game: false for the whole run
-
     Ref<SceneObject> AnimCam;                                            // ending camera
     Ref<SceneObject> Fadeer;                                             // fade overlay
     Ref<SceneObject> Explosive;                                          // the blast

@@ -1,7 +1,9 @@
 #include "areas/GarageResume.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 #include <algorithm>
 
@@ -9,20 +11,18 @@ namespace gk {
 
 namespace {
 
-constexpr const char* kTaken = "wheels_taken";
-
 // A bit for each of the first 62 wheels; more are never recorded.
 long long bit(size_t i) { return i < 62 ? 1LL << i : 0; }
 
 } // namespace
 
 void GarageResume::start() {
-    taken_ = store().getInt(kTaken);
-    if (store().getText("garageScreamer") != "true") return;
-    if (store().getText("CarFixed") == "true") return;
+    taken_ = fact::wheelsTaken.in(store());
+    if (!fact::garageScare.in(store())) return;
+    if (fact::carFixed.in(store())) return;
     wheels->setActive(true);
     WheelsHint->setActive(true);
-    long long counted = std::clamp<long long>(store().getInt("wheels_count"), 0, static_cast<long long>(lying.size()));
+    long long counted = std::clamp<long long>(fact::wheelsCount.in(store()), 0, static_cast<long long>(lying.size()));
     long long hidden = 0;
     for (size_t i = 0; i < lying.size(); ++i) {
         if (!(taken_ & bit(i))) continue;
@@ -44,7 +44,7 @@ void GarageResume::update() {
         if (!lying[i]->activeSelf()) now |= bit(i);
     if (now == taken_) return;
     taken_ = now;
-    store().setInt(kTaken, taken_);
+    fact::wheelsTaken.save(store(), taken_);
 }
 
 void GarageResume::describe(Fields<GarageResume>& f) {

@@ -1,13 +1,14 @@
 #include "areas/GarageTrigger.h"
 
-#include "areas/CarTrigger.h"
+#include "engine/Analytics.h"
 #include "engine/AnimationController.h"
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
-#include <bit>
 #include <climits>
 #include <string>
 
@@ -21,22 +22,16 @@ void playState(SceneObject& object, const std::string& state) {
 
 } // namespace
 
-int GarageTrigger::savedCount(const SettingsStore& store) {
-    long long count = store.getInt("wheels_count");
-    if (count >= 0 && count <= INT_MAX) return static_cast<int>(count);
-    return std::popcount(static_cast<unsigned long long>(store.getInt("wheels_taken")));
-}
-
-void GarageTrigger::start() { wheelscount = savedCount(store()); }
+void GarageTrigger::start() { wheelscount = fact::wheelsSoFar(store()); }
 
 void GarageTrigger::update() {
     if (wheelscount >= 1) wheelsIndicator->setActive(true);
     wheelsText->text = std::to_string(wheelscount) + "/4";
-    if (wheelscount > 3 || store().getText("CarFixed") == "true") {
+    if (wheelscount > 3 || fact::carFixed.in(store())) {
         WheelsHint->setActive(false);
         wheels->setActive(false);
-        CarTrigger::remonted = true;
-        store().setText("CarFixed", "true");
+        fact::carRepaired = true;
+        fact::carFixed.save(store());
     }
     if (wheelscount >= 1) wheel1->setActive(true);
     if (wheelscount >= 2) wheel2->setActive(true);
@@ -47,7 +42,7 @@ void GarageTrigger::update() {
 // The scare: the key is written before the next physics step reads it, so it starts once.
 void GarageTrigger::onTriggerStay(Collider& other) {
     if (other.object().tag != "Player") return;
-    if (store().getText("garageScreamer") == "true") return;
+    if (fact::garageScare.in(store())) return;
     canvas->setActive(false);
     GorrakAnim->setActive(true);
     Player->setActive(false);
@@ -55,7 +50,7 @@ void GarageTrigger::onTriggerStay(Collider& other) {
     GorrakPanel->setActive(true);
     playState(*AnimCam, "GarageAnimScreamer");
     playState(*GorrakAnim, "GorrakAnimGarage");
-    store().setText("garageScreamer", "true");
+    fact::garageScare.save(store());
     startSequence(ExecuteAfterTime(kScare));
 }
 
@@ -103,7 +98,7 @@ void GarageTrigger::addWheel(Ref<SceneObject>& lying, Ref<SceneObject>& button) 
     if (wheelscount < INT_MAX) ++wheelscount;
     lying->setActive(false);
     button->setActive(false);
-    store().setInt("wheels_count", wheelscount);
+    fact::wheelsCount.save(store(), wheelscount);
 }
 
 void GarageTrigger::rate() {

@@ -6,13 +6,9 @@
 // "wheels_count" and mounted on the car, and four repair it ("CarFixed").
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace gk {
-
-class SettingsStore;
 
 class GarageTrigger : public Component {
 public:
@@ -45,11 +41,6 @@ public:
     void rate();
 
     static void describe(Fields<GarageTrigger>& f);
-
-    // The wheel count the save holds. One out of the range the count is kept in (below 0, or
-    // beyond what an int holds: a save edited by hand or written by something else) is what the
-    // wheels taken say ("wheels_taken", a bit a wheel).
-    static int savedCount(const SettingsStore& store);
 
 private:
     static constexpr double kScare = 10.0;  // game-clock seconds of the scare before the jail

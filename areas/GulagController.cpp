@@ -1,7 +1,8 @@
 #include "areas/GulagController.h"
 
 #include "engine/Registry.h"
-#include "services/AdsDemoScript.h"
+#include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 #include <cmath>
 #include <string>
@@ -16,7 +17,7 @@ void GulagController::update() {
 }
 
 void GulagController::GameOver() {
-    AdsDemoScript::rev = false;
+    fact::revivalDue = false;
     Player->setActive(false);
     gulag->setActive(false);
     DiePanel->setActive(true);

@@ -5,8 +5,6 @@
 // name is ignored. The move changes the position only: the player keeps facing as before.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

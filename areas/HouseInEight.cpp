@@ -2,13 +2,15 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void HouseInEight::onTriggerStay(Collider& other) {
     if (other.object().name != "EnterTrigger8") return;
     Texteee->setActive(true);
-    if (RedKey) ButtonIn->setActive(true);
+    if (fact::redKey) ButtonIn->setActive(true);
 }
 
 void HouseInEight::onTriggerExit(Collider& other) {
@@ -28,7 +30,6 @@ void HouseInEight::describe(Fields<HouseInEight>& f) {
     f.ref("ButtonIn", &HouseInEight::ButtonIn);
     f.ref("Texteee", &HouseInEight::Texteee);
     f.handler("FirstHouseEnter", &HouseInEight::FirstHouseEnter);
-    f.shared("RedKey", &HouseInEight::RedKey);
 }
 
 } // namespace gk

@@ -4,8 +4,6 @@
 // taken; the flag is read at every step. The move keeps the player's facing.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
@@ -15,8 +13,6 @@ public:
     Ref<SceneObject> SpawnPointSeven; // marker inside house eight; its position is the destination
     Ref<SceneObject> ButtonIn;        // the enter button, shown with the red key; bound to FirstHouseEnter
     Ref<SceneObject> Texteee;         // the notice shown whenever the player stands at the door
-
-    static inline bool RedKey = false; // the red key has been taken; in memory only
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

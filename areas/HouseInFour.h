@@ -4,8 +4,6 @@
 // in both shows both buttons. The moves keep the player's facing.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

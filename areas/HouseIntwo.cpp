@@ -2,13 +2,15 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void HouseIntwo::onTriggerStay(Collider& other) {
     if (other.object().name != "EnterTrigger2") return;
-    if (!Pliers) Textee->setActive(true);
-    if (Pliers) ButtonIn->setActive(true);
+    if (!fact::pliers) Textee->setActive(true);
+    if (fact::pliers) ButtonIn->setActive(true);
 }
 
 void HouseIntwo::onTriggerExit(Collider& other) {
@@ -28,7 +30,6 @@ void HouseIntwo::describe(Fields<HouseIntwo>& f) {
     f.ref("ButtonIn", &HouseIntwo::ButtonIn);
     f.ref("Textee", &HouseIntwo::Textee);
     f.handler("FirstHouseEnter", &HouseIntwo::FirstHouseEnter);
-    f.shared("Pliers", &HouseIntwo::Pliers);
 }
 
 } // namespace gk

@@ -5,8 +5,6 @@
 // (the notice then stays up until the player leaves). The move keeps the player's facing.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
@@ -16,8 +14,6 @@ public:
     Ref<SceneObject> SpawnPointtwo; // marker inside house two; its position is the destination
     Ref<SceneObject> ButtonIn;      // the enter button, shown with the pliers; bound to FirstHouseEnter
     Ref<SceneObject> Textee;        // the notice shown while the pliers are missing
-
-    static inline bool Pliers = false; // the pliers have been taken; in memory only
 
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;

@@ -25,13 +25,18 @@ bool TriggerRelay::flagHolds() const {
 void TriggerRelay::onTriggerEnter(Collider& other) { onTriggerStay(other); }
 
 void TriggerRelay::onTriggerStay(Collider& other) {
-    if (entered_ || !answers(other) || !flagHolds()) return;
+    if (!answers(other) || !flagHolds()) return;
+    // A shown object that was set in the scene and has since gone is a fault, logged by the guard.
+    if (shows.rawUnchecked()) shows->setActive(true);
+    if (entered_) return;
     entered_ = true;
     for (const Binding& b : onEnter) b.invoke();
 }
 
 void TriggerRelay::onTriggerExit(Collider& other) {
-    if (!entered_ || !answers(other)) return;
+    if (!answers(other)) return;
+    if (shows.rawUnchecked()) shows->setActive(false);
+    if (!entered_) return;
     entered_ = false;
     for (const Binding& b : onExit) b.invoke();
 }

@@ -6,9 +6,12 @@
 //   {"type": "TriggerRelay", "tag": "Player", "flag": "CodeDoor.doorKey",
 //    "onEnter": [{"target": "enter6", "component": "ShowHide", "handler": "Show"}],
 //    "onExit": [{"target": "enter6", "component": "ShowHide", "handler": "Hide"}]}
+// Its `shows` object is the prompt pattern without wiring: shown at every step such a collider
+// is inside (a prompt something else hid comes back), hidden when one leaves.
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/Binding.h"
 
 #include <string>
@@ -22,6 +25,7 @@ public:
     std::string flag;             // shared flag ("Type.name") that must be true; "": none
     std::vector<Binding> onEnter; // run when such a collider is inside (and the flag holds)
     std::vector<Binding> onExit;  // run when it leaves, after onEnter ran
+    Ref<SceneObject> shows;       // shown while such a collider is inside; empty: none
 
     void awake() override;
     void onTriggerEnter(Collider& other) override;
@@ -34,6 +38,7 @@ public:
         f.value("flag", &TriggerRelay::flag);
         f.value("onEnter", &TriggerRelay::onEnter);
         f.value("onExit", &TriggerRelay::onExit);
+        f.ref("shows", &TriggerRelay::shows);
     }
 
 private:

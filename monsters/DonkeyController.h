@@ -6,16 +6,11 @@
 // reward, and the donkey is back from the next scene start.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
 class DonkeyController : public Component {
 public:
-    static inline bool donkey = true;      // no donkey reward: the donkey stands in its pen
-    static inline bool donkeyPanel = true; // the offer panel may be shown at scene start
-
     Ref<SceneObject> donkeyPanell; // the donkey offer panel
     Ref<SceneObject> donkeyRemove; // shown at scene start while `donkey` is false
     Ref<SceneObject> donkeyAdd;    // shown at scene start while `donkey` is true

@@ -1,7 +1,8 @@
 #include "monsters/GorrakAttack.h"
 
 #include "engine/Registry.h"
-#include "services/AdsDemoScript.h"
+#include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -10,7 +11,7 @@ void GorrakAttack::onTriggerEnter(Collider& other) {
     MainGorrak1->setActive(false);
     MainGorrak2->setActive(false);
     GorrakAttacking->setActive(true);
-    AdsDemoScript::rev = false;
+    fact::revivalDue = false;
     Playerr->setActive(false);
     if (DieTitle && !words.empty()) DieTitle->text = words;
     DiePanel->setActive(true);

@@ -3,7 +3,6 @@
 // (the first frame its object is active) it asks the ad controller to have a revive video ready.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/RewardedVideos.h"
 
 namespace gk {

@@ -2,14 +2,17 @@
 
 #include "engine/Animation.h"
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void AnimTrigger::start() {
-    played = store().getInt("played") == 1;
-    if (played) engine().loadScene("Menu");
+    fact::introPlayed = fact::introSaved.in(store());
+    if (fact::introPlayed) engine().loadScene("Menu");
 }
 
 void AnimTrigger::onTriggerEnter(Collider& other) {
@@ -20,8 +23,8 @@ void AnimTrigger::onTriggerEnter(Collider& other) {
     Player->setActive(false);
     Fight->setActive(true);
     Fade->setActive(true);
-    played = true;
-    store().setInt("played", 1);
+    fact::introPlayed = true;
+    fact::introSaved.save(store());
     startSequence(toMenu());
 }
 
@@ -35,7 +38,6 @@ void AnimTrigger::describe(Fields<AnimTrigger>& f) {
     f.ref("Fight", &AnimTrigger::Fight);
     f.ref("Player", &AnimTrigger::Player);
     f.ref("Fade", &AnimTrigger::Fade);
-    f.shared("played", &AnimTrigger::played);
 }
 
 } // namespace gk

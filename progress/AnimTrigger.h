@@ -3,8 +3,6 @@
 // Once played (the store's "played" is 1) the intro forwards to the menu at once.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
@@ -22,8 +20,6 @@ public:
 
 private:
     Sequence toMenu();
-
-    static inline bool played = false; // the intro has been seen through once
 };
 
 } // namespace gk

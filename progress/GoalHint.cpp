@@ -1,27 +1,16 @@
 #include "progress/GoalHint.h"
 
-#include "areas/CarTrigger.h"
-#include "areas/GarageTrigger.h"
-#include "areas/HouseInEight.h"
-#include "areas/HouseIntwo.h"
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/CodeDoor.h"
-#include "puzzles/DinamiteTrigger.h"
-#include "puzzles/DoorScript.h"
-#include "puzzles/GetPass.h"
-#include "puzzles/HummerTriggerDoor.h"
-#include "puzzles/LighterTrigger.h"
+#include "state/Facts.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
 namespace gk {
 
 namespace {
-
-bool isTrue(const SettingsStore& s, const char* key) { return s.getText(key) == "true"; }
-bool isOne(const SettingsStore& s, const char* key) { return s.getInt(key) == 1; }
 
 // The steps of the route, in the order the village asks for them (docs/level.md).
 enum Step : size_t {
@@ -45,14 +34,10 @@ enum Step : size_t {
     kSteps
 };
 
-bool exploded(const SettingsStore& s) { return isTrue(s, "explosed"); }
-bool placed(const SettingsStore& s) { return isTrue(s, "DinamiteInstalled") || exploded(s); }
-bool repaired(const SettingsStore& s) { return CarTrigger::remonted || isTrue(s, "CarFixed"); }
-
 struct Goal {
-    const char* hint;                   // what the line says while this step is the next one
-    bool (*done)(const SettingsStore&); // whether the step is done, as the world stands now
-    std::initializer_list<Step> needs;  // the steps without which this one cannot be done
+    const char* hint;                      // what the line says while this step is the next one
+    std::initializer_list<const Fact*> by; // the step is done while any of these holds
+    std::initializer_list<Step> needs;     // the steps without which this one cannot be done
 };
 
 // What a step needs is what the world asks of the player at that moment of this load, not what
@@ -60,54 +45,40 @@ struct Goal {
 // each load, so the car key behind house six's wall needs the code typed again, and the hammer
 // case behind the boarded door needs the roof's hammer again.
 const std::array<Goal, kSteps> kRoute{{
-    {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return DoorScript::doorKey; }, {}},
-    {"The safe's code is written on a note: the study of house three",
-     [](const SettingsStore&) { return GetPass::codeKnown; },
-     {}},
-    {"Type the code at the safe: the study of house four",
-     [](const SettingsStore&) { return CodeDoor::doorKey; },
-     {Note}},
-    {"Find pliers: the workshop of house seven, behind its back-room door",
-     [](const SettingsStore&) { return HouseIntwo::Pliers; },
-     {DoorKey}},
-    {"Find a lighter: the workbench of house seven",
-     [](const SettingsStore&) { return LighterTrigger::ligher; },
-     {DoorKey}},
-    {"Find the red key: the bedroom of house two", [](const SettingsStore&) { return HouseInEight::RedKey; }, {Pliers}},
+    {"Find the door key: the kitchen of house one", {&fact::doorKey}, {}},
+    {"The safe's code is written on a note: the study of house three", {&fact::codeKnown}, {}},
+    {"Type the code at the safe: the study of house four", {&fact::codeTyped}, {Note}},
+    {"Find pliers: the workshop of house seven, behind its back-room door", {&fact::pliers}, {DoorKey}},
+    {"Find a lighter: the workbench of house seven", {&fact::lighterHeld}, {DoorKey}},
+    {"Find the red key: the bedroom of house two", {&fact::redKey}, {Pliers}},
     {"Find the dynamite: the storeroom of house eight",
-     [](const SettingsStore& s) { return DinamiteTrigger::hadDinamite || placed(s); },
+     {&fact::dinamiteHeld, &fact::dinamitePlaced, &fact::exploded},
      {RedKey}},
-    {"A hammer lies on the shed roof: the ladder in the south-west corner",
-     [](const SettingsStore&) { return HummerTriggerDoor::Hammer; },
-     {}},
-    {"Cut the power: the hatch on the north side of house four",
-     [](const SettingsStore& s) { return isOne(s, "electroDisabled"); },
-     {RoofHammer}},
-    {"Take the hammer from its case: the cellar of house four",
-     [](const SettingsStore& s) { return isOne(s, "hammer"); },
-     {PowerCut, RoofHammer}},
-    {"Break the wall in house six, the code-lock house",
-     [](const SettingsStore& s) { return isOne(s, "broken"); },
-     {CaseHammer, Code}},
-    {"Find the car key: behind the wall in house six",
-     [](const SettingsStore&) { return CarTrigger::key; },
-     {Wall, Code}},
-    {"Place the dynamite at the rocks: the gap in the yard fence", placed, {Dinamite}},
-    {"Light the dynamite at the rocks", exploded, {Placed, Lighter}},
-    {"Get into the garage: beyond the rocks",
-     [](const SettingsStore& s) { return isTrue(s, "garageScreamer") || repaired(s); },
-     {Lit}},
-    {"", repaired, {Garage}}, // the line counts the wheels still missing
-    {"Drive out: the car in the garage, then the north gate",
-     [](const SettingsStore&) { return false; },
-     {Wheels, CarKey}},
+    {"A hammer lies on the shed roof: the ladder in the south-west corner", {&fact::roofHammer}, {}},
+    {"Cut the power: the hatch on the north side of house four", {&fact::powerCut}, {RoofHammer}},
+    {"Take the hammer from its case: the cellar of house four", {&fact::caseHammer}, {PowerCut, RoofHammer}},
+    {"Break the wall in house six, the code-lock house", {&fact::wallBroken}, {CaseHammer, Code}},
+    {"Find the car key: behind the wall in house six", {&fact::carKey}, {Wall, Code}},
+    {"Place the dynamite at the rocks: the gap in the yard fence",
+     {&fact::dinamitePlaced, &fact::exploded},
+     {Dinamite}},
+    {"Light the dynamite at the rocks", {&fact::exploded}, {Placed, Lighter}},
+    {"Get into the garage: beyond the rocks", {&fact::garageScare, &fact::carRepaired, &fact::carFixed}, {Lit}},
+    {"", {&fact::carRepaired, &fact::carFixed}, {Garage}}, // the line counts the wheels still missing
+    {"Drive out: the car in the garage, then the north gate", {}, {Wheels, CarKey}},
 }};
 
+bool reached(const Goal& goal, const SettingsStore& s) {
+    return std::any_of(goal.by.begin(), goal.by.end(), [&](const Fact* f) { return f->holds(s); });
+}
+
+// The wheels step, by the wheels taken so far.
+const std::array<const char*, 4> kMissing{
+    "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street",
+    "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
+
 std::string wheelsHint(const SettingsStore& s) {
-    static const std::array<const char*, 4> kMissing{
-        "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street",
-        "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
-    long long taken = GarageTrigger::savedCount(s);
+    long long taken = fact::wheelsSoFar(s);
     if (taken > 3) taken = 3; // the car counts itself repaired past three; the flag may lag a frame
     return kMissing[static_cast<size_t>(taken)];
 }
@@ -117,7 +88,7 @@ const char* const kNoteAgain = "Lock reset: read the note again in house three";
 
 std::string say(Step step, const SettingsStore& s) {
     if (step == Wheels) return wheelsHint(s);
-    if (step == Note && isTrue(s, GetPass::kReadKey)) return kNoteAgain;
+    if (step == Note && fact::codeNoteRead.in(s)) return kNoteAgain;
     return kRoute[step].hint;
 }
 
@@ -159,7 +130,7 @@ std::string GoalHint::next(const SettingsStore& s) {
     Marks done{};
     size_t furthest = 0; // one past the furthest step done
     for (size_t i = 0; i < kSteps; ++i) {
-        done[i] = kRoute[i].done(s);
+        done[i] = reached(kRoute[i], s);
         if (done[i]) furthest = i + 1;
     }
     const Marks needed = stillNeeded(done);
@@ -170,6 +141,18 @@ std::string GoalHint::next(const SettingsStore& s) {
         break;
     }
     return say(firstStepTowards(target, done), s);
+}
+
+std::vector<GoalHint::RouteStep> GoalHint::route() {
+    std::vector<RouteStep> out;
+    for (const Goal& goal : kRoute) {
+        RouteStep step{goal.hint, {goal.by.begin(), goal.by.end()}, {}, {}};
+        for (Step need : goal.needs) step.needs.push_back(need);
+        out.push_back(std::move(step));
+    }
+    out[Note].instead = {kNoteAgain};
+    out[Wheels].instead = {kMissing.begin(), kMissing.end()};
+    return out;
 }
 
 void GoalHint::onEnable() { update(); }

@@ -1,14 +1,17 @@
 #include "progress/SaveMenuSystem.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void SaveMenuSystem::start() { ShowPlayButtons(); }
 
 void SaveMenuSystem::ShowPlayButtons() {
-    bool reachedGarage = store().getText("garageScreamer") == "true";
+    bool reachedGarage = fact::garageScare.in(store());
     if (reachedGarage) {
         newGameButton->setActive(true);
         continueButton->setActive(true);

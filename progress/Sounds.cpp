@@ -1,13 +1,16 @@
 #include "progress/Sounds.h"
 
 #include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void Sounds::awake() {
-    const std::string& music = store().getText("Music");
+    const std::string& music = fact::music.in(store());
     if (music == "no") {
         Sound->setActive(false);
         SoundMute->setActive(true);
@@ -18,14 +21,14 @@ void Sounds::awake() {
 }
 
 void Sounds::onTap() {
-    if (store().getText("Music") == "yes") {
-        store().setText("Music", "no");
+    if (fact::music.in(store()) == "yes") {
+        fact::music.save(store(), "no");
         Sound->setActive(false);
         engine().audio().setVolume(0.0f);
         SoundMute->setActive(true);
         return;
     }
-    store().setText("Music", "yes");
+    fact::music.save(store(), "yes");
     Sound->setActive(true);
     engine().audio().setVolume(1.0f);
     SoundMute->setActive(false);

@@ -1,7 +1,9 @@
 #include "puzzles/BrakeableWallTrigger.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -39,8 +41,8 @@ void BrakeableWallTrigger::onTriggerExit(Collider& other) {
 // Every tile is set once a frame, to the state the step leaves it in: a broken wall's tiles are
 // never held for a moment on the way, which would stop them where they are every frame.
 void BrakeableWallTrigger::update() {
-    hammer = store().getInt("hammer") == 1;
-    broken = store().getInt("broken") == 1;
+    hammer = fact::caseHammer.in(store());
+    broken = fact::wallBroken.in(store());
     if (broken) {
         hold(0);
         return;
@@ -48,7 +50,7 @@ void BrakeableWallTrigger::update() {
     // A count outside 0..8 (nine, or one the scene set) holds the whole wall.
     hold(titlesLeft >= 0 && titlesLeft <= 8 ? titlesLeft : 9);
     if (titlesLeft > 0) return;
-    store().setInt("broken", 1);
+    fact::wallBroken.save(store());
     brokeBtn->setActive(false);
 }
 

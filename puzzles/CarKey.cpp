@@ -1,9 +1,10 @@
 #include "puzzles/CarKey.h"
 
-#include "areas/CarTrigger.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -18,9 +19,9 @@ void CarKey::onTriggerExit(Collider&) {
 }
 
 void CarKey::TakeKey() {
-    CarTrigger::key = true;
+    fact::carKey = true;
     ButtonTake->setActive(false);
-    store().setText("carKey", "true");
+    fact::savedCarKey.save(store());
     KeyIndicator->setActive(true);
     scene().destroy(object());
 }

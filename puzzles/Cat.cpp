@@ -2,6 +2,8 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -14,8 +16,9 @@ void Cat::start() {
 
 void Cat::onTriggerStay(Collider& other) {
     if (other.object().name != "Safe") return;
-    if (!isSafeOpened) {
-        codePanel->setActive(true);
+    if (!fact::safeOpened) {
+        codePanel->setActive(!closed_);
+        offerReopen(closed_);
         return;
     }
     codePanel->setActive(false);
@@ -25,12 +28,29 @@ void Cat::onTriggerStay(Collider& other) {
 
 void Cat::onTriggerExit(Collider& other) {
     if (other.object().name != "Safe") return;
+    closed_ = false;
+    offerReopen(false);
     codePanel->setActive(false);
     openedSafe->setActive(false);
 }
 
 void Cat::update() {
-    if (isSafeOpened) codePanel->setActive(false);
+    if (fact::safeOpened) codePanel->setActive(false);
+}
+
+void Cat::Close() {
+    closed_ = true;
+    codePanel->setActive(false);
+}
+
+void Cat::Reopen() {
+    closed_ = false;
+    offerReopen(false);
+    codePanel->setActive(true);
+}
+
+void Cat::offerReopen(bool shown) {
+    if (reopenButton) reopenButton->setActive(shown);
 }
 
 void Cat::describe(Fields<Cat>& f) {
@@ -38,7 +58,9 @@ void Cat::describe(Fields<Cat>& f) {
     f.ref("codePanel", &Cat::codePanel);
     f.ref("closedSafe", &Cat::closedSafe);
     f.ref("openedSafe", &Cat::openedSafe);
-    f.shared("isSafeOpened", &Cat::isSafeOpened);
+    f.ref("reopenButton", &Cat::reopenButton);
+    f.handler("Close", &Cat::Close);
+    f.handler("Reopen", &Cat::Reopen);
 }
 
 } // namespace gk

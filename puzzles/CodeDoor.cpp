@@ -1,8 +1,10 @@
 #include "puzzles/CodeDoor.h"
 
+#include "engine/Analytics.h"
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -11,15 +13,14 @@ void CodeDoor::onTriggerEnter(Collider& other) {
     inTrigger = true;
 }
 
+bool CodeDoor::unlocked() const { return fact::codeTyped; }
+
 void CodeDoor::OpenButton() {
     engine().analytics().logEvent("OpenDoorCOde");
     DoorSwing::OpenButton();
 }
 
-void CodeDoor::describe(Fields<CodeDoor>& f) {
-    f.shared("doorKey", &CodeDoor::doorKey);
-    describeDoor(f);
-}
+void CodeDoor::describe(Fields<CodeDoor>& f) { describeDoor(f); }
 
 } // namespace gk
 

@@ -1,6 +1,6 @@
 #pragma once
 // The door the code lock guards: a swinging door like DoorScript (the swing and the buttons are
-// DoorSwing's), locked instead by the code typed on the code panel (CodeDoor::doorKey, set
+// DoorSwing's), locked instead by the code typed on the code panel (`CodeDoor.doorKey`, set
 // there, never stored, never reset during a run of the app). Only the player entering its volume
 // makes it offer a button, but any collider leaving withdraws it. Its open button also logs
 // "OpenDoorCOde". Nothing is stored.
@@ -11,8 +11,6 @@ namespace gk {
 
 class CodeDoor : public DoorSwing {
 public:
-    static inline bool doorKey = false; // the typed code matched: the code door opens
-
     void onTriggerEnter(Collider& other) override;
 
     void OpenButton();
@@ -20,7 +18,7 @@ public:
     static void describe(Fields<CodeDoor>& f);
 
 protected:
-    bool unlocked() const override { return doorKey; }
+    bool unlocked() const override;
 };
 
 } // namespace gk

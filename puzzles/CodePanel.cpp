@@ -4,7 +4,7 @@
 #include "engine/Math.h"
 #include "engine/Registry.h"
 #include "engine/SceneObject.h"
-#include "puzzles/CodeDoor.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -36,7 +36,7 @@ void CodePanel::update() {
 
 void CodePanel::judge() {
     bool right = trimmed(codeTextValue) == codeSequence1;
-    if (right) CodeDoor::doorKey = true;
+    if (right) fact::codeTyped = true;
     if (codeTextValue.size() < 4) return;
     codeTextValue.clear();
     wrongUntil_ = right ? -1.0 : time().unscaledTime + wrongSeconds;

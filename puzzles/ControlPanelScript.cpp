@@ -2,16 +2,14 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
-bool ControlPanelScript::powerCut(const SettingsStore& store) { return store.getInt("electroDisabled") == 1; }
-
-void ControlPanelScript::storeCut(SettingsStore& store) { store.setInt("electroDisabled", 1); }
-
 void ControlPanelScript::start() {
-    electroDisabled = powerCut(store());
+    electroDisabled = fact::powerCut.in(store());
     // The models follow the store only here: a cut made now shows the open box from the next load.
     if (!electroDisabled) return;
     openedBox->setActive(true);
@@ -28,7 +26,7 @@ void ControlPanelScript::onTriggerExit(Collider& other) {
     startDisablingBtn->setActive(false);
 }
 
-void ControlPanelScript::update() { electroDisabled = powerCut(store()); }
+void ControlPanelScript::update() { electroDisabled = fact::powerCut.in(store()); }
 
 void ControlPanelScript::startDisabling() {
     startDisablingBtn->setActive(false);
@@ -36,7 +34,7 @@ void ControlPanelScript::startDisabling() {
 }
 
 void ControlPanelScript::OnDisabledd() {
-    storeCut(store());
+    fact::powerCut.save(store());
     electroDisabled = true;
 }
 

@@ -5,8 +5,6 @@
 // scene start after the cut.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
@@ -27,12 +25,6 @@ public:
     void OnDisabledd();
 
     static void describe(Fields<ControlPanelScript>& f);
-
-    // "electroDisabled" holds the integer 1. Other values, a text among them, count as power on.
-    static bool powerCut(const SettingsStore& store);
-    // The store write of OnDisabledd alone. The panel's check runs this: it holds no reference to
-    // the box, and the box in the scene picks the cut up on its next frame.
-    static void storeCut(SettingsStore& store);
 };
 
 } // namespace gk

@@ -1,10 +1,12 @@
 #include "puzzles/DinamiteItem.h"
 
-#include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/DinamiteTrigger.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -20,16 +22,16 @@ void DinamiteItem::onTriggerExit(Collider&) {
 
 void DinamiteItem::update() {
     // Only ever shows the indicator; it never hides it.
-    if (store().getText("DinamiteInstalled") == "true") DinamiteIndicator->setActive(true);
+    if (fact::dinamitePlaced.in(store())) DinamiteIndicator->setActive(true);
 }
 
 void DinamiteItem::TakeKey() {
-    DinamiteTrigger::hadDinamite = true;
+    fact::dinamiteHeld = true;
     ButtonTake->setActive(false);
     DinamiteIndicator->setActive(true);
     rateUs->setActive(true);
     engine().analytics().logEvent("TakedDinamite");
-    store().setText("dinamite", "true");
+    fact::savedDinamite.save(store());
     scene().destroy(object());
 }
 

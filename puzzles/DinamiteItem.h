@@ -5,8 +5,6 @@
 // Any collider entering its volume offers the take button; any collider leaving hides it.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -2,18 +2,20 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void DinamiteTrigger::start() {
-    bool placed = store().getText("DinamiteInstalled") == "true" && store().getText("explosed") != "true";
+    bool placed = fact::dinamitePlaced.in(store()) && !fact::exploded.in(store());
     if (placed && lighterSpot) lighterSpot->setActive(true);
 }
 
 void DinamiteTrigger::onTriggerEnter(Collider& other) {
-    if (store().getText("DinamiteInstalled") == "true" || other.object().tag != "Player") return;
-    if (hadDinamite) buttonPut->setActive(true);
+    if (fact::dinamitePlaced.in(store()) || other.object().tag != "Player") return;
+    if (fact::dinamiteHeld) buttonPut->setActive(true);
     else hintText->setActive(true);
 }
 
@@ -23,16 +25,15 @@ void DinamiteTrigger::onTriggerExit(Collider&) {
     hintText->setActive(false);
 }
 
-// The dynamite's icon stays shown and hadDinamite stays set.
+// The dynamite's icon stays shown and `DinamiteTrigger.hadDinamite` stays set.
 void DinamiteTrigger::putButton() {
     InstalledDinamite->setActive(true);
     buttonPut->setActive(false);
-    store().setText("DinamiteInstalled", "true");
+    fact::dinamitePlaced.save(store());
     if (lighterSpot) lighterSpot->setActive(true);
 }
 
 void DinamiteTrigger::describe(Fields<DinamiteTrigger>& f) {
-    f.shared("hadDinamite", &DinamiteTrigger::hadDinamite);
     f.ref("buttonPut", &DinamiteTrigger::buttonPut);
     f.ref("InstalledDinamite", &DinamiteTrigger::InstalledDinamite);
     f.ref("hintText", &DinamiteTrigger::hintText);

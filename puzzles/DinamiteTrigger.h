@@ -6,18 +6,15 @@
 // placed and not yet exploded.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
 class DinamiteTrigger : public Component {
 public:
-    static inline bool hadDinamite = false; // the dynamite has been taken: it can be placed at the rocks
-    Ref<SceneObject> buttonPut;             // the place button; its press is bound to putButton
-    Ref<SceneObject> InstalledDinamite;     // the placed dynamite, with the lighting spot inside it
-    Ref<SceneObject> hintText;              // the text shown to a player without the dynamite
-    Ref<SceneObject> lighterSpot;           // optional: the LighterTrigger's object, shown with the placed dynamite
+    Ref<SceneObject> buttonPut;         // the place button; its press is bound to putButton
+    Ref<SceneObject> InstalledDinamite; // the placed dynamite, with the lighting spot inside it
+    Ref<SceneObject> hintText;          // the text shown to a player without the dynamite
+    Ref<SceneObject> lighterSpot;       // optional: the LighterTrigger's object, shown with the placed dynamite
 
     void start() override;
     void onTriggerEnter(Collider& other) override;

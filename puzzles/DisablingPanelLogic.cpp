@@ -2,7 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/Registry.h"
-#include "puzzles/ControlPanelScript.h"
+#include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -90,7 +91,7 @@ void DisablingPanelLogic::returnAllUI() {
 
 void DisablingPanelLogic::Check() {
     auto v = values();
-    if (std::all_of(v.begin(), v.end(), [](int* value) { return *value == 0; })) ControlPanelScript::storeCut(store());
+    if (std::all_of(v.begin(), v.end(), [](int* value) { return *value == 0; })) fact::powerCut.save(store());
     returnAllUI();
 }
 

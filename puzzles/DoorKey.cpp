@@ -2,8 +2,9 @@
 
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/DoorScript.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -18,9 +19,9 @@ void DoorKey::onTriggerExit(Collider&) {
 }
 
 void DoorKey::TakeKey() {
-    DoorScript::doorKey = true;
+    fact::doorKey = true;
     ButtonTake->setActive(false);
-    store().setText("redKey", "true");
+    fact::savedDoorKey.save(store());
     KeyIndicatorblue->setActive(true);
     scene().destroy(object());
 }

@@ -1,15 +1,15 @@
 #include "puzzles/DoorScript.h"
 
 #include "engine/Registry.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void DoorScript::onTriggerEnter(Collider&) { inTrigger = true; }
 
-void DoorScript::describe(Fields<DoorScript>& f) {
-    f.shared("doorKey", &DoorScript::doorKey);
-    describeDoor(f);
-}
+bool DoorScript::unlocked() const { return fact::doorKey; }
+
+void DoorScript::describe(Fields<DoorScript>& f) { describeDoor(f); }
 
 } // namespace gk
 

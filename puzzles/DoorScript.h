@@ -1,6 +1,6 @@
 #pragma once
 // A swinging door on its hinge, opened and closed with on-screen buttons once the door key has
-// been taken (DoorScript::doorKey); the swing and the buttons are DoorSwing's. Any collider
+// been taken (`DoorScript.doorKey`); the swing and the buttons are DoorSwing's. Any collider
 // entering its volume makes it offer a button; any collider leaving withdraws it. The volume
 // sits on this object, round the hinge, so it covers the same ground at every angle; the solid
 // leaf is a kinematic child that turns with it. Nothing is stored.
@@ -11,14 +11,12 @@ namespace gk {
 
 class DoorScript : public DoorSwing {
 public:
-    static inline bool doorKey = false; // the door key has been taken: key-locked doors open
-
     void onTriggerEnter(Collider& other) override;
 
     static void describe(Fields<DoorScript>& f);
 
 protected:
-    bool unlocked() const override { return doorKey; }
+    bool unlocked() const override;
 };
 
 } // namespace gk

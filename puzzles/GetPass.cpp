@@ -2,13 +2,15 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void GetPass::awake() {
-    codeKnown = false;
-    readBefore_ = store().getText(kReadKey) == "true";
+    fact::codeKnown = false;
+    readBefore_ = fact::codeNoteRead.in(store());
 }
 
 void GetPass::onTriggerEnter(Collider& other) {
@@ -26,8 +28,8 @@ void GetPass::onTriggerExit(Collider& other) {
 void GetPass::getPass() {
     passPanel->setActive(true);
     buttonGet->setActive(false);
-    codeKnown = true;
-    store().setText(kReadKey, "true");
+    fact::codeKnown = true;
+    fact::codeNoteRead.save(store());
     if (resetNotice) resetNotice->setActive(readBefore_);
 }
 
@@ -41,7 +43,6 @@ void GetPass::describe(Fields<GetPass>& f) {
     f.ref("passPanel", &GetPass::passPanel);
     f.ref("buttonGet", &GetPass::buttonGet);
     f.ref("resetNotice", &GetPass::resetNotice);
-    f.shared("codeKnown", &GetPass::codeKnown);
     f.handler("getPass", &GetPass::getPass);
     f.handler("closePass", &GetPass::closePass);
 }

@@ -4,12 +4,10 @@
 // at the desk, offers it once more. Leaving hides the get button.
 //
 // The safe's code is drawn anew at every load of the scene, so a note read in an earlier load
-// says so (`resetNotice`): the player knows the code they remember is gone. `codeKnown` tells
+// says so (`resetNotice`): the player knows the code they remember is gone. `GetPass.codeKnown` tells
 // the hint line that the note was read since this load.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
@@ -18,11 +16,6 @@ public:
     Ref<SceneObject> passPanel;   // the note's panel, opened by the get button
     Ref<SceneObject> buttonGet;   // the get button; its press is bound to getPass
     Ref<SceneObject> resetNotice; // a line on the note: "the lock was reset"; empty: none
-
-    // The note has been read since the scene was loaded: the player knows this load's code.
-    static inline bool codeKnown = false;
-    // Store key, text "true": the note has been read in some load of the game.
-    static constexpr const char* kReadKey = "codeNoteRead";
 
     void awake() override;
     void onTriggerEnter(Collider& other) override;

@@ -2,14 +2,15 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/ControlPanelScript.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void HammerTakeTrigger::readStore() {
-    electroDisabled = ControlPanelScript::powerCut(store());
-    hammer = store().getInt("hammer") == 1;
+    electroDisabled = fact::powerCut.in(store());
+    hammer = fact::caseHammer.in(store());
 }
 
 void HammerTakeTrigger::start() { readStore(); }
@@ -38,7 +39,7 @@ void HammerTakeTrigger::update() {
 
 // The next frame takes the hammer out of the case and shows its icon.
 void HammerTakeTrigger::takeHammer() {
-    store().setInt("hammer", 1);
+    fact::caseHammer.save(store());
     takeHammerBtn->setActive(false);
 }
 

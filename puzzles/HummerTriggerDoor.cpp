@@ -1,6 +1,8 @@
 #include "puzzles/HummerTriggerDoor.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -12,13 +14,13 @@ void HummerTriggerDoor::start() {
 
 // Any collider counts, at every physics step.
 void HummerTriggerDoor::onTriggerStay(Collider&) {
-    if (Hammer) inTriggerDoor = true;
+    if (fact::roofHammer) inTriggerDoor = true;
     else texte->setActive(true);
 }
 
 void HummerTriggerDoor::onTriggerExit(Collider&) {
     inTriggerDoor = false;
-    if (!Hammer) texte->setActive(false);
+    if (!fact::roofHammer) texte->setActive(false);
 }
 
 void HummerTriggerDoor::hideAllButtons() {
@@ -34,9 +36,9 @@ void HummerTriggerDoor::update() {
     if (broke_a && broke_b && broke_c) broken = true;
     if (!inTriggerDoor) return;
     brokeButton_a->setActive(true);
-    if (Hammer && broke_a) brokeButton_b->setActive(true);
-    if (Hammer && broke_a && broke_b) brokeButton_c->setActive(true);
-    if (!Hammer || !broken) return;
+    if (fact::roofHammer && broke_a) brokeButton_b->setActive(true);
+    if (fact::roofHammer && broke_a && broke_b) brokeButton_c->setActive(true);
+    if (!fact::roofHammer || !broken) return;
     brokeButton_c->setActive(false);
     brokeButton_b->setActive(false);
     brokeButton_a->setActive(false);
@@ -65,7 +67,6 @@ void HummerTriggerDoor::knockOff(RigidBody& board) {
 }
 
 void HummerTriggerDoor::describe(Fields<HummerTriggerDoor>& f) {
-    f.shared("Hammer", &HummerTriggerDoor::Hammer);
     f.ref("DoorOpenButton", &HummerTriggerDoor::DoorOpenButton);
     f.value("broken", &HummerTriggerDoor::broken);
     f.ref("rb_a", &HummerTriggerDoor::rb_a);

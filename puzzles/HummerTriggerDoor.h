@@ -5,20 +5,17 @@
 
 #include "engine/Collider.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
 class HummerTriggerDoor : public Component {
 public:
-    static inline bool Hammer = false; // the hammer lying in the world has been taken: the boarded door can be broken
-    Ref<SceneObject> DoorOpenButton;   // offered once the three boards are off
-    bool broken = false;               // all three boards are off
-    Ref<RigidBody> rb_a;               // board a
-    Ref<RigidBody> rb_c;               // board c
-    Ref<RigidBody> rb_b;               // board b
-    Ref<SceneObject> texte;            // the text shown without the hammer
+    Ref<SceneObject> DoorOpenButton;                              // offered once the three boards are off
+    bool broken = false;                                          // all three boards are off
+    Ref<RigidBody> rb_a;                                          // board a
+    Ref<RigidBody> rb_c;                                          // board c
+    Ref<RigidBody> rb_b;                                          // board b
+    Ref<SceneObject> texte;                                       // the text shown without the hammer
     Ref<SceneObject> brokeButton_a, brokeButton_b, brokeButton_c; // the break buttons, bound to Broke_a .. Broke_c
     bool broke_a = false;                                         // board a is off
     bool broke_b = false;                                         // board b is off

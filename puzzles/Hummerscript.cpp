@@ -2,8 +2,9 @@
 
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/HummerTriggerDoor.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -13,7 +14,7 @@ void Hummerscript::onTriggerExit(Collider&) { TakeHammer->setActive(false); }
 
 void Hummerscript::Hammer() {
     IndicatorHammer->setActive(true);
-    HummerTriggerDoor::Hammer = true;
+    fact::roofHammer = true;
     TakeHammer->setActive(false);
     scene().destroy(object());
 }

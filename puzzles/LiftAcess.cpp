@@ -2,12 +2,14 @@
 
 #include "engine/Animation.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void LiftAcess::update() {
-    Texteee->setActive(intrigg && !RedKey);
-    if (!intrigg || !RedKey) return;
+    Texteee->setActive(intrigg && !fact::redKey);
+    if (!intrigg || !fact::redKey) return;
     ClipPlayer* door = LiftDoor->getComponent<ClipPlayer>();
     if (!door) throw MissingReference("LiftDoor (no clip player)");
     door->play("lIFTdOOR");
@@ -18,7 +20,6 @@ void LiftAcess::onTriggerStay(Collider&) { intrigg = true; }
 void LiftAcess::onTriggerExit(Collider&) { intrigg = false; }
 
 void LiftAcess::describe(Fields<LiftAcess>& f) {
-    f.shared("RedKey", &LiftAcess::RedKey);
     f.value("intrigg", &LiftAcess::intrigg);
     f.ref("Texteee", &LiftAcess::Texteee);
     f.ref("LiftDoor", &LiftAcess::LiftDoor);

@@ -2,8 +2,9 @@
 
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/LighterTrigger.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -14,8 +15,8 @@ void Lighter::onTriggerExit(Collider&) { TakeLighter->setActive(false); }
 void Lighter::Hammer() {
     IndicatorLighter->setActive(true);
     TakeLighter->setActive(false);
-    store().setText("lighter", "true");
-    LighterTrigger::ligher = true;
+    fact::savedLighter.save(store());
+    fact::lighterHeld = true;
     scene().destroy(object());
 }
 

@@ -3,13 +3,15 @@
 #include "engine/Collider.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 void LighterTrigger::onTriggerEnter(Collider& other) {
     if (other.object().tag != "Player") return;
-    if (ligher) buttonExplose->setActive(true);
+    if (fact::lighterHeld) buttonExplose->setActive(true);
     else getLighterText->setActive(true);
 }
 
@@ -22,9 +24,9 @@ void LighterTrigger::onTriggerExit(Collider&) {
 void LighterTrigger::explose() {
     explosiveEffect->setActive(true);
     stones->setActive(false);
-    store().setText("stones", "true");
+    fact::stones.save(store());
     placedDinamite->setActive(false);
-    store().setText("explosed", "true");
+    fact::exploded.save(store());
     scene().destroy(*buttonExplose);
     startSequence(RemoveEffect(4.0));
 }
@@ -37,7 +39,6 @@ Sequence LighterTrigger::RemoveEffect(double delay) {
 
 void LighterTrigger::describe(Fields<LighterTrigger>& f) {
     f.ref("buttonExplose", &LighterTrigger::buttonExplose);
-    f.shared("ligher", &LighterTrigger::ligher);
     f.ref("getLighterText", &LighterTrigger::getLighterText);
     f.ref("stones", &LighterTrigger::stones);
     f.ref("placedDinamite", &LighterTrigger::placedDinamite);

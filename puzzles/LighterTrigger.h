@@ -6,19 +6,16 @@
 // shows its effect for 4 s, then hides it and this spot for the rest of the load.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
 class LighterTrigger : public Component {
 public:
-    Ref<SceneObject> buttonExplose;    // the explode button; removed from the scene by the explosion
-    static inline bool ligher = false; // the lighter has been taken: placed dynamite can be lit
-    Ref<SceneObject> getLighterText;   // the text shown to a player without the lighter
-    Ref<SceneObject> stones;           // the rocks
-    Ref<SceneObject> placedDinamite;   // the placed dynamite
-    Ref<SceneObject> explosiveEffect;  // the explosion: flash, fireball, smoke, shake and sound
+    Ref<SceneObject> buttonExplose;   // the explode button; removed from the scene by the explosion
+    Ref<SceneObject> getLighterText;  // the text shown to a player without the lighter
+    Ref<SceneObject> stones;          // the rocks
+    Ref<SceneObject> placedDinamite;  // the placed dynamite
+    Ref<SceneObject> explosiveEffect; // the explosion: flash, fireball, smoke, shake and sound
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;

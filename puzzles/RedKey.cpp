@@ -1,10 +1,10 @@
 #include "puzzles/RedKey.h"
 
-#include "areas/HouseInEight.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
-#include "puzzles/LiftAcess.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -19,8 +19,7 @@ void RedKey::onTriggerExit(Collider&) {
 }
 
 void RedKey::TakeKey() {
-    HouseInEight::RedKey = true;
-    LiftAcess::RedKey = true;
+    fact::redKey = true;
     ButtonTake->setActive(false);
     KeyIndicatorred->setActive(true);
     scene().destroy(object());

@@ -1,9 +1,10 @@
 #include "puzzles/pliers.h"
 
-#include "areas/HouseIntwo.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -12,7 +13,7 @@ void pliers::onTriggerStay(Collider&) { ButtonTake->setActive(true); }
 void pliers::onTriggerExit(Collider&) { ButtonTake->setActive(false); }
 
 void pliers::TakePliers() {
-    HouseIntwo::Pliers = true;
+    fact::pliers = true;
     ButtonTake->setActive(false);
     PliersIndicator->setActive(true);
     scene().destroy(object());

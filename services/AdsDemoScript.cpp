@@ -1,31 +1,20 @@
 #include "services/AdsDemoScript.h"
 
-#include "engine/Engine.h"
+#include "engine/Ads.h"
+#include "engine/EngineApi.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 #include "monsters/AIExample.h"
 #include "monsters/BasicAIController.h"
-#include "monsters/DonkeyController.h"
-#include "monsters/chase.h"
+#include "monsters/Chase.h"
+#include "state/Facts.h"
 
 #include <limits>
 
 namespace gk {
-
-namespace {
-const char* kItemKeys[12] = {"Item1", "Item2", "Item3", "Item4",  "Item5",  "Item6",
-                             "Item7", "Item8", "Item9", "Item10", "Item11", "Item12"};
-}
-
-std::array<bool*, 12> AdsDemoScript::itemFlags() {
-    return {&Item1, &Item2, &Item3, &Item4, &Item5, &Item6, &Item7, &Item8, &Item9, &Item10, &Item11, &Item12};
-}
-
-std::array<bool, 12> AdsDemoScript::items() {
-    std::array<bool, 12> out{};
-    auto flags = itemFlags();
-    for (size_t i = 0; i < 12; ++i) out[i] = *flags[i];
-    return out;
-}
 
 std::array<Ref<SceneObject>*, 12> AdsDemoScript::itemObjects() {
     return {&Item_1, &Item_2, &Item_3, &Item_4,  &Item_5,  &Item_6,
@@ -37,8 +26,7 @@ void AdsDemoScript::start() {
         setUpVignette(*this);
     } catch (const MissingReference& e) { log().error(object().path() + ": AdsDemoScript: no vignette: " + e.what()); }
     startBackgroundImages(*this);
-    auto flags = itemFlags();
-    for (size_t i = 0; i < 12; ++i) *flags[i] = store().getInt(kItemKeys[i]) == 1;
+    for (int n = 1; n <= fact::unlocks.count(); ++n) fact::unlocks.set(n, fact::savedUnlocks.in(store(), n));
     AdsService* ads = engine().ads();
     if (!ads) {
         log().info(object().path() + ": AdsDemoScript: no ads service, so no rewarded video");
@@ -50,16 +38,15 @@ void AdsDemoScript::start() {
 }
 
 void AdsDemoScript::update() {
-    auto flags = itemFlags();
     auto objects = itemObjects();
-    for (size_t i = 0; i < 12; ++i)
-        if (*flags[i]) (*objects[i])->setActive(true);
-    if (donkey) {
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (fact::unlocks.get(static_cast<int>(i) + 1)) (*objects[i])->setActive(true);
+    if (fact::donkeyReward) {
         donkeyy->setActive(true);
-        DonkeyController::donkey = false;
+        fact::donkeyInPen = false;
     }
-    if (rev) {
-        rev = false;
+    if (fact::revivalDue) {
+        fact::revivalDue = false;
         Respawntest();
     }
 }
@@ -91,13 +78,13 @@ constexpr float kClearOfMonsters = 8.0f; // metres a revived player stands at le
 // Gorraks are looked at even while the capture still hides them: the revival shows them again.
 bool AdsDemoScript::watched(const vec3& point) const {
     auto near = [&](const SceneObject& m) { return glm::distance(m.transform().position(), point) < kClearOfMonsters; };
-    std::vector<const chase*> gorraks;
+    std::vector<const Chase*> gorraks;
     for (const Ref<SceneObject>* g : {&gorrakk1, &gorrakk2})
         if (*g)
-            if (const chase* c = (*g)->getComponent<chase>()) gorraks.push_back(c);
-    for (const chase* c : scene().findObjectsOfType<chase>()) gorraks.push_back(c);
-    for (const chase* c : gorraks)
-        if (chase::sees(c->transform(), point) || near(c->object())) return true;
+            if (const Chase* c = (*g)->getComponent<Chase>()) gorraks.push_back(c);
+    for (const Chase* c : scene().findObjectsOfType<Chase>()) gorraks.push_back(c);
+    for (const Chase* c : gorraks)
+        if (Chase::sees(c->transform(), point) || near(c->object())) return true;
     for (const AIExample* dead : scene().findObjectsOfType<AIExample>())
         if (dead->inSightCone(point) || near(dead->object())) return true;
     for (const BasicAIController* guard : scene().findObjectsOfType<BasicAIController>())
@@ -128,21 +115,15 @@ void AdsDemoScript::CreateAndLoadRewardedAd() {
     if (rewardedAd) rewardedAd->unsubscribe();
     rewardedAd = ads->createRewarded(engine().setting("adsRewardedUnitId"));
     // Every report runs inside the engine's guard, as a hook does.
-    auto guarded = [this](const char* what, auto f) { engine().call(*this, what, f); };
-    rewardedAd->onLoaded = [this, guarded] { guarded("HandleRewardedAdLoaded", [this] { HandleRewardedAdLoaded(); }); };
-    rewardedAd->onFailedToLoad = [this, guarded](const std::string& m) {
-        guarded("HandleRewardedAdFailedToLoad", [this, m] { HandleRewardedAdFailedToLoad(m); });
-    };
-    rewardedAd->onOpening = [this, guarded] {
-        guarded("HandleRewardedAdOpening", [this] { HandleRewardedAdOpening(); });
-    };
-    rewardedAd->onFailedToShow = [this, guarded](const std::string& m) {
-        guarded("HandleRewardedAdFailedToShow", [this, m] { HandleRewardedAdFailedToShow(m); });
-    };
-    rewardedAd->onUserEarnedReward = [this, guarded](const AdReward& r) {
-        guarded("HandleUserEarnedReward", [this, r] { HandleUserEarnedReward(r); });
-    };
-    rewardedAd->onClosed = [this, guarded] { guarded("HandleRewardedAdClosed", [this] { HandleRewardedAdClosed(); }); };
+    rewardedAd->onLoaded = report("HandleRewardedAdLoaded", [this] { HandleRewardedAdLoaded(); });
+    rewardedAd->onFailedToLoad = report<const std::string&>(
+        "HandleRewardedAdFailedToLoad", [this](const std::string& m) { HandleRewardedAdFailedToLoad(m); });
+    rewardedAd->onOpening = report("HandleRewardedAdOpening", [this] { HandleRewardedAdOpening(); });
+    rewardedAd->onFailedToShow = report<const std::string&>(
+        "HandleRewardedAdFailedToShow", [this](const std::string& m) { HandleRewardedAdFailedToShow(m); });
+    rewardedAd->onUserEarnedReward =
+        report<const AdReward&>("HandleUserEarnedReward", [this](const AdReward& r) { HandleUserEarnedReward(r); });
+    rewardedAd->onClosed = report("HandleRewardedAdClosed", [this] { HandleRewardedAdClosed(); });
     AdRequest request;
     request.testDevices.push_back("SIMULATOR");
     rewardedAd->load(request);
@@ -174,14 +155,15 @@ void AdsDemoScript::HandleRewardedAdFailedToShow(const std::string& message) {
 
 // The service's own reward (type, amount) is not used: the player chose before the video.
 void AdsDemoScript::HandleUserEarnedReward(const AdReward&) {
-    if (WhatAd >= 1 && WhatAd <= 12) {
-        *itemFlags()[WhatAd - 1] = true;
-        store().setInt(kItemKeys[WhatAd - 1], 1);
+    int reward = fact::nextReward;
+    if (reward >= 1 && reward <= 12) {
+        fact::unlocks.set(reward, true);
+        fact::savedUnlocks.save(store(), reward);
         return;
     }
-    if (WhatAd == 13) rev = true;
-    else if (WhatAd == 15) donkey = true;
-    else if (WhatAd == 16) loadingScreen();
+    if (reward == 13) fact::revivalDue = true;
+    else if (reward == 15) fact::donkeyReward = true;
+    else if (reward == 16) loadingScreen();
 }
 
 void AdsDemoScript::HandleRewardedAdClosed() {
@@ -195,21 +177,6 @@ void AdsDemoScript::loadingScreen() {
 }
 
 void AdsDemoScript::describe(Fields<AdsDemoScript>& f) {
-    f.shared("donkey", &AdsDemoScript::donkey);
-    f.shared("rev", &AdsDemoScript::rev);
-    f.shared("WhatAd", &AdsDemoScript::WhatAd);
-    f.shared("Item1", &AdsDemoScript::Item1);
-    f.shared("Item2", &AdsDemoScript::Item2);
-    f.shared("Item3", &AdsDemoScript::Item3);
-    f.shared("Item4", &AdsDemoScript::Item4);
-    f.shared("Item5", &AdsDemoScript::Item5);
-    f.shared("Item6", &AdsDemoScript::Item6);
-    f.shared("Item7", &AdsDemoScript::Item7);
-    f.shared("Item8", &AdsDemoScript::Item8);
-    f.shared("Item9", &AdsDemoScript::Item9);
-    f.shared("Item10", &AdsDemoScript::Item10);
-    f.shared("Item11", &AdsDemoScript::Item11);
-    f.shared("Item12", &AdsDemoScript::Item12);
     f.ref("thiss", &AdsDemoScript::thiss);
     f.ref("GorrakAttck", &AdsDemoScript::GorrakAttck);
     f.ref("gorrakk1", &AdsDemoScript::gorrakk1);

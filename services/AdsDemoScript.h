@@ -1,17 +1,16 @@
 #pragma once
 // The ad controller of the game scene. It keeps one rewarded video loaded, shows it when an offer
-// button asks, and grants the reward the player chose before the video (`WhatAd`, written by the
-// offer's selector, `ItmsandHntsAccess`): one of twelve unlocks, kept in the store as "Item1" ..
-// "Item12"; a revival at the spawn point after a capture; the donkey led away; or the start of
-// play through its loading screen. Rewards are applied on the main loop, revival and unlock
+// button asks, and grants the reward the player chose before the video (`AdsDemoScript.WhatAd`,
+// written by the offer's selector, `ItmsandHntsAccess`): one of twelve unlocks, kept in the store
+// as "Item1".."Item12"; a revival at the spawn point after a capture; the donkey led away; or the
+// start of play through its loading screen. Rewards are applied on the main loop, revival and unlock
 // display at the controller's next frame.
 
 #include "engine/Ads.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/RewardedVideos.h"
-#include "engine/SceneObject.h"
 #include "progress/LoadingScreen.h"
+#include "state/Facts.h"
 
 #include <array>
 #include <memory>
@@ -21,10 +20,6 @@ namespace gk {
 
 class AdsDemoScript : public RewardedVideos, public LoadingScreen {
 public:
-    static inline bool donkey = false; // the donkey reward is active
-    static inline bool rev = false;    // a revival is due on the controller's next frame
-    static inline int WhatAd = 0;      // reward of the next video, 1..16 (0: none chosen); never reset
-
     Ref<SceneObject> thiss{"thiss"};             // the loading-screen root, shown by loadingScreen
     Ref<SceneObject> GorrakAttck{"GorrakAttck"}; // the monster's close-up shown at a capture
     Ref<SceneObject> gorrakk1{"gorrakk1"};       // the two monsters of normal play
@@ -71,17 +66,12 @@ public:
     void HandleUserEarnedReward(const AdReward& reward);
     void HandleRewardedAdClosed();
 
-    static bool unlocked(int n) { return n >= 1 && n <= 12 && items()[n - 1]; }
+    static bool unlocked(int n) { return fact::unlocks.get(n); }
     static void describe(Fields<AdsDemoScript>& f);
 
     static constexpr int kStartBuildIndex = 2; // the scene the start video leads to
 
 private:
-    // Unlocks 1..12, re-read from "Item1".."Item12" at every controller start.
-    static inline bool Item1 = false, Item2 = false, Item3 = false, Item4 = false, Item5 = false, Item6 = false;
-    static inline bool Item7 = false, Item8 = false, Item9 = false, Item10 = false, Item11 = false, Item12 = false;
-    static std::array<bool*, 12> itemFlags();
-    static std::array<bool, 12> items();
     std::array<Ref<SceneObject>*, 12> itemObjects();
     vec3 revivalSpot() const;
     bool watched(const vec3& point) const;

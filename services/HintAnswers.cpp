@@ -2,19 +2,29 @@
 
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 // What was unlocked before this load is known already: only a new unlock is news.
 void HintAnswers::start() {
     earned_.assign(keys.size(), false);
-    for (size_t i = 0; i < keys.size(); ++i) earned_[i] = store().getInt(keys[i]) == 1;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!findSavedTruth(keys[i])) log().warning("HintAnswers: the game keeps no unlock " + keys[i]);
+        earned_[i] = earned(i);
+    }
+}
+
+bool HintAnswers::earned(size_t i) const {
+    const SavedTruth* unlock = findSavedTruth(keys[i]);
+    return unlock && unlock->in(store());
 }
 
 void HintAnswers::update() {
     for (size_t i = 0; i < keys.size() && i < earned_.size(); ++i) {
-        bool now = store().getInt(keys[i]) == 1;
+        bool now = earned(i);
         if (now && !earned_[i]) show(i);
         earned_[i] = now;
     }

@@ -7,8 +7,6 @@
 // screen. One answer at a time: a new one replaces the one shown.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +29,7 @@ public:
 
 private:
     void show(size_t i);
+    bool earned(size_t i) const; // the unlock of `keys[i]` is in the store
 
     std::vector<bool> earned_; // each key's unlock, as last seen
     size_t shown_ = 0;         // the answer on screen (meaningful while `until_` is ahead)

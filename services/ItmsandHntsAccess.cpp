@@ -1,48 +1,44 @@
 #include "services/ItmsandHntsAccess.h"
 
-#include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/EngineApi.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
-#include "services/AdsDemoScript.h"
+#include "state/Facts.h"
 
 namespace gk {
 
 // The analytics start-up: check the service's dependencies in the background; the status comes
 // back on the main loop. The game goes on either way, and events are sent either way.
 void ItmsandHntsAccess::start() {
-    AnalyticsBackend* backend = engine().analytics().backend();
-    if (!backend) {
-        log().info(object().path() + ": no analytics service to start");
-        return;
-    }
-    Engine* engine = &this->engine();
+    Log& log = this->log();
     Ref<ItmsandHntsAccess> self = ref<ItmsandHntsAccess>();
-    backend->checkDependencies([engine, self, backend](const std::string& status) {
-        engine->post([engine, self, backend, status] {
-            if (status != "Available") {
-                engine->log().error("Could not resolve all analytics dependencies: " + status);
-                return;
-            }
-            if (ItmsandHntsAccess* me = self.get()) me->app = backend;
-        });
+    bool asked = engine().analytics().checkDependencies([&log, self](const std::string& status) {
+        if (status != "Available") {
+            log.error("Could not resolve all analytics dependencies: " + status);
+            return;
+        }
+        if (ItmsandHntsAccess* me = self.get()) me->available = true;
     });
+    if (!asked) log.info(object().path() + ": no analytics service to start");
 }
 
-void ItmsandHntsAccess::itemone() { AdsDemoScript::WhatAd = 1; }
-void ItmsandHntsAccess::itemtwo() { AdsDemoScript::WhatAd = 2; }
-void ItmsandHntsAccess::itemthree() { AdsDemoScript::WhatAd = 3; }
-void ItmsandHntsAccess::item4() { AdsDemoScript::WhatAd = 4; }
-void ItmsandHntsAccess::item5() { AdsDemoScript::WhatAd = 5; }
-void ItmsandHntsAccess::item6() { AdsDemoScript::WhatAd = 6; }
-void ItmsandHntsAccess::Access6() { AdsDemoScript::WhatAd = 7; }
-void ItmsandHntsAccess::Access1() { AdsDemoScript::WhatAd = 8; }
-void ItmsandHntsAccess::Access2() { AdsDemoScript::WhatAd = 9; }
-void ItmsandHntsAccess::Access3() { AdsDemoScript::WhatAd = 10; }
-void ItmsandHntsAccess::Access4() { AdsDemoScript::WhatAd = 11; }
-void ItmsandHntsAccess::Access5() { AdsDemoScript::WhatAd = 12; }
-void ItmsandHntsAccess::Reviveee() { AdsDemoScript::WhatAd = 13; }
-void ItmsandHntsAccess::intes() { AdsDemoScript::WhatAd = 14; }
-void ItmsandHntsAccess::getMyDonkey() { AdsDemoScript::WhatAd = 15; }
-void ItmsandHntsAccess::letsStart() { AdsDemoScript::WhatAd = 16; }
+void ItmsandHntsAccess::itemone() { fact::nextReward = 1; }
+void ItmsandHntsAccess::itemtwo() { fact::nextReward = 2; }
+void ItmsandHntsAccess::itemthree() { fact::nextReward = 3; }
+void ItmsandHntsAccess::item4() { fact::nextReward = 4; }
+void ItmsandHntsAccess::item5() { fact::nextReward = 5; }
+void ItmsandHntsAccess::item6() { fact::nextReward = 6; }
+void ItmsandHntsAccess::Access6() { fact::nextReward = 7; }
+void ItmsandHntsAccess::Access1() { fact::nextReward = 8; }
+void ItmsandHntsAccess::Access2() { fact::nextReward = 9; }
+void ItmsandHntsAccess::Access3() { fact::nextReward = 10; }
+void ItmsandHntsAccess::Access4() { fact::nextReward = 11; }
+void ItmsandHntsAccess::Access5() { fact::nextReward = 12; }
+void ItmsandHntsAccess::Reviveee() { fact::nextReward = 13; }
+void ItmsandHntsAccess::intes() { fact::nextReward = 14; }
+void ItmsandHntsAccess::getMyDonkey() { fact::nextReward = 15; }
+void ItmsandHntsAccess::letsStart() { fact::nextReward = 16; }
 
 void ItmsandHntsAccess::describe(Fields<ItmsandHntsAccess>& f) {
     f.handler("itemone", &ItmsandHntsAccess::itemone);

@@ -4,7 +4,6 @@
 // starts the analytics service.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 
@@ -33,12 +32,12 @@ public:
     void getMyDonkey(); // 15: the donkey is led away
     void letsStart();   // 16: start play through the loading screen
 
-    bool started() const { return app != nullptr; }
+    bool started() const { return available; }
     static void describe(Fields<ItmsandHntsAccess>& f);
 
 private:
-    // The analytics service once its dependency check succeeded; nothing else reads it.
-    AnalyticsBackend* app = nullptr;
+    // The analytics service's dependency check succeeded; nothing else reads it.
+    bool available = false;
 };
 
 } // namespace gk

@@ -8,6 +8,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "platform/physics_bullet/BulletPhysics.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST(GarageTrigger, CountsEveryTakeWithoutABoundAndRepairsTheCarAtFour) {
         EXPECT_EQ(g.text("count"), std::to_string(n) + "/4");
         EXPECT_EQ(g.text("plain"), std::to_string(n));
         for (int m = 0; m < 4; ++m) EXPECT_EQ(g.shown(mounted[m]), m < n) << mounted[m] << " at " << n;
-        EXPECT_EQ(gk::CarTrigger::remonted, n >= 4) << n;
+        EXPECT_EQ(gk::fact::carRepaired, n >= 4) << n;
         EXPECT_EQ(g.stored("CarFixed"), n >= 4 ? "true" : "") << n;
         EXPECT_EQ(g.shown("wheels"), n < 4) << n;
         EXPECT_EQ(g.shown("hint"), n < 4) << n;
@@ -167,7 +168,7 @@ TEST(GarageTrigger, CountsEveryTakeWithoutABoundAndRepairsTheCarAtFour) {
 TEST(GarageTrigger, ReadsTheStoredCountAtSceneStart) {
     Garage g("7");
     EXPECT_EQ(g.text("count"), "7/4");
-    EXPECT_TRUE(gk::CarTrigger::remonted);
+    EXPECT_TRUE(gk::fact::carRepaired);
 }
 
 // A count no game wrote (a save edited by hand, another program's): what the wheels taken say.
@@ -191,7 +192,7 @@ TEST_P(GarageStoredCount, IsReadInRange) {
     world.engine().loadScene("Garage");
     world.frames(2);
     EXPECT_EQ(world.component<gk::Text>("count").text, c.shown);
-    EXPECT_EQ(gk::CarTrigger::remonted, c.repaired);
+    EXPECT_EQ(gk::fact::carRepaired, c.repaired);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, GarageStoredCount,
@@ -220,8 +221,8 @@ class CarNotices : public ::testing::TestWithParam<CarCase> {};
 
 TEST_P(CarNotices, EnteringShowsExactlyOne) {
     Garage g;
-    gk::CarTrigger::remonted = GetParam().remonted;
-    gk::CarTrigger::key = GetParam().key;
+    gk::fact::carRepaired = GetParam().remonted;
+    gk::fact::carKey = GetParam().key;
     g.world.engine().store().setText("CarFixed", GetParam().remonted ? "true" : "");
     g.move("player", {20, 1, 0});
     for (const char* id : {"fixCar", "getKey", "getIn"})
@@ -240,8 +241,8 @@ TEST(CarTrigger, ShowsNothingNewUntilThePlayerEntersAgainAndAnyColliderLeavingHi
     Garage g;
     g.move("player", {20, 1, 0});
     EXPECT_TRUE(g.shown("fixCar"));
-    gk::CarTrigger::remonted = true;
-    gk::CarTrigger::key = true;
+    gk::fact::carRepaired = true;
+    gk::fact::carKey = true;
     g.world.engine().store().setText("CarFixed", "true");
     g.world.frames(10);
     EXPECT_FALSE(g.shown("getIn")) << "becoming repaired while inside shows nothing";

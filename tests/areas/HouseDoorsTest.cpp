@@ -5,6 +5,7 @@
 #include "areas/HouseIntwo.h"
 #include "platform/physics_bullet/BulletPhysics.h"
 #include "puzzles/CodeDoor.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -113,8 +114,8 @@ class EveryDoor : public ::testing::TestWithParam<size_t> {};
 TEST_P(EveryDoor, ShowsItsButtonInItsVolumeAndMovesThePlayerToItsMarker) {
     const Door& d = kDoors[GetParam()];
     DoorWorld w;
-    gk::HouseIntwo::Pliers = true;
-    gk::HouseInEight::RedKey = true;
+    gk::fact::pliers = true;
+    gk::fact::redKey = true;
     w.standIn(GetParam());
     for (const Door& other : kDoors)
         EXPECT_EQ(w.shown(buttonId(other)), &other == &d) << other.volume << " while standing in " << d.volume;
@@ -138,8 +139,8 @@ TEST(HouseDoors, AVolumeOfAnotherNameShowsNothing) {
                      "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]},
                    {"id": "spaced", "name": "EnterTrigger3 ", "position": [0, 1, -60],
                      "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]})");
-    gk::HouseIntwo::Pliers = true;
-    gk::HouseInEight::RedKey = true;
+    gk::fact::pliers = true;
+    gk::fact::redKey = true;
     for (float z : {-40.0f, -60.0f}) {
         w.stand({0, 1, z});
         for (const Door& d : kDoors) EXPECT_FALSE(w.shown(buttonId(d))) << d.volume;
@@ -151,7 +152,7 @@ TEST(HouseIntwo, ShowsOnlyTheNoticeWithoutThePliersAndTheButtonAsSoonAsTheyAreTa
     w.standIn(0);
     EXPECT_TRUE(w.shown("notice2"));
     EXPECT_FALSE(w.shown(buttonId(kDoors[0])));
-    gk::HouseIntwo::Pliers = true;
+    gk::fact::pliers = true;
     w.world.frames(2);
     EXPECT_TRUE(w.shown(buttonId(kDoors[0]))) << "the gate opens without leaving the volume";
     EXPECT_TRUE(w.shown("notice2")) << "the notice stays up until the player leaves";
@@ -165,7 +166,7 @@ TEST(HouseInEight, AlwaysShowsItsNoticeAndTheButtonBesideItWithTheRedKey) {
     w.standIn(5);
     EXPECT_TRUE(w.shown("notice8"));
     EXPECT_FALSE(w.shown(buttonId(kDoors[5])));
-    gk::HouseInEight::RedKey = true;
+    gk::fact::redKey = true;
     w.world.frames(2);
     EXPECT_TRUE(w.shown("notice8"));
     EXPECT_TRUE(w.shown(buttonId(kDoors[5])));
@@ -259,7 +260,7 @@ TEST(CodeLockIn, ThePromptBehindTheCodeDoorOffersTheWayInOnlyOnceTheCodeIsTyped)
     body.setPosition({0, 1, 0});
     world.frames(3);
     EXPECT_FALSE(world.object("enter").activeSelf()) << "the code has not been typed";
-    gk::CodeDoor::doorKey = true;
+    gk::fact::codeTyped = true;
     world.frames(2);
     EXPECT_TRUE(world.object("enter").activeSelf()) << "offered while the player still stands there";
     body.setPosition({0, 1, -10});

@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
 #include "services/AdsDemoScript.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(JailController, AHeldMouseButtonCountsAsATouch) {
 
 TEST(GulagController, CountsDownWithTheLastTextOneThenShowsTheDiePanelOnceAndStops) {
     Jail j;
-    gk::AdsDemoScript::rev = true;
+    gk::fact::revivalDue = true;
     j.world.object("player").setActive(true);
     auto& text = j.world.component<gk::Text>("countdown").text;
     EXPECT_EQ(text, "Time left to escape: 59");
@@ -146,7 +147,7 @@ TEST(GulagController, CountsDownWithTheLastTextOneThenShowsTheDiePanelOnceAndSto
     EXPECT_NEAR(j.world.engine().time().time, 59.0, 0.05);
     EXPECT_TRUE(j.shown("diePanel"));
     EXPECT_FALSE(j.shown("player"));
-    EXPECT_FALSE(gk::AdsDemoScript::rev);
+    EXPECT_FALSE(gk::fact::revivalDue);
     // A revival shows the player and hides the panel: the hidden jail does not undo it.
     j.world.object("diePanel").setActive(false);
     j.world.object("player").setActive(true);

@@ -1,5 +1,6 @@
 #include "monsters/DonkeyController.h"
 #include "services/AdsDemoScript.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@ TEST_P(DonkeyControllerStart, ShowsFromTheFlags) {
     const Start& s = GetParam();
     gk::test::TestWorld world;
     world.open(kScene);
-    gk::DonkeyController::donkey = s.donkey;
-    gk::DonkeyController::donkeyPanel = s.donkeyPanel;
+    gk::fact::donkeyInPen = s.donkey;
+    gk::fact::donkeyOffer = s.donkeyPanel;
     world.frames(1);
     EXPECT_EQ(world.object("donkey").activeSelf(), s.donkeyShown);
     EXPECT_EQ(world.object("empty").activeSelf(), s.emptyShown);
@@ -47,13 +48,13 @@ INSTANTIATE_TEST_SUITE_P(DonkeyController, DonkeyControllerStart,
 TEST(DonkeyController, RemovingTheRewardBringsTheDonkeyBackAtTheNextStart) {
     gk::test::TestWorld world;
     gk::Engine& engine = world.open(kScene);
-    gk::DonkeyController::donkey = false;
-    gk::AdsDemoScript::donkey = true;
+    gk::fact::donkeyInPen = false;
+    gk::fact::donkeyReward = true;
     world.frames(1);
     ASSERT_TRUE(world.object("empty").activeSelf());
     world.component<gk::DonkeyController>("controller").removeDonkey();
-    EXPECT_TRUE(gk::DonkeyController::donkey);
-    EXPECT_FALSE(gk::AdsDemoScript::donkey);
+    EXPECT_TRUE(gk::fact::donkeyInPen);
+    EXPECT_FALSE(gk::fact::donkeyReward);
     engine.loadScene(0);
     world.frames(2);
     EXPECT_TRUE(world.object("donkey").activeSelf());

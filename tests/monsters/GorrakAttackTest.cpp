@@ -1,6 +1,7 @@
 #include "monsters/GorrakAttack.h"
 #include "platform/physics_bullet/BulletPhysics.h"
 #include "services/AdsDemoScript.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,10 @@ TEST_F(Capture, OnlyTheObjectNamedPlayerIsCaught) {
     place("impostor", {0, 1, 0});
     EXPECT_TRUE(world.object("m1").activeSelf()) << "the tag is not looked at";
     EXPECT_FALSE(world.object("die").activeSelf());
-    gk::AdsDemoScript::rev = true;
+    gk::fact::revivalDue = true;
     place("player", {0.5f, 1, 0});
     EXPECT_TRUE(caught());
-    EXPECT_FALSE(gk::AdsDemoScript::rev) << "a revive earned before the death is dropped";
+    EXPECT_FALSE(gk::fact::revivalDue) << "a revive earned before the death is dropped";
 }
 
 TEST_F(Capture, CatchesAgainAfterThePlayerIsShownAgain) {

@@ -1,14 +1,7 @@
 #include "progress/GoalHint.h"
 
-#include "areas/CarTrigger.h"
-#include "areas/HouseInEight.h"
-#include "areas/HouseIntwo.h"
-#include "puzzles/CodeDoor.h"
-#include "puzzles/DinamiteTrigger.h"
-#include "puzzles/DoorScript.h"
-#include "puzzles/GetPass.h"
-#include "puzzles/HummerTriggerDoor.h"
-#include "puzzles/LighterTrigger.h"
+#include "engine/Registry.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +19,11 @@ struct Case {
     const char* hint;
 };
 
+// By the name scenarios use, as a scenario's `flag NAME true` sets it.
 void setFlag(const std::string& name) {
-    if (name == "DoorScript.doorKey") gk::DoorScript::doorKey = true;
-    if (name == "GetPass.codeKnown") gk::GetPass::codeKnown = true;
-    if (name == "CodeDoor.doorKey") gk::CodeDoor::doorKey = true;
-    if (name == "HouseIntwo.Pliers") gk::HouseIntwo::Pliers = true;
-    if (name == "LighterTrigger.ligher") gk::LighterTrigger::ligher = true;
-    if (name == "HouseInEight.RedKey") gk::HouseInEight::RedKey = true;
-    if (name == "DinamiteTrigger.hadDinamite") gk::DinamiteTrigger::hadDinamite = true;
-    if (name == "HummerTriggerDoor.Hammer") gk::HummerTriggerDoor::Hammer = true;
-    if (name == "CarTrigger.key") gk::CarTrigger::key = true;
-    if (name == "CarTrigger.remonted") gk::CarTrigger::remonted = true;
+    const gk::SharedFlagInfo* flag = gk::Registry::get().shared(name);
+    ASSERT_NE(flag, nullptr) << name;
+    EXPECT_EQ(flag->set(gk::Value::of(true)), "") << name;
 }
 
 const std::vector<std::string> kToDinamite{"DoorScript.doorKey",  "CodeDoor.doorKey",
@@ -258,7 +245,7 @@ TEST(GoalHint, LineFollowsTheFlagsInTheSameRun) {
     (void)engine;
     world.frames(1);
     EXPECT_EQ(world.component<gk::Text>("line").text, "Find the door key: the kitchen of house one");
-    gk::DoorScript::doorKey = true;
+    gk::fact::doorKey = true;
     world.frames(1);
     EXPECT_EQ(world.component<gk::Text>("line").text, "The safe's code is written on a note: the study of house three");
 }

@@ -1,6 +1,7 @@
 #include "puzzles/DinamiteTrigger.h"
 #include "puzzles/DoorScript.h"
 #include "puzzles/LighterTrigger.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,16 @@ TEST(SaveSystem, EmptyReferenceEndsTheRestoreAtItsStep) {
     engine.store().setText("dinamite", "true");
     engine.store().setText("carKey", "true");
     engine.store().setText("explosed", "true");
-    gk::LighterTrigger::ligher = true;
+    gk::fact::lighterHeld = true;
     std::string error;
     ASSERT_TRUE(engine.openScene(0, error)) << error;
     world.frames(1);
     EXPECT_FALSE(world.object("doorKey").activeSelf()) << "steps before the empty reference took effect";
-    EXPECT_TRUE(gk::DoorScript::doorKey);
-    EXPECT_TRUE(gk::DinamiteTrigger::hadDinamite);
+    EXPECT_TRUE(gk::fact::doorKey);
+    EXPECT_TRUE(gk::fact::dinamiteHeld);
     EXPECT_TRUE(world.object("carKey").activeSelf()) << "steps after it did not run";
     EXPECT_TRUE(world.object("rocks").activeSelf());
-    EXPECT_TRUE(gk::LighterTrigger::ligher) << "the lighter step ended before its flag";
+    EXPECT_TRUE(gk::fact::lighterHeld) << "the lighter step ended before its flag";
     ASSERT_EQ(engine.log().count(gk::LogLevel::Error), 1);
     EXPECT_TRUE(engine.log().contains("SaveSystem.start")) << engine.log().lines().back().text;
     EXPECT_TRUE(engine.log().contains("lighter"));
@@ -50,11 +51,11 @@ TEST(SaveSystem, ClearsAFlagLeftTrueWhenTheStoreSaysNotTaken) {
     world.write("Test.json", "{\"objects\": " + full + "}");
     world.build({"Test.json"});
     gk::Engine& engine = world.start();
-    gk::DoorScript::doorKey = true;
+    gk::fact::doorKey = true;
     std::string error;
     ASSERT_TRUE(engine.openScene(0, error)) << error;
     world.frames(1);
-    EXPECT_FALSE(gk::DoorScript::doorKey);
+    EXPECT_FALSE(gk::fact::doorKey);
     EXPECT_TRUE(world.object("doorKey").activeSelf());
     EXPECT_FALSE(world.object("iDoor").activeSelf());
 }

@@ -12,6 +12,7 @@
 #include "puzzles/HummerTriggerDoor.h"
 #include "puzzles/LigherComtroller.h"
 #include "puzzles/LighterTrigger.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(DinamiteTrigger, ShowsTheHintWithoutTheDynamiteAndThePlaceButtonWithIt) {
     EXPECT_FALSE(w.shown("put"));
     w.put("barrel", {20, 1, 0});
     EXPECT_FALSE(w.shown("hint")) << "any collider leaving hides the prompt";
-    gk::DinamiteTrigger::hadDinamite = true;
+    gk::fact::dinamiteHeld = true;
     w.put("player", {10, 1, 0});
     w.put("player", {0, 1, 0});
     EXPECT_TRUE(w.shown("put"));
@@ -78,14 +79,14 @@ TEST(DinamiteTrigger, ShowsTheHintWithoutTheDynamiteAndThePlaceButtonWithIt) {
 
 TEST(DinamiteTrigger, PlacingShowsTheDynamiteAndTheLightingSpotAndStoresIt) {
     World w(kRocks);
-    gk::DinamiteTrigger::hadDinamite = true;
+    gk::fact::dinamiteHeld = true;
     w.put("player", {0, 1, 0});
     w.world.component<gk::DinamiteTrigger>("spot").putButton();
     EXPECT_TRUE(w.shown("placed"));
     EXPECT_TRUE(w.shown("light"));
     EXPECT_FALSE(w.shown("put"));
     EXPECT_EQ(w.store().getText("DinamiteInstalled"), "true");
-    EXPECT_TRUE(gk::DinamiteTrigger::hadDinamite);
+    EXPECT_TRUE(gk::fact::dinamiteHeld);
     w.put("player", {10, 1, 0});
     w.put("player", {0, 1, 0});
     EXPECT_FALSE(w.shown("put")) << "placed, the spot offers nothing";
@@ -102,7 +103,7 @@ TEST(LighterTrigger, ShowsItsTextWithoutTheLighterAndTheExplodeButtonWithIt) {
     w.put("player", {0, 1, 0});
     EXPECT_TRUE(w.shown("needLighter"));
     EXPECT_FALSE(w.shown("explode"));
-    gk::LighterTrigger::ligher = true;
+    gk::fact::lighterHeld = true;
     w.put("player", {10, 1, 0});
     EXPECT_FALSE(w.shown("needLighter"));
     w.put("player", {0, 1, 0});
@@ -111,7 +112,7 @@ TEST(LighterTrigger, ShowsItsTextWithoutTheLighterAndTheExplodeButtonWithIt) {
 
 TEST(LighterTrigger, TheExplosionTakesTheRocksAtOnceAndItsEffectEndsAfterFourSeconds) {
     World w(kRocks);
-    gk::LighterTrigger::ligher = true;
+    gk::fact::lighterHeld = true;
     w.world.object("placed").setActive(true);
     w.world.object("light").setActive(true);
     w.put("player", {0, 1, 0});
@@ -286,7 +287,7 @@ TEST(HummerTriggerDoor, WithoutTheHammerAnyColliderStayingShowsTheText) {
 
 TEST(HummerTriggerDoor, OffersTheBoardsInOrderAndThenTheDoor) {
     Door w;
-    gk::HummerTriggerDoor::Hammer = true;
+    gk::fact::roofHammer = true;
     w.put("barrel", {0, 1, 0});
     EXPECT_FALSE(w.shown("texte"));
     EXPECT_EQ(w.offered(), "a");

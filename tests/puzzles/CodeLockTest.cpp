@@ -7,6 +7,7 @@
 #include "puzzles/CodeDoor.h"
 #include "puzzles/CodePanel.h"
 #include "puzzles/GetPass.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST_P(Entries, AreJudgedAtFourCharactersAndThenCleared) {
     PanelWorld w;
     w.panel->codeSequence1 = "1234";
     w.type(c.frames);
-    EXPECT_EQ(gk::CodeDoor::doorKey, c.opens);
+    EXPECT_EQ(gk::fact::codeTyped, c.opens);
     EXPECT_EQ(w.shown(), c.shownLast);
     EXPECT_EQ(w.panel->codeTextValue, c.keptAfter);
 }
@@ -142,7 +143,7 @@ TEST(CodePanel, AWrongCodeSaysSoForAMomentBeforeTheDisplayClears) {
     EXPECT_FALSE(w.world.object("wrong").activeSelf()) << "a new digit ends the sign at once";
     EXPECT_EQ(w.shown(), "1");
     w.type({{"2"}, {"3"}, {"4"}, {}});
-    EXPECT_TRUE(gk::CodeDoor::doorKey);
+    EXPECT_TRUE(gk::fact::codeTyped);
     EXPECT_FALSE(w.world.object("wrong").activeSelf()) << "the right code is not called wrong";
 }
 
@@ -154,11 +155,11 @@ TEST(CodePanel, KeepsAPartialEntryWhileHiddenAndJudgesNothingThen) {
     w.panel->AddDigit("3");
     w.panel->AddDigit("4");
     w.world.frames(5);
-    EXPECT_FALSE(gk::CodeDoor::doorKey) << "no check while the panel is hidden";
+    EXPECT_FALSE(gk::fact::codeTyped) << "no check while the panel is hidden";
     EXPECT_EQ(w.panel->codeTextValue, "1234");
     w.world.object("panel").setActive(true);
     w.world.frames(1);
-    EXPECT_TRUE(gk::CodeDoor::doorKey);
+    EXPECT_TRUE(gk::fact::codeTyped);
     EXPECT_EQ(w.panel->codeTextValue, "");
 }
 
@@ -213,7 +214,7 @@ TEST(Cat, ShowsThePanelWhileTheObjectNamedSafeIsInsideAndOnlyThen) {
 
 TEST(Cat, OnceTheSafeIsOpenedShowsTheOpenedSafeAndKeepsThePanelHidden) {
     VolumeWorld w(kSafe);
-    gk::Cat::isSafeOpened = true;
+    gk::fact::safeOpened = true;
     w.put("safe", {0, 1, 0});
     EXPECT_FALSE(w.shown("panel"));
     EXPECT_FALSE(w.shown("closed"));
@@ -264,15 +265,15 @@ TEST(GetPass, ANoteReadInAnEarlierLoadSaysTheLockWasReset) {
         gk::Component* c = world.object("desk").components().back().get();
         c->type().handler("getPass")->invoke(*c, gk::Value());
     };
-    EXPECT_FALSE(gk::GetPass::codeKnown);
+    EXPECT_FALSE(gk::fact::codeKnown);
     read();
-    EXPECT_TRUE(gk::GetPass::codeKnown);
+    EXPECT_TRUE(gk::fact::codeKnown);
     EXPECT_EQ(world.engine().store().getText("codeNoteRead"), "true");
     EXPECT_FALSE(world.object("reset").activeSelf()) << "this load's code";
     std::string error;
     ASSERT_TRUE(world.engine().openScene(0, error)) << error;
     world.frames(1);
-    EXPECT_FALSE(gk::GetPass::codeKnown) << "a new load, a new code";
+    EXPECT_FALSE(gk::fact::codeKnown) << "a new load, a new code";
     read();
     EXPECT_TRUE(world.object("reset").activeSelf());
 }
@@ -289,6 +290,25 @@ TEST_P(NoteTriggers, ShowTheirNoteWhileAnyColliderIsInside) {
     EXPECT_TRUE(w.shown("note"));
     w.put("barrel", {10, 1, 0});
     EXPECT_FALSE(w.shown("note"));
+}
+
+TEST_P(NoteTriggers, AnyLeavingHidesTheNoteAndTheNextStepInsideShowsItAgain) {
+    auto [type, field] = GetParam();
+    VolumeWorld w(std::string(R"([{"id": "note", "active": false},
+      {"id": "spot", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+        {"type": ")") +
+                  type + R"(", ")" + field + R"(": "note"}]}, )" + mover("barrel", "Barrel", "Untagged", 0) + ", " +
+                  mover("player", "Player", "Player", 10) + "]");
+    w.put("player", {0.5f, 1, 0});
+    ASSERT_TRUE(w.shown("note"));
+    w.world.object("player").transform().setPosition({10, 1, 0});
+    w.world.frames(1);
+    EXPECT_FALSE(w.shown("note")) << "the player left while the barrel stays";
+    w.world.frames(2);
+    EXPECT_TRUE(w.shown("note")) << "the barrel's next stay shows it again";
+    w.world.object("note").setActive(false);
+    w.world.frames(2);
+    EXPECT_TRUE(w.shown("note")) << "hidden by something else, it comes back while one is inside";
 }
 
 INSTANTIATE_TEST_SUITE_P(CodeLock, NoteTriggers,

@@ -2,6 +2,7 @@
 #include "platform/physics_bullet/BulletPhysics.h"
 #include "puzzles/CodeDoor.h"
 #include "puzzles/DoorScript.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ TEST_F(Door, WhatThePlayerSeesInsideForEachStateOfTheDoor) {
         for (const Row& r : rows) {
             SCOPED_TRACE(std::string(type) + " open " + std::to_string(r.open) + " close " + std::to_string(r.close) +
                          " key " + std::to_string(r.key));
-            gk::DoorScript::doorKey = gk::CodeDoor::doorKey = r.key;
+            gk::fact::doorKey = r.key;
+            gk::fact::codeTyped = r.key;
             open(type, std::string(", \"open\": ") + (r.open ? "true" : "false") +
                            ", \"close\": " + (r.close ? "true" : "false"));
             place("player", true);
@@ -80,14 +82,14 @@ TEST_F(Door, TheOpenButtonReplacesTheTextTheMomentTheKeyIsTaken) {
     open("DoorScript");
     place("player", true);
     EXPECT_TRUE(shown("text"));
-    gk::DoorScript::doorKey = true;
+    gk::fact::doorKey = true;
     world.frames(1);
     EXPECT_TRUE(shown("open"));
     EXPECT_FALSE(shown("text"));
 }
 
 TEST_F(Door, AnyColliderOffersTheButtonAndAnyLeavingWithdrawsIt) {
-    gk::DoorScript::doorKey = true;
+    gk::fact::doorKey = true;
     open("DoorScript");
     place("monster", true);
     EXPECT_TRUE(shown("open")) << "a monster walking in makes the door offer its button";
@@ -98,7 +100,7 @@ TEST_F(Door, AnyColliderOffersTheButtonAndAnyLeavingWithdrawsIt) {
 }
 
 TEST_F(Door, TheCodeDoorOffersForThePlayerOnlyButAnyLeavingWithdraws) {
-    gk::CodeDoor::doorKey = true;
+    gk::fact::codeTyped = true;
     open("CodeDoor");
     place("monster", true);
     EXPECT_FALSE(shown("open"));

@@ -8,6 +8,7 @@
 #include "puzzles/ControlPanelScript.h"
 #include "puzzles/DisablingPanelLogic.h"
 #include "puzzles/HammerTakeTrigger.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ TEST(ControlPanelScript, OffersTheStartButtonToTheObjectNamedPlayerOnly) {
 
 TEST(ControlPanelScript, AfterTheCutOffersNothingAndShowsTheOpenBoxFromTheNextLoad) {
     VolumeWorld w(kBox);
-    gk::ControlPanelScript::storeCut(w.store()); // as the panel's check does
+    gk::fact::powerCut.save(w.store()); // as the panel's check does
     w.world.frames(1);
     EXPECT_TRUE(w.world.component<gk::ControlPanelScript>("box").electroDisabled)
         << "the box reads it on its next frame";

@@ -5,6 +5,7 @@
 #include "monsters/GorrakAttack.h"
 #include "platform/local/LocalAds.h"
 #include "services/ItmsandHntsAccess.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -116,16 +117,16 @@ TEST_P(AdsDemoScriptReward, GrantsOnlyTheChosenKind) {
     const Reward& r = GetParam();
     AdsWorld w;
     w.world.frames(1);
-    gk::AdsDemoScript::WhatAd = r.whatAd;
+    gk::fact::nextReward = r.whatAd;
     w.ads().HandleUserEarnedReward(gk::AdReward{});
     for (int n = 1; n <= 12; ++n) {
         EXPECT_EQ(gk::AdsDemoScript::unlocked(n), n == r.unlock) << "unlock " << n;
         EXPECT_EQ(w.engine->store().getInt("Item" + std::to_string(n)), n == r.unlock ? 1 : 0) << "Item" << n;
     }
-    EXPECT_EQ(gk::AdsDemoScript::rev, r.rev);
-    EXPECT_EQ(gk::AdsDemoScript::donkey, r.donkey);
+    EXPECT_EQ(gk::fact::revivalDue, r.rev);
+    EXPECT_EQ(gk::fact::donkeyReward, r.donkey);
     EXPECT_FALSE(w.world.object("loading").activeSelf());
-    EXPECT_EQ(gk::AdsDemoScript::WhatAd, r.whatAd) << "never reset";
+    EXPECT_EQ(gk::fact::nextReward, r.whatAd) << "never reset";
 }
 
 INSTANTIATE_TEST_SUITE_P(AdsDemoScript, AdsDemoScriptReward,
@@ -146,10 +147,10 @@ TEST(AdsDemoScript, RevivalAtTheNextFrameMovesThePlayerWithoutTurningIt) {
     attack.onTriggerEnter(*w.world.object("player").getComponent<gk::Collider>());
     ASSERT_FALSE(w.world.object("player").activeSelf());
     glm::quat turned = w.world.object("player").transform().rotation();
-    gk::AdsDemoScript::WhatAd = 13;
+    gk::fact::nextReward = 13;
     w.ads().HandleUserEarnedReward(gk::AdReward{});
     w.world.frames(1);
-    EXPECT_FALSE(gk::AdsDemoScript::rev);
+    EXPECT_FALSE(gk::fact::revivalDue);
     EXPECT_TRUE(w.world.object("player").activeSelf());
     EXPECT_TRUE(w.world.object("g1").activeSelf());
     EXPECT_TRUE(w.world.object("g2").activeSelf());
@@ -167,7 +168,7 @@ TEST(AdsDemoScript, CaptureBetweenTheRewardAndTheNextFrameCancelsTheRevival) {
     auto& attack = w.world.component<gk::GorrakAttack>("reach");
     gk::Collider& player = *w.world.object("player").getComponent<gk::Collider>();
     attack.onTriggerEnter(player);
-    gk::AdsDemoScript::WhatAd = 13;
+    gk::fact::nextReward = 13;
     w.ads().HandleUserEarnedReward(gk::AdReward{});
     w.world.object("player").setActive(true);
     attack.onTriggerEnter(player); // caught again before the controller's frame
@@ -180,19 +181,19 @@ TEST(AdsDemoScript, CaptureBetweenTheRewardAndTheNextFrameCancelsTheRevival) {
 TEST(AdsDemoScript, DonkeyRewardShowsThePenAndClearsTheDonkeyEveryFrameUntilRemoved) {
     AdsWorld w;
     w.world.frames(1);
-    gk::AdsDemoScript::WhatAd = 15;
+    gk::fact::nextReward = 15;
     w.ads().HandleUserEarnedReward(gk::AdReward{});
     EXPECT_FALSE(w.world.object("pen").activeSelf()) << "applied at the controller's next frame";
     w.world.frames(1);
     EXPECT_TRUE(w.world.object("pen").activeSelf());
-    EXPECT_FALSE(gk::DonkeyController::donkey);
-    gk::DonkeyController::donkey = true;
+    EXPECT_FALSE(gk::fact::donkeyInPen);
+    gk::fact::donkeyInPen = true;
     w.world.frames(1);
-    EXPECT_FALSE(gk::DonkeyController::donkey) << "cleared again while the reward lasts";
-    gk::AdsDemoScript::donkey = false; // as removeDonkey does
-    gk::DonkeyController::donkey = true;
+    EXPECT_FALSE(gk::fact::donkeyInPen) << "cleared again while the reward lasts";
+    gk::fact::donkeyReward = false; // as removeDonkey does
+    gk::fact::donkeyInPen = true;
     w.world.frames(1);
-    EXPECT_TRUE(gk::DonkeyController::donkey);
+    EXPECT_TRUE(gk::fact::donkeyInPen);
 }
 
 TEST(AdsDemoScript, WatchedVideoGrantsTheChoiceAndASecondVideoGrantsItAgain) {
@@ -212,7 +213,7 @@ TEST(AdsDemoScript, WatchedVideoGrantsTheChoiceAndASecondVideoGrantsItAgain) {
 TEST(AdsDemoScript, ClosingEarlyEarnsNothingAndLoadsTheNext) {
     AdsWorld w;
     w.world.frames(10);
-    gk::AdsDemoScript::WhatAd = 2;
+    gk::fact::nextReward = 2;
     w.ads().loadRwrd();
     w.world.frames(5);
     ASSERT_TRUE(w.service().covering());
@@ -229,7 +230,7 @@ TEST(AdsDemoScript, ClosingEarlyEarnsNothingAndLoadsTheNext) {
 TEST(AdsDemoScript, ErasingLocksTheUnlocksAtTheNextStartOnly) {
     AdsWorld w;
     w.world.frames(1);
-    gk::AdsDemoScript::WhatAd = 9;
+    gk::fact::nextReward = 9;
     w.ads().HandleUserEarnedReward(gk::AdReward{});
     w.world.frames(1);
     w.engine->store().eraseAll();
@@ -245,7 +246,7 @@ TEST(AdsDemoScript, ErasingLocksTheUnlocksAtTheNextStartOnly) {
 TEST(AdsDemoScript, StartVideoLoadsBuildIndexTwoThroughTheLoadingScreen) {
     AdsWorld w;
     w.world.frames(1);
-    gk::AdsDemoScript::WhatAd = 16;
+    gk::fact::nextReward = 16;
     w.ads().HandleUserEarnedReward(gk::AdReward{});
     EXPECT_TRUE(w.world.object("loading").activeSelf());
     EXPECT_EQ(w.world.component<gk::Text>("label").text, "%");
@@ -271,7 +272,7 @@ TEST(AdsDemoScript, ForcedFailuresAreLoggedWithTheServiceMessageAndGrantNothing)
         AdsWorld w;
         w.engine->setSetting("adsForce", c.force);
         w.world.frames(10);
-        gk::AdsDemoScript::WhatAd = 1;
+        gk::fact::nextReward = 1;
         w.ads().loadRwrd();
         w.world.frames(120);
         EXPECT_TRUE(w.logged(c.line)) << c.force;

@@ -1,6 +1,7 @@
 #include "services/ItmsandHntsAccess.h"
 
 #include "services/AdsDemoScript.h"
+#include "state/Facts.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST(ItmsandHntsAccess, EachSelectorWritesItsRewardKind) {
         {&gk::ItmsandHntsAccess::getMyDonkey, 15}, {&gk::ItmsandHntsAccess::letsStart, 16}};
     for (auto [op, kind] : table) {
         (s.*op)();
-        EXPECT_EQ(gk::AdsDemoScript::WhatAd, kind);
+        EXPECT_EQ(gk::fact::nextReward, kind);
     }
 }
 

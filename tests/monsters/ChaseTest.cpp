@@ -1,4 +1,4 @@
-#include "monsters/chase.h"
+#include "monsters/Chase.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

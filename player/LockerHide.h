@@ -5,12 +5,10 @@
 // collider: every stay offers the hide button, any leaving withdraws it. Nothing is stored.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
-class lockerHide : public Component {
+class LockerHide : public Component {
 public:
     Ref<SceneObject> Lockercamera; // the camera inside the locker
     Ref<SceneObject> Player;       // the player object
@@ -24,7 +22,7 @@ public:
     void Enterr();
     void Exitt();
 
-    static void describe(Fields<lockerHide>& f);
+    static void describe(Fields<LockerHide>& f);
 };
 
 } // namespace gk

@@ -4,12 +4,10 @@
 // player's body does not fall (FPSController::climb).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
-class ladderScript : public Component {
+class LadderScript : public Component {
 public:
     Ref<SceneObject> playerOBJ{"playerOBJ"}; // the player while inside
     bool canClimb = false;
@@ -19,7 +17,7 @@ public:
     void onTriggerExit(Collider& other) override;
     void update() override;
 
-    static void describe(Fields<ladderScript>& f);
+    static void describe(Fields<LadderScript>& f);
 
 private:
     // Metres from the player's feet up to the top of this volume; unbounded without a box

@@ -1,8 +1,10 @@
-#include "player/ladderScript.h"
+#include "player/LadderScript.h"
 
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
 #include "player/FPSController.h"
 
 #include <algorithm>
@@ -10,19 +12,19 @@
 
 namespace gk {
 
-void ladderScript::onTriggerEnter(Collider& other) {
+void LadderScript::onTriggerEnter(Collider& other) {
     if (other.object().tag != "Player") return;
     canClimb = true;
     playerOBJ = other.object().ref();
 }
 
-void ladderScript::onTriggerExit(Collider& other) {
+void LadderScript::onTriggerExit(Collider& other) {
     if (other.object().tag != "Player") return;
     playerOBJ.reset();
     canClimb = false;
 }
 
-void ladderScript::update() {
+void LadderScript::update() {
     if (!canClimb) return;
     Transform& body = playerOBJ->transform();
     float lift = speed * time().deltaTime;
@@ -34,7 +36,7 @@ void ladderScript::update() {
     if (auto* fps = playerOBJ->getComponent<FPSController>()) fps->climb();
 }
 
-float ladderScript::headroom(const SceneObject& player) const {
+float LadderScript::headroom(const SceneObject& player) const {
     auto* box = object().getComponent<BoxCollider>();
     auto* capsule = player.getComponent<CharacterController>();
     if (!box || !capsule) return std::numeric_limits<float>::infinity();
@@ -43,11 +45,11 @@ float ladderScript::headroom(const SceneObject& player) const {
     return top - feet;
 }
 
-void ladderScript::describe(Fields<ladderScript>& f) {
-    f.value("canClimb", &ladderScript::canClimb);
-    f.value("speed", &ladderScript::speed);
+void LadderScript::describe(Fields<LadderScript>& f) {
+    f.value("canClimb", &LadderScript::canClimb);
+    f.value("speed", &LadderScript::speed);
 }
 
 } // namespace gk
 
-GK_COMPONENT(ladderScript)
+GK_COMPONENT_AS(LadderScript, "ladderScript")

@@ -11,12 +11,10 @@
 
 #include "engine/AnimationController.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
-class chase : public Component {
+class Chase : public Component {
 public:
     static constexpr float kSightAngle = 40.0f;    // degrees off the facing; strictly below counts
     static constexpr float kSightDistance = 20.0f; // metres, straight line; strictly below counts
@@ -33,7 +31,7 @@ public:
     // Whether a monster standing as `self` sees `point` (in front and near, as the chase tests).
     static bool sees(const Transform& self, const vec3& point);
 
-    static void describe(Fields<chase>& f);
+    static void describe(Fields<Chase>& f);
 };
 
 } // namespace gk

@@ -1,7 +1,8 @@
-#include "monsters/chase.h"
+#include "monsters/Chase.h"
 
 #include "engine/Math.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 
 #include <cmath>
@@ -19,14 +20,14 @@ double degreesBetween(const vec3& a, const vec3& b) {
 
 } // namespace
 
-void chase::start() { anim = object().getRef<AnimationController>(); }
+void Chase::start() { anim = object().getRef<AnimationController>(); }
 
-bool chase::sees(const Transform& self, const vec3& point) {
+bool Chase::sees(const Transform& self, const vec3& point) {
     vec3 to = point - self.position();
     return degreesBetween(to, self.forward()) < kSightAngle && glm::length(to) < kSightDistance;
 }
 
-void chase::update() {
+void Chase::update() {
     Transform& self = transform();
     vec3 toPlayer = player->transform().position() - self.position();
     if (!sees(self, player->transform().position())) {
@@ -51,8 +52,8 @@ void chase::update() {
     anim->setBool("isWalking", false);
 }
 
-void chase::describe(Fields<chase>& f) { f.ref("player", &chase::player); }
+void Chase::describe(Fields<Chase>& f) { f.ref("player", &Chase::player); }
 
 } // namespace gk
 
-GK_COMPONENT(chase)
+GK_COMPONENT_AS(Chase, "chase")

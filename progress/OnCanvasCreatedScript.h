@@ -3,19 +3,17 @@
 // itself shows it and then starts the game.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 
-class onCanvasCreatedScript : public Component {
+class OnCanvasCreatedScript : public Component {
 public:
     Ref<SceneObject> loadingScreen; // the loading panel
 
     void start() override;
     void StartGame();
 
-    static void describe(Fields<onCanvasCreatedScript>& f);
+    static void describe(Fields<OnCanvasCreatedScript>& f);
 };
 
 } // namespace gk
