@@ -77,7 +77,7 @@ struct HouseDoorKind {
     const char* secondMarker = "";
     const char* secondButton = "";
     const char* secondHandler = "SecondHouseEnter";
-    const char* notice = "";                  // scene field of `notice`; "": none
+    const char* notice = "";                   // scene field of `notice`; "": none
     DoorNotice noticeShown = DoorNotice::None; // when the notice shows
     const RunFlag* gate = nullptr;             // the item the door needs; null: it is open
     const char* warpExit = "";                 // scene field of `warpExit`; "": nothing is warped
