@@ -17,6 +17,17 @@ void DieManager::menu() {
     engine().analytics().logEvent("InmenuFromDie");
 }
 
+void DieManager::revive(const Revival& revival, const std::function<vec3()>& spot) {
+    revival.attack->setActive(false);
+    for (const Ref<SceneObject>& other : revival.otherAttacks)
+        if (other) other->setActive(false);
+    revival.firstMonster->setActive(true);
+    revival.secondMonster->setActive(true);
+    revival.diePanel->setActive(false);
+    revival.player->setActive(true);
+    revival.body->transform().setPosition(spot());
+}
+
 void DieManager::describe(Fields<DieManager>& f) {
     f.ref("adsController", &DieManager::adsController);
     f.handler("restart", &DieManager::restart);

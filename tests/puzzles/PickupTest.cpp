@@ -50,8 +50,8 @@ struct ItemWorld {
         world.open(R"([{"id": "take", "active": false}, {"id": "icon", "active": false},
           {"id": "rate", "active": false}, {"id": "hint", "active": false},
           {"id": "item", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 1},
-            {"type": ")" + std::string(item.type) +
-                       "\"" + fields + R"(}]},
+            {"type": ")" +
+                       std::string(item.type) + "\"" + fields + R"(}]},
           {"id": "barrel", "position": [10, 0, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
             {"type": "RigidBody", "isKinematic": true}]},
           {"id": "player", "tag": "Player", "position": [20, 0, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
