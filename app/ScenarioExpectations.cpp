@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Panel.h"
 #include "engine/Registry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -65,7 +66,7 @@ Outcome textDrawn(ScenarioPlay& play, const Words& w) {
     Text* text = t.object->getComponent<Text>();
     if (!text) text = t.object->getComponentInChildren<Text>(true);
     if (!text) return {false, w[1] + " shows no text"};
-    bool drawn = text->isActiveAndEnabled();
+    bool drawn = text->isActiveAndEnabled() && !hiddenUnderPanel(text->object());
     if (drawn == (w[0] == "drawn")) return {true, {}};
     return {false, "expected " + w[1] + " " + w[0] + ", found " + (drawn ? "drawn" : "undrawn")};
 }

@@ -19,8 +19,6 @@
 // button is wired in the scene.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -74,6 +74,12 @@ set(GORRAK_WEB_SKIPS
   "OtherPrograms/SqliteStoreBackendTakeOver.IsNoticedWithinASecondByAGameThatIsThenKilled/Deleted|it forks a game and kills it, and node has no fork"
   "OtherPrograms/SqliteStoreBackendTakeOver.IsNoticedWithinASecondByAGameThatIsThenKilled/FolderMovedAway|it forks a game and kills it, and node has no fork"
   "OtherPrograms/SqliteStoreBackendTakeOver.IsNoticedWithinASecondByAGameThatIsThenKilled/FolderReplaced|it forks a game and kills it, and node has no fork"
+  "OtherPrograms/SqliteStoreBackendTakeOver.LeftBehindByAGameKilledBeforeItNoticedIsSetAsideAtTheNextLaunch/RenamedOver|it forks a game and kills it, and node has no fork"
+  "OtherPrograms/SqliteStoreBackendTakeOver.LeftBehindByAGameKilledBeforeItNoticedIsSetAsideAtTheNextLaunch/CopiedOver|it forks a game and kills it, and node has no fork"
+  "OtherPrograms/SqliteStoreBackendTakeOver.LeftBehindByAGameKilledBeforeItNoticedIsSetAsideAtTheNextLaunch/Deleted|it forks a game and kills it, and node has no fork"
+  "OtherPrograms/SqliteStoreBackendTakeOver.LeftBehindByAGameKilledBeforeItNoticedIsSetAsideAtTheNextLaunch/FolderMovedAway|it forks a game and kills it, and node has no fork"
+  "OtherPrograms/SqliteStoreBackendTakeOver.LeftBehindByAGameKilledBeforeItNoticedIsSetAsideAtTheNextLaunch/FolderReplaced|it forks a game and kills it, and node has no fork"
+  "SqliteStoreBackend.AKilledGamesOwnJournalIsReadBackAfterItsFoldsAndStaysBounded|it forks a game and kills it, and node has no fork"
   "GameScenes.DamagedCopiesNeverCrashAndFailWithOneError|libc++ draws other damage from the same seed, and one damaged override is blamed on the prefab it overrides rather than the scene (a loader fault left to its owners)")
 set(custom "# Written by cmake/Web.cmake: tests the wasm build does not run, and why.\n")
 foreach(skip ${GORRAK_WEB_SKIPS})

@@ -60,6 +60,11 @@ void ParticleEmitter::emit(int count) {
         p.position = origin + Random::insideUnitSphere() * radius;
         p.velocity = randomDirection(main, spread) * varied(speed, speedSpread);
         p.life = std::max(varied(lifetime, std::clamp(lifetimeSpread, 0.0f, 1.0f)), 1e-3f);
+        // Turned at random, the same round puff seen many times over reads as many shapes.
+        if (meshKind(mesh) == MeshKind::Quad) {
+            p.roll = 6.2831853f * Random::value();
+            p.rollRate = spin * (2.0f * Random::value() - 1.0f);
+        }
         particles_.push_back(p);
     }
 }
@@ -71,6 +76,7 @@ void ParticleEmitter::advance(float dt) {
         p.velocity.y -= gravity * dt;
         p.velocity *= keep;
         p.position += p.velocity * dt;
+        p.roll += p.rollRate * dt;
         p.age += dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
@@ -87,7 +93,9 @@ void ParticleEmitter::addDraws(std::vector<MeshDraw>& out, const quat& facing) c
         // A textured particle takes its shape from its texture's alpha: it always blends, also
         // at full opacity, or the renderer would draw its square solid.
         if (!texture.empty()) color.a = std::min(color.a, kTexturedOpacity);
-        mat4 world = glm::scale(glm::translate(mat4(1.0f), p.position) * turn, vec3(size));
+        mat4 at = glm::translate(mat4(1.0f), p.position) * turn;
+        if (kind == MeshKind::Quad) at = glm::rotate(at, p.roll, vec3(0.0f, 0.0f, 1.0f));
+        mat4 world = glm::scale(at, vec3(size));
         out.push_back(MeshDraw{kind, world, Material{color, vec3(color) * glow, texture, additive}, 0});
     }
 }
@@ -112,6 +120,7 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
     f.value("endColor", &ParticleEmitter::endColor);
     f.value("glow", &ParticleEmitter::glow);
     f.value("additive", &ParticleEmitter::additive);
+    f.value("spin", &ParticleEmitter::spin);
     f.value("mesh", &ParticleEmitter::mesh);
     f.value("texture", &ParticleEmitter::texture);
 }

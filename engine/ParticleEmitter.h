@@ -39,15 +39,19 @@ public:
     vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f}; // linear RGBA at the end of life; default clear white
     float glow = 0.0f;                     // emission as a multiple of the colour (fire glows); default 0
     bool additive = false;                 // adds its light to what lies behind, as fire and sparks do; default off
+    float spin = 0.0f;                     // a quad's turn about the line to the eye, radians/s, drawn per particle
+                                           // between -spin and spin; each quad starts at a random turn; default 0
     std::string mesh = "sphere"; // the primitive drawn per particle; a "quad" turns to face the camera; default sphere
     std::string
         texture; // optional texture ("puff": a soft round cloud, for quads); textured particles always blend; default none
 
     struct Particle {
-        vec3 position{0.0f}; // world, metres
-        vec3 velocity{0.0f}; // world, m/s
-        float age = 0.0f;    // seconds since thrown
-        float life = 1.0f;   // seconds it lives
+        vec3 position{0.0f};   // world, metres
+        vec3 velocity{0.0f};   // world, m/s
+        float age = 0.0f;      // seconds since thrown
+        float life = 1.0f;     // seconds it lives
+        float roll = 0.0f;     // a quad's turn about the line to the eye, radians
+        float rollRate = 0.0f; // radians/s
     };
 
     void onEnable() override;

@@ -1,7 +1,11 @@
 #include "player/DieManager.h"
 
-#include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 
 namespace gk {
 

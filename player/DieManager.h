@@ -4,10 +4,8 @@
 // active) it asks the ad controller to have a revive video ready.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 #include "engine/RewardedVideos.h"
-#include "engine/SceneObject.h"
 
 #include <functional>
 #include <vector>

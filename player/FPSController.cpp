@@ -1,7 +1,9 @@
 #include "player/FPSController.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
 
 #include <algorithm>
 

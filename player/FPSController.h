@@ -6,7 +6,6 @@
 #include "engine/Audio.h"
 #include "engine/Collider.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "player/MobileInput.h"

@@ -1,7 +1,9 @@
 #include "player/TouchField.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
+#include "engine/Input.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 
 namespace gk {

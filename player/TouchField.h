@@ -3,7 +3,6 @@
 // previous frame. A game pad's right stick drags it too, at a steady speed.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 
 namespace gk {

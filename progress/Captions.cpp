@@ -2,8 +2,11 @@
 
 #include "engine/Audio.h"
 #include "engine/Camera.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
 #include "progress/PlayerSettings.h"
 
 #include <algorithm>

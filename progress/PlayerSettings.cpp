@@ -1,8 +1,11 @@
 #include "progress/PlayerSettings.h"
 
 #include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/RenderView.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "state/Facts.h"
 

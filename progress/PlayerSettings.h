@@ -6,8 +6,6 @@
 // and their ranges are in docs/progress.md.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "player/TouchField.h"

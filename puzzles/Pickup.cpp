@@ -1,8 +1,10 @@
 #include "puzzles/Pickup.h"
 
-#include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "state/Facts.h"
 
 namespace gk {

@@ -14,8 +14,6 @@
 // done.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 #include <vector>
 

@@ -1,7 +1,12 @@
 #include "services/AdsDemoScript.h"
 
-#include "engine/Engine.h"
+#include "engine/Ads.h"
+#include "engine/EngineApi.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 #include "monsters/AIExample.h"
 #include "monsters/BasicAIController.h"
 #include "monsters/Chase.h"
@@ -108,21 +113,15 @@ void AdsDemoScript::CreateAndLoadRewardedAd() {
     if (rewardedAd) rewardedAd->unsubscribe();
     rewardedAd = ads->createRewarded(engine().setting("adsRewardedUnitId"));
     // Every report runs inside the engine's guard, as a hook does.
-    auto guarded = [this](const char* what, auto f) { engine().call(*this, what, f); };
-    rewardedAd->onLoaded = [this, guarded] { guarded("HandleRewardedAdLoaded", [this] { HandleRewardedAdLoaded(); }); };
-    rewardedAd->onFailedToLoad = [this, guarded](const std::string& m) {
-        guarded("HandleRewardedAdFailedToLoad", [this, m] { HandleRewardedAdFailedToLoad(m); });
-    };
-    rewardedAd->onOpening = [this, guarded] {
-        guarded("HandleRewardedAdOpening", [this] { HandleRewardedAdOpening(); });
-    };
-    rewardedAd->onFailedToShow = [this, guarded](const std::string& m) {
-        guarded("HandleRewardedAdFailedToShow", [this, m] { HandleRewardedAdFailedToShow(m); });
-    };
-    rewardedAd->onUserEarnedReward = [this, guarded](const AdReward& r) {
-        guarded("HandleUserEarnedReward", [this, r] { HandleUserEarnedReward(r); });
-    };
-    rewardedAd->onClosed = [this, guarded] { guarded("HandleRewardedAdClosed", [this] { HandleRewardedAdClosed(); }); };
+    rewardedAd->onLoaded = report("HandleRewardedAdLoaded", [this] { HandleRewardedAdLoaded(); });
+    rewardedAd->onFailedToLoad = report<const std::string&>(
+        "HandleRewardedAdFailedToLoad", [this](const std::string& m) { HandleRewardedAdFailedToLoad(m); });
+    rewardedAd->onOpening = report("HandleRewardedAdOpening", [this] { HandleRewardedAdOpening(); });
+    rewardedAd->onFailedToShow = report<const std::string&>(
+        "HandleRewardedAdFailedToShow", [this](const std::string& m) { HandleRewardedAdFailedToShow(m); });
+    rewardedAd->onUserEarnedReward =
+        report<const AdReward&>("HandleUserEarnedReward", [this](const AdReward& r) { HandleUserEarnedReward(r); });
+    rewardedAd->onClosed = report("HandleRewardedAdClosed", [this] { HandleRewardedAdClosed(); });
     AdRequest request;
     request.testDevices.push_back("SIMULATOR");
     rewardedAd->load(request);

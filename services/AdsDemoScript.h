@@ -8,9 +8,7 @@
 
 #include "engine/Ads.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/RewardedVideos.h"
-#include "engine/SceneObject.h"
 #include "progress/LoadingScreen.h"
 #include "services/Reward.h"
 #include "state/Facts.h"

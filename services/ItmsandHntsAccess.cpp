@@ -1,6 +1,8 @@
 #include "services/ItmsandHntsAccess.h"
 
-#include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/EngineApi.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
 #include "state/Facts.h"
 
@@ -29,22 +31,16 @@ constexpr Offer kOffers[] = {
 // The analytics start-up: check the service's dependencies in the background; the status comes
 // back on the main loop. The game goes on either way, and events are sent either way.
 void ItmsandHntsAccess::start() {
-    AnalyticsBackend* backend = engine().analytics().backend();
-    if (!backend) {
-        log().info(object().path() + ": no analytics service to start");
-        return;
-    }
-    Engine* engine = &this->engine();
+    Log& log = this->log();
     Ref<ItmsandHntsAccess> self = ref<ItmsandHntsAccess>();
-    backend->checkDependencies([engine, self, backend](const std::string& status) {
-        engine->post([engine, self, backend, status] {
-            if (status != "Available") {
-                engine->log().error("Could not resolve all analytics dependencies: " + status);
-                return;
-            }
-            if (ItmsandHntsAccess* me = self.get()) me->app = backend;
-        });
+    bool asked = engine().analytics().checkDependencies([&log, self](const std::string& status) {
+        if (status != "Available") {
+            log.error("Could not resolve all analytics dependencies: " + status);
+            return;
+        }
+        if (ItmsandHntsAccess* me = self.get()) me->available = true;
     });
+    if (!asked) log.info(object().path() + ": no analytics service to start");
 }
 
 void ItmsandHntsAccess::select(Reward reward) { fact::nextReward = static_cast<int>(reward); }

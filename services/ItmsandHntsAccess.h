@@ -5,12 +5,9 @@
 // analytics service.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "services/Reward.h"
 
 namespace gk {
-
-class AnalyticsBackend;
 
 class ItmsandHntsAccess : public Component {
 public:
@@ -19,12 +16,12 @@ public:
     // Chooses the reward of the next video; it stays chosen until another selector runs.
     void select(Reward reward);
 
-    bool started() const { return app != nullptr; }
+    bool started() const { return available; }
     static void describe(Fields<ItmsandHntsAccess>& f);
 
 private:
-    // The analytics service once its dependency check succeeded; nothing else reads it.
-    AnalyticsBackend* app = nullptr;
+    // The analytics service's dependency check succeeded; nothing else reads it.
+    bool available = false;
 };
 
 } // namespace gk

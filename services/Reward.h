@@ -7,9 +7,9 @@
 namespace gk {
 
 enum class Reward : int {
-    None = 0,     // no offer chosen since the app started: nothing
-    Unlock1 = 1,  // unlocks 1..12: a hint, a marker over an item, a torch upgrade (scene data),
-    Unlock2 = 2,  // kept in the store as "Item1" .. "Item12"
+    None = 0,    // no offer chosen since the app started: nothing
+    Unlock1 = 1, // unlocks 1..12: a hint, a marker over an item, a torch upgrade (scene data),
+    Unlock2 = 2, // kept in the store as "Item1" .. "Item12"
     Unlock3 = 3,
     Unlock4 = 4,
     Unlock5 = 5,

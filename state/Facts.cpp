@@ -4,6 +4,7 @@
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <map>
@@ -13,9 +14,8 @@ namespace gk {
 namespace {
 
 struct Table {
-    std::vector<const FactInfo*> rows;
-    std::map<std::string, const FactInfo*> byName;
-    std::vector<std::function<void()>> resets;
+    std::vector<const Fact*> rows;
+    std::map<std::string, const Fact*> byName;
     std::map<std::string, const SavedTruth*> truths;
 };
 
@@ -23,12 +23,6 @@ struct Table {
 Table& table() {
     static Table t;
     return t;
-}
-
-void addRow(const FactInfo& info) {
-    table().rows.push_back(&info);
-    table().byName[info.name] = &info;
-    if (*info.alias) table().byName[info.alias] = &info;
 }
 
 // Scenarios, scene data (`FlagText`, `TriggerRelay`) and the state dump reach run flags by name
@@ -58,21 +52,22 @@ void writeTruth(SettingsStore& store, StoredForm form, const std::string& key) {
 
 } // namespace
 
-const std::vector<const FactInfo*>& allFacts() { return table().rows; }
+Fact::Fact(const FactInfo& info, bool row) : info_(info) {
+    if (!row) return;
+    table().rows.push_back(this);
+    table().byName[info_.name] = this;
+    if (*info_.alias) table().byName[info_.alias] = this;
+}
 
-const FactInfo* findFact(const std::string& name) {
+const std::vector<const Fact*>& allFacts() { return table().rows; }
+
+const Fact* findFact(const std::string& name) {
     auto it = table().byName.find(name);
     return it == table().byName.end() ? nullptr : it->second;
 }
 
-void resetRunFacts() {
-    for (auto& reset : table().resets) reset();
-}
-
 template <class T> RunFact<T>::RunFact(const FactInfo& info, T initial)
-    : info_(info), initial_(initial), value_(initial) {
-    addRow(info_);
-    table().resets.push_back([this] { reset(); });
+    : Fact(info), initial_(initial), value_(initial) {
     addShared(info_.name, &value_, initial_);
     if (*info_.alias) addShared(info_.alias, &value_, initial_);
 }
@@ -81,9 +76,7 @@ template class RunFact<bool>;
 template class RunFact<int>;
 
 RunFlagFamily::RunFlagFamily(const FactInfo& info, const char* prefix, int count)
-    : info_(info), names_(numbered(prefix, count)), values_(static_cast<size_t>(count), 0) {
-    addRow(info_);
-    table().resets.push_back([this] { reset(); });
+    : Fact(info), names_(numbered(prefix, count)), values_(static_cast<size_t>(count), 0) {
     for (int n = 1; n <= count; ++n)
         Registry::get().addShared(SharedFlagInfo{name(n), [this, n] { return Value::of(get(n)); },
                                                  [this, n](const Value& v) {
@@ -102,14 +95,15 @@ void RunFlagFamily::set(int n, bool value) {
     values_[static_cast<size_t>(n - 1)] = value;
 }
 
-void RunFlagFamily::reset() { std::fill(values_.begin(), values_.end(), 0); }
-
-SavedTruth::SavedTruth(const FactInfo& info) : info_(info), key_(info.name) {
-    addRow(info_);
-    table().truths[key_] = this;
+bool RunFlagFamily::holds(const SettingsStore&) const {
+    return std::any_of(values_.begin(), values_.end(), [](char v) { return v != 0; });
 }
 
-SavedTruth::SavedTruth(const FactInfo& family, std::string key) : info_(family), key_(std::move(key)) {}
+void RunFlagFamily::reset() { std::fill(values_.begin(), values_.end(), 0); }
+
+SavedTruth::SavedTruth(const FactInfo& info) : Fact(info), key_(info.name) { table().truths[key_] = this; }
+
+SavedTruth::SavedTruth(const FactInfo& family, std::string key) : Fact(family, false), key_(std::move(key)) {}
 
 bool SavedTruth::in(const SettingsStore& store) const { return readTruth(store, info_.form, key_); }
 
@@ -120,8 +114,7 @@ const SavedTruth* findSavedTruth(const std::string& key) {
     return it == table().truths.end() ? nullptr : it->second;
 }
 
-SavedTruthFamily::SavedTruthFamily(const FactInfo& info, const char* prefix, int count) : info_(info) {
-    addRow(info_);
+SavedTruthFamily::SavedTruthFamily(const FactInfo& info, const char* prefix, int count) : Fact(info) {
     for (const std::string& key : numbered(prefix, count)) members_.emplace_back(info_, key);
     for (const SavedTruth& member : members_) table().truths[member.key()] = &member;
 }
@@ -139,7 +132,9 @@ void SavedTruthFamily::save(SettingsStore& store, int n) const {
     if (n >= 1 && n <= count()) members_[static_cast<size_t>(n - 1)].save(store);
 }
 
-SavedNumber::SavedNumber(const FactInfo& info) : info_(info) { addRow(info_); }
+bool SavedTruthFamily::holds(const SettingsStore& store) const {
+    return std::any_of(members_.begin(), members_.end(), [&](const SavedTruth& m) { return m.in(store); });
+}
 
 long long SavedNumber::in(const SettingsStore& store) const { return store.getInt(info_.name); }
 
@@ -152,8 +147,6 @@ int fact::wheelsSoFar(const SettingsStore& store) {
     if (count >= 0 && count <= INT_MAX) return static_cast<int>(count);
     return std::popcount(static_cast<unsigned long long>(fact::wheelsTaken.in(store)));
 }
-
-SavedText::SavedText(const FactInfo& info) : info_(info) { addRow(info_); }
 
 const std::string& SavedText::in(const SettingsStore& store) const { return store.getText(info_.name); }
 
@@ -173,28 +166,32 @@ constexpr StoredForm kInt = StoredForm::Integer;
 RunFlag doorKey{{.name = "DoorScript.doorKey",
                  .kind = kRun,
                  .initial = "false",
-                 .setBy = "`SaveSystem` (from \"redKey\"), `DoorKey.TakeKey`",
+                 .restored = "redKey",
+                 .setBy = "`SaveSystem` (at the game scene's start), `DoorKey.TakeKey`",
                  .readBy = "`DoorScript`, `GoalHint`",
                  .meaning = "the door key is held: key-locked doors open"},
                 false};
 RunFlag dinamiteHeld{{.name = "DinamiteTrigger.hadDinamite",
                       .kind = kRun,
                       .initial = "false",
-                      .setBy = "`SaveSystem` (from \"dinamite\"), `DinamiteItem.TakeKey`",
+                      .restored = "dinamite",
+                      .setBy = "`SaveSystem` (at the game scene's start), `DinamiteItem.TakeKey`",
                       .readBy = "`DinamiteTrigger`, `GoalHint`",
                       .meaning = "the dynamite is held: it can be placed at the rocks"},
                      false};
 RunFlag lighterHeld{{.name = "LighterTrigger.ligher",
                      .kind = kRun,
                      .initial = "false",
-                     .setBy = "`SaveSystem` (from \"lighter\"), `Lighter.Hammer`",
+                     .restored = "lighter",
+                     .setBy = "`SaveSystem` (at the game scene's start), `Lighter.Hammer`",
                      .readBy = "`LighterTrigger`, `GoalHint`",
                      .meaning = "the lighter is held: placed dynamite can be lit"},
                     false};
 RunFlag carKey{{.name = "CarTrigger.key",
                 .kind = kRun,
                 .initial = "false",
-                .setBy = "`SaveSystem` (from \"carKey\"), `CarKey.TakeKey`",
+                .restored = "carKey",
+                .setBy = "`SaveSystem` (at the game scene's start), `CarKey.TakeKey`",
                 .readBy = "`CarTrigger`, `GoalHint`",
                 .meaning = "the car key is held"},
                false};
@@ -245,7 +242,8 @@ RunFlag roofHammer{{.name = "HummerTriggerDoor.Hammer",
 RunFlag introPlayed{{.name = "AnimTrigger.played",
                      .kind = kRun,
                      .initial = "false",
-                     .setBy = "`AnimTrigger` (from \"played\"; the intro seen through)",
+                     .restored = "played",
+                     .setBy = "`AnimTrigger` (at its start; the intro seen through)",
                      .readBy = "`AnimTrigger`",
                      .meaning = "the intro has been seen"},
                     false};
@@ -263,15 +261,15 @@ RunFlag donkeyOffer{{.name = "DonkeyController.donkeyPanel",
                      .readBy = "`DonkeyController`",
                      .meaning = "the donkey's offer panel may show at scene start"},
                     true};
-RunFlagFamily unlocks{
-    {.name = "AdsDemoScript.Item1..Item12",
-     .kind = kRun,
-     .initial = "false",
-     .setBy = "`AdsDemoScript` (from \"Item1\"..\"Item12\" at its start; the reward for `WhatAd` 1..12)",
-     .readBy = "`AdsDemoScript`",
-     .meaning = "rewarded unlock N: its hint, marker or torch shows"},
-    "AdsDemoScript.Item",
-    12};
+RunFlagFamily unlocks{{.name = "AdsDemoScript.Item1..Item12",
+                       .kind = kRun,
+                       .initial = "false",
+                       .restored = "Item1..Item12",
+                       .setBy = "`AdsDemoScript` (at its start; the reward for `WhatAd` 1..12)",
+                       .readBy = "`AdsDemoScript`",
+                       .meaning = "rewarded unlock N: its hint, marker or torch shows"},
+                      "AdsDemoScript.Item",
+                      12};
 RunFlag donkeyReward{{.name = "AdsDemoScript.donkey",
                       .kind = kRun,
                       .initial = "false",
@@ -313,7 +311,7 @@ RunFlag finalSceneLighter{{.name = "FinalScene.lighter",
 SavedTruth savedDoorKey{{.name = "redKey",
                          .kind = kSaved,
                          .form = kText,
-                         .initial = "absent",
+                         .initial = "unset",
                          .values = "\"true\"",
                          .setBy = "`DoorKey.TakeKey` (the door key)",
                          .readBy = "`SaveSystem`",
@@ -321,7 +319,7 @@ SavedTruth savedDoorKey{{.name = "redKey",
 SavedTruth savedDinamite{{.name = "dinamite",
                           .kind = kSaved,
                           .form = kText,
-                          .initial = "absent",
+                          .initial = "unset",
                           .values = "\"true\"",
                           .setBy = "`DinamiteItem.TakeKey`",
                           .readBy = "`SaveSystem`",
@@ -329,7 +327,7 @@ SavedTruth savedDinamite{{.name = "dinamite",
 SavedTruth savedLighter{{.name = "lighter",
                          .kind = kSaved,
                          .form = kText,
-                         .initial = "absent",
+                         .initial = "unset",
                          .values = "\"true\"",
                          .setBy = "`Lighter.Hammer`",
                          .readBy = "`SaveSystem`",
@@ -337,7 +335,7 @@ SavedTruth savedLighter{{.name = "lighter",
 SavedTruth savedCarKey{{.name = "carKey",
                         .kind = kSaved,
                         .form = kText,
-                        .initial = "absent",
+                        .initial = "unset",
                         .values = "\"true\"",
                         .setBy = "`CarKey.TakeKey`",
                         .readBy = "`SaveSystem`",
@@ -345,7 +343,7 @@ SavedTruth savedCarKey{{.name = "carKey",
 SavedTruth dinamitePlaced{{.name = "DinamiteInstalled",
                            .kind = kSaved,
                            .form = kText,
-                           .initial = "absent",
+                           .initial = "unset",
                            .values = "\"true\"",
                            .setBy = "`DinamiteTrigger.putButton`",
                            .readBy = "`SaveSystem`, `DinamiteTrigger`, `DinamiteItem`, `GoalHint`, the dynamite's "
@@ -354,7 +352,7 @@ SavedTruth dinamitePlaced{{.name = "DinamiteInstalled",
 SavedTruth exploded{{.name = "explosed",
                      .kind = kSaved,
                      .form = kText,
-                     .initial = "absent",
+                     .initial = "unset",
                      .values = "\"true\"",
                      .setBy = "`LighterTrigger.explose`",
                      .readBy = "`SaveSystem`, `DinamiteTrigger`, `GoalHint`",
@@ -362,7 +360,7 @@ SavedTruth exploded{{.name = "explosed",
 SavedTruth stones{{.name = "stones",
                    .kind = kSaved,
                    .form = kText,
-                   .initial = "absent",
+                   .initial = "unset",
                    .values = "\"true\"",
                    .setBy = "`LighterTrigger.explose`",
                    .readBy = "nobody",
@@ -386,7 +384,7 @@ SavedNumber wheelsTaken{{.name = "wheels_taken",
 SavedTruth carFixed{{.name = "CarFixed",
                      .kind = kSaved,
                      .form = kText,
-                     .initial = "absent",
+                     .initial = "unset",
                      .values = "\"true\"",
                      .setBy = "`GarageTrigger`",
                      .readBy = "`GarageTrigger`, `GarageResume`, `GoalHint`",
@@ -394,7 +392,7 @@ SavedTruth carFixed{{.name = "CarFixed",
 SavedTruth garageScare{{.name = "garageScreamer",
                         .kind = kSaved,
                         .form = kText,
-                        .initial = "absent",
+                        .initial = "unset",
                         .values = "\"true\"",
                         .setBy = "`GarageTrigger` (the scream)",
                         .readBy = "`GarageTrigger`, `GarageResume`, `SaveMenuSystem`, `GoalHint`",
@@ -402,7 +400,7 @@ SavedTruth garageScare{{.name = "garageScreamer",
 SavedTruth powerCut{{.name = "electroDisabled",
                      .kind = kSaved,
                      .form = kOne,
-                     .initial = "absent",
+                     .initial = "unset",
                      .values = "1",
                      .setBy = "`ControlPanelScript.OnDisabledd`",
                      .readBy = "`ControlPanelScript`, `HammerTakeTrigger`, `GoalHint`",
@@ -410,7 +408,7 @@ SavedTruth powerCut{{.name = "electroDisabled",
 SavedTruth caseHammer{{.name = "hammer",
                        .kind = kSaved,
                        .form = kOne,
-                       .initial = "absent",
+                       .initial = "unset",
                        .values = "1",
                        .setBy = "`HammerTakeTrigger.takeHammer`",
                        .readBy = "`HammerTakeTrigger`, `BrakeableWallTrigger`, `GoalHint`",
@@ -418,7 +416,7 @@ SavedTruth caseHammer{{.name = "hammer",
 SavedTruth wallBroken{{.name = "broken",
                        .kind = kSaved,
                        .form = kOne,
-                       .initial = "absent",
+                       .initial = "unset",
                        .values = "1",
                        .setBy = "`BrakeableWallTrigger`",
                        .readBy = "`BrakeableWallTrigger`, `GoalHint`",
@@ -426,7 +424,7 @@ SavedTruth wallBroken{{.name = "broken",
 SavedTruth introSaved{{.name = "played",
                        .kind = kSaved,
                        .form = kOne,
-                       .initial = "absent",
+                       .initial = "unset",
                        .values = "1",
                        .setBy = "`AnimTrigger` (the intro)",
                        .readBy = "`AnimTrigger`",
@@ -442,7 +440,7 @@ SavedText music{{.name = "Music",
 SavedTruthFamily savedUnlocks{{.name = "Item1..Item12",
                                .kind = kSaved,
                                .form = kOne,
-                               .initial = "absent",
+                               .initial = "unset",
                                .values = "1",
                                .setBy = "`AdsDemoScript` (rewarded unlocks)",
                                .readBy = "`AdsDemoScript`, `HintAnswers`",
@@ -452,7 +450,7 @@ SavedTruthFamily savedUnlocks{{.name = "Item1..Item12",
 SavedTruth codeNoteRead{{.name = "codeNoteRead",
                          .kind = kSaved,
                          .form = kText,
-                         .initial = "absent",
+                         .initial = "unset",
                          .values = "\"true\"",
                          .setBy = "`GetPass.getPass` (the code note read)",
                          .readBy = "`GetPass` (the note says \"The lock was reset\" in a later load: the code is "

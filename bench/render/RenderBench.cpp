@@ -176,10 +176,12 @@ gk::RenderView withExplosion(const gk::RenderView& view) {
         float a = static_cast<float>(i) * 2.39996f, h = static_cast<float>(i % 7) / 7.0f;
         return glm::vec3(std::cos(a) * r * h, r * (0.2f + h), std::sin(a) * r * h);
     };
+    // The rock fall's busiest moment (scenes/prefabs/Rocks.json), a little over: the hot core, the
+    // fireball's puffs drawn over what lies behind them with their own glow, and the smoke.
     for (int i = 0; i < 3; ++i) particle(gk::MeshKind::Quad, spot(i, 0.5f), 3.5f, {1, 0.8f, 0.5f, 0.7f}, 4.0f, true);
-    for (int i = 0; i < 10; ++i) particle(gk::MeshKind::Quad, spot(i, 1.8f), 2.5f, {1, 0.42f, 0.08f, 0.7f}, 5.0f, true);
-    for (int i = 0; i < 6; ++i)
-        particle(gk::MeshKind::Quad, spot(i, 1.5f) + glm::vec3(0, 1, 0), 3.0f, {0.06f, 0.055f, 0.05f, 0.9f}, 0.0f,
+    for (int i = 0; i < 10; ++i) particle(gk::MeshKind::Quad, spot(i, 1.8f), 2.5f, {1, 0.62f, 0.2f, 0.8f}, 6.0f, false);
+    for (int i = 0; i < 8; ++i)
+        particle(gk::MeshKind::Quad, spot(i, 1.5f) + glm::vec3(0, 1, 0), 3.2f, {0.1f, 0.09f, 0.085f, 0.9f}, 0.0f,
                  false);
     for (int i = 0; i < 24; ++i)
         particle(gk::MeshKind::Box, spot(i, 3.0f), 0.25f, {0.24f, 0.22f, 0.2f, 1}, 0.0f, false);

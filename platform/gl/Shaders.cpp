@@ -165,7 +165,9 @@ void main() {
 
 // The light of a sprite is the same over it, so it is tone mapped at its corners and only
 // tinted by the texture per pixel: exact for the white puff, and no curve or gamma per pixel of
-// a cloud that covers the screen several times over.
+// a cloud that covers the screen several times over. A puff's rim is cooler than its middle:
+// its glow reddened (each channel weighed by its share of the brightest) and dimmer, its lit
+// colour darker, so fire has a hot core and dark edges and smoke some depth.
 const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -181,32 +183,48 @@ uniform vec3 uFogParams;
 uniform float uExposure;
 out vec2 vUv;
 out vec4 vShown;
+#ifdef PUFF
+out vec3 vRim;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     float distanceToEye = length(uCameraPosition - world.xyz);
     float fog = 1.0;
     if (uFogMode == 1) fog = clamp((uFogParams.z - distanceToEye) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
     else if (uFogMode == 2) fog = exp(-uFogParams.x * distanceToEye);
-    vec3 color = mix(uFogColor, aColor.rgb * uLight + aEmissionWorldUv.xyz, fog);
-    vShown = vec4(toneMap(color, uExposure), aColor.a);
+    vec3 lit = aColor.rgb * uLight;
+    vec3 glow = aEmissionWorldUv.xyz;
+    vShown = vec4(toneMap(mix(uFogColor, lit + glow, fog), uExposure), aColor.a);
+#ifdef PUFF
+    float peak = max(max(glow.r, glow.g), max(glow.b, 1e-4));
+    vRim = toneMap(mix(uFogColor, lit * 0.55 + glow * glow * (0.35 / peak), fog), uExposure);
+#endif
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// PUFF: the soft round cloud of fire and smoke worked out here rather than read from the "puff"
-// texture, which on a software rasteriser cost half of an explosion's sprites: opaque in the
-// middle, fading to nothing at the rim (a sine of swirl in it cost a third again).
+// PUFF: the round cloud of fire and smoke worked out here rather than read from the "puff"
+// texture, which on a software rasteriser cost half of an explosion's sprites. Its outline is
+// lumpy (the third and fourth harmonics of the angle, as polynomials: no trigonometry per
+// pixel), and each particle is turned its own way, so no two puffs look alike; firm inside,
+// soft at the edge, the rim's colour towards the middle's.
 const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vShown;
+#ifdef PUFF
+in vec3 vRim;
+#endif
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 oColor;
 void main() {
 #ifdef PUFF
     vec2 d = vUv * 2.0 - 1.0;
-    float body = clamp(1.0 - dot(d, d), 0.0, 1.0);
-    oColor = vec4(vShown.rgb, vShown.a * body * body);
+    float x2 = d.x * d.x, y2 = d.y * d.y;
+    float lumps = 0.16 * d.x * (x2 - 3.0 * y2) + 0.48 * d.x * d.y * (x2 - y2);
+    float body = clamp(1.0 - 1.3 * (x2 + y2 + lumps), 0.0, 1.0);
+    vec3 color = mix(vRim, vShown.rgb, body * body);
+    oColor = vec4(color, vShown.a * min(body * 4.0, 1.0));
 #else
     oColor = vShown * texture(uTexture, vUv);
 #endif

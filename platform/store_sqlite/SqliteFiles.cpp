@@ -105,6 +105,59 @@ FileId identify(const std::string& path) {
 
 namespace {
 
+constexpr const char* kOwnerTag = "gorrak-journal-owner";
+constexpr long long kLongestOwnerRecord = 256; // bytes; a longer file is no record of ours
+
+} // namespace
+
+bool JournalOwner::mayOwn(const FileId& file) const {
+    if (!known || checkpointing) return true;
+    return file.inode == inode && file.size == size && file.modifiedNs == modifiedNs;
+}
+
+JournalOwner readOwner(const std::string& path) {
+    JournalOwner owner;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return owner;
+    struct stat st;
+    char text[kLongestOwnerRecord + 1] = {};
+    ssize_t got = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLongestOwnerRecord)
+        got = ::read(fd, text, kLongestOwnerRecord);
+    ::close(fd);
+    if (got <= 0) return owner;
+    char tag[32] = {};
+    int checkpointing = 0;
+    if (std::sscanf(text, "%31s %llu %lld %lld %d", tag, &owner.inode, &owner.size, &owner.modifiedNs,
+                    &checkpointing) != 5 ||
+        std::strcmp(tag, kOwnerTag) != 0)
+        return JournalOwner{};
+    owner.checkpointing = checkpointing != 0;
+    owner.known = true;
+    return owner;
+}
+
+bool writeOwner(const std::string& path, const FileId& file, bool checkpointing, std::string& error) {
+    const std::string fresh = path + "-new";
+    int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = systemError("could not write", fresh);
+        return false;
+    }
+    char text[kLongestOwnerRecord];
+    int length = std::snprintf(text, sizeof text, "%s %llu %lld %lld %d\n", kOwnerTag, file.inode, file.size,
+                               file.modifiedNs, checkpointing ? 1 : 0);
+    bool written = ::write(fd, text, static_cast<size_t>(length)) == length;
+    if (!written) error = systemError("could not write", fresh);
+    ::close(fd);
+    if (written && ::rename(fresh.c_str(), path.c_str()) == 0) return true;
+    if (written) error = systemError("could not replace", path);
+    ::unlink(fresh.c_str());
+    return false;
+}
+
+namespace {
+
 // The folders this process holds the lock of. The lock is the process's: stores of one folder in
 // one process (a test reading back what another wrote) share it, and the lock outlives the store
 // that took it for as long as another of them is open.

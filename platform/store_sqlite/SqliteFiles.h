@@ -29,6 +29,29 @@ struct FileId {
 };
 FileId identify(const std::string& path);
 
+// The file a save's journals were written for, kept beside it in `<file>.owner`. SQLite replays
+// whatever journal it finds beside a file into it; a game killed before it noticed another
+// program's file in place of its own leaves its journal there, and only this record tells the
+// next launch that the journal is not that file's. The record follows the file's identity as the
+// store leaves it: its inode, and its size and time, which change only when the store folds the
+// journal into the file, which the record marks as under way while it lasts.
+struct JournalOwner {
+    bool known = false;         // a record was read (or is to be written)
+    bool checkpointing = false; // the journal was being folded into the file: any identity goes
+    unsigned long long inode = 0;
+    long long size = 0;       // bytes
+    long long modifiedNs = 0; // nanoseconds since 1970
+
+    // Whether the journals beside `file` may be this record's file's: true unless the record
+    // plainly names another file.
+    bool mayOwn(const FileId& file) const;
+};
+// Not `known` when `path` holds no readable record (none, not a regular file, not a record): the journals
+// are then taken as the file's, as SQLite would.
+JournalOwner readOwner(const std::string& path);
+// Written whole or not at all (a new file renamed over the old). False with `error`.
+bool writeOwner(const std::string& path, const FileId& file, bool checkpointing, std::string& error);
+
 // The save folder, open for the life of the store. Links in its path are followed once, when it
 // is opened; from then on every file of the store is named through the open folder
 // (`/proc/self/fd/N/settings.db`), so a path as long as the system accepts works where SQLite

@@ -15,6 +15,10 @@ namespace files = sqlite_files;
 
 namespace {
 
+// The store folds its journal into the file itself once the journal holds this many pages (as
+// SQLite would on its own), so that the journal's owner record can say when it happens.
+constexpr int kCheckpointFrames = 1000;
+
 // Marks the file as ours, so a database of some other program is never read as settings.
 constexpr int kApplicationId = 0x476B5331;
 // Bumped whenever the table changes. A file of a later version belongs to a newer game, which the
@@ -248,6 +252,9 @@ Result useWal(sqlite3* db) {
     return exec(db, wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
 }
 
+// The record of the file the journals beside `file` were written for.
+std::string ownerOf(const std::string& file) { return file + ".owner"; }
+
 // Opens `path` without following a symbolic link, through the options' VFS.
 Result openHandle(const std::string& path, const SqliteStoreOptions& options, int flags, sqlite3*& db) {
     const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
@@ -286,16 +293,26 @@ struct SqliteStoreBackend::Db {
     sqlite3_stmt* selectAll = nullptr;
     bool keepJournal = true;  // close without folding the WAL into the file (unchecked or damaged)
     bool madePrivate = false; // the -wal and -shm of the first write have had their mode set
+    std::string file;         // the file, as the store reaches it
+    int journalFrames = 0;    // pages in the journal after the last commit
 
     ~Db() {
         for (sqlite3_stmt* stmt : {begin, commit, rollback, upsert, clear, selectAll}) sqlite3_finalize(stmt);
+        // Closing folds the journal into the file: the owner record says so while it lasts, or
+        // the journal stays as it is.
+        std::string ignored;
+        if (handle && !keepJournal && !files::writeOwner(ownerOf(file), files::identify(file), true, ignored))
+            keepJournal = true;
         if (handle) sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keepJournal ? 1 : 0, nullptr);
         sqlite3_close(handle);
     }
 
     // Opens, checks and readies the file; on failure the handle stays for the destructor to close.
     Result open(const std::string& path, const SqliteStoreOptions& options) {
+        file = path;
         Result r = openHandle(path, options, SQLITE_OPEN_READWRITE, handle);
+        // In place of SQLite's own folding of the journal in passing, which the record could not tell.
+        if (handle) sqlite3_wal_hook(handle, countFrames, &journalFrames);
         if (r.outcome == Outcome::Ok) r = prepareFile(handle);
         if (r.outcome == Outcome::Ok) r = prepareStatements();
         return r;
@@ -335,6 +352,11 @@ struct SqliteStoreBackend::Db {
 
     void rollbackIfOpen() {
         if (!sqlite3_get_autocommit(handle)) run(rollback);
+    }
+
+    static int countFrames(void* frames, sqlite3*, const char*, int count) {
+        *static_cast<int*>(frames) = count;
+        return SQLITE_OK;
     }
 };
 
@@ -494,7 +516,9 @@ void SqliteStoreBackend::readWhatCan(StoreMap& out, StoreReport& report) {
     std::string reason;
     if (!folder_.isOpen() || !files::exists(file_) || !foreignAmongFiles(reason).empty()) return;
     std::string skipped;
-    Result r = readOnly(file_, options_, SQLITE_OPEN_READONLY, out, skipped);
+    // Journals of another file would be read as this one's; the file alone is read then.
+    Result r = strayJournals() ? Result{Outcome::Failed, "journals of another file", {}}
+                               : readOnly(file_, options_, SQLITE_OPEN_READONLY, out, skipped);
     // A WAL database needs its -shm to be read, which a full disk or a foreign -shm denies. The
     // file alone holds everything up to the last clean exit; what a journal holds beyond it is
     // not lost, only not seen until the file can be opened properly.
@@ -526,6 +550,7 @@ bool SqliteStoreBackend::open(StoreReport& report, bool mayMoveAside) {
     if (!refuseForeignFiles(report)) return false;
     std::string note;
     if (!files::exists(file_) && !createFile(note, report)) return false;
+    if (!setStrayJournalsAside(note, report)) return false;
     // Set before opening too: SQLite would quietly open a write-protected file read-only.
     std::string modeError;
     if (!files::makePrivate(file_, modeError)) addNote(note, shown(modeError));
@@ -623,6 +648,51 @@ void SqliteStoreBackend::adopt(std::unique_ptr<Db> db, std::string& note, StoreR
 void SqliteStoreBackend::remember() {
     const char* suffixes[] = {"", "-wal", "-shm"};
     for (size_t i = 0; i < 3; ++i) known_[i] = files::identify(file_ + suffixes[i]);
+    if (!db_ || !known_[0].regular || known_[0] == recorded_) return;
+    std::string error;
+    if (files::writeOwner(ownerOf(file_), known_[0], false, error)) recorded_ = known_[0];
+}
+
+// Folds the journal into the file, the owner record saying so while it lasts; while the record
+// cannot be written the journal is left to grow rather than folded unrecorded.
+void SqliteStoreBackend::checkpoint() {
+    std::string error;
+    if (!files::writeOwner(ownerOf(file_), known_[0], true, error)) return;
+    recorded_ = {};
+    sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    db_->journalFrames = 0;
+    remember();
+}
+
+// A game killed before it noticed another program's file in place of its own left its journals
+// beside that file, where SQLite would replay them into it. The owner record tells; the journals
+// go out of the way. False (the file is not opened) when they cannot be moved.
+bool SqliteStoreBackend::setStrayJournalsAside(std::string& note, StoreReport& report) {
+    if (!strayJournals()) return true;
+    std::string error;
+    std::string stray = files::moveOrphanCompanions(file_, error);
+    if (!stray.empty()) {
+        addNote(note,
+                "journal files that a game killed before it noticed another program's file left beside it "
+                "were moved to " +
+                    shown(stray) + "-*");
+        return true;
+    }
+    unavailable("journal files of another file are beside it and " + shown(error), "the save file cannot be opened",
+                report);
+    return false;
+}
+
+bool SqliteStoreBackend::strayJournals() const {
+#ifdef __EMSCRIPTEN__
+    // The page's file system is the page's alone, and its files get new inodes at every load.
+    return false;
+#else
+    files::FileId file = files::identify(file_);
+    if (!file.regular) return false;
+    bool journals = files::exists(file_ + "-wal") || files::exists(file_ + "-shm");
+    return journals && !files::readOwner(ownerOf(file_)).mayOwn(file);
+#endif
 }
 
 // The same file (not another renamed over it), not written by anyone else (not copied over).
@@ -777,8 +847,8 @@ bool SqliteStoreBackend::write(const StoreBatch& changed, StoreReport& report) {
     // The first commit may have created the journal files.
     std::string modeError;
     if (!db_->madePrivate) db_->madePrivate = files::makePrivate(file_, modeError);
-    // A commit may have folded the journal into the file.
     remember();
+    if (db_->journalFrames >= kCheckpointFrames) checkpoint();
     return true;
 }
 

@@ -16,6 +16,8 @@
 // another program renamed or copied over it is left untouched, as is what the program left, and
 // the game's progress goes to `settings.db.unsaved-N` beside it; a deleted file is made anew. A
 // save folder moved away keeps what it holds, and the progress goes to the save's path again.
+// `settings.db.owner` names the file the journals beside it were written for, so journals a killed
+// game left beside another program's file are set aside at the next launch, never replayed into it.
 
 #include "engine/StoreBackend.h"
 #include "platform/store_sqlite/SqliteFiles.h"
@@ -61,6 +63,9 @@ private:
     bool refuseForeignFiles(StoreReport& report);
     std::string foreignAmongFiles(std::string& reason) const;
     void remember();
+    void checkpoint();
+    bool setStrayJournalsAside(std::string& note, StoreReport& report);
+    bool strayJournals() const;
     bool stillOurs() const;
     bool letGo(StoreReport& report);
     bool leaveFolder(StoreReport& report);
@@ -81,6 +86,7 @@ private:
     std::string file_;              // the file as the store reaches it, through folder_
     bool heldElsewhere_ = false;    // another copy of the game holds the folder: only read
     sqlite_files::FileId known_[3]; // the file, its -wal and -shm as the store last left them
+    sqlite_files::FileId recorded_; // the file as its journals' owner record last named it
     std::unique_ptr<Db> db_;
 };
 

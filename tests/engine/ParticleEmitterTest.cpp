@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using gk::ParticleEmitter;
@@ -111,6 +113,40 @@ TEST(ParticleEmitter, QuadsFaceTheCameraThePlayerSeesThrough) {
     glm::vec3 face = -glm::normalize(glm::vec3(quad->world[2]));
     EXPECT_NEAR(face.x, 1.0f, 1e-4f);
     EXPECT_NEAR(glm::length(glm::vec3(quad->world[0])), 2.0f, 1e-4f) << "its size kept";
+}
+
+TEST(ParticleEmitter, QuadsStartTurnedEachItsOwnWayAndSpinAboutTheLineToTheEye) {
+    gk::test::TestWorld world;
+    world.open(emitter(R"("burst": 6, "speed": 0, "lifetime": 5, "startSize": 1, "endSize": 1, "mesh": "quad",
+                       "texture": "puff", "spin": 2)"));
+    world.frames(1);
+    auto turnOf = [&](size_t i) {
+        std::vector<gk::MeshDraw> draws;
+        world.component<ParticleEmitter>("fx").addDraws(draws);
+        glm::vec3 right = glm::vec3(draws.at(i).world[0]);
+        // Facing no camera, a quad's face stays -z: its turn is that of its right edge in x, y.
+        EXPECT_NEAR(right.z, 0.0f, 1e-4f);
+        return std::atan2(right.y, right.x);
+    };
+    float first = turnOf(0);
+    int unlike = 0;
+    for (size_t i = 1; i < 6; ++i) unlike += std::abs(turnOf(i) - first) > 0.05f;
+    EXPECT_GE(unlike, 4) << "six puffs of one shape, each turned its own way";
+    const auto& p = world.component<ParticleEmitter>("fx").particles()[0];
+    float rate = p.rollRate;
+    EXPECT_LE(std::abs(rate), 2.0f);
+    world.frames(30);
+    float turned = std::remainder(turnOf(0) - first, 6.2831853f);
+    EXPECT_NEAR(turned, std::remainder(rate * 0.5f, 6.2831853f), 0.02f) << "half a second at its own rate";
+}
+
+TEST(ParticleEmitter, MeshesOtherThanQuadsAreNotTurned) {
+    gk::test::TestWorld world;
+    world.open(emitter(R"("burst": 3, "speed": 0, "lifetime": 5, "startSize": 1, "endSize": 1, "spin": 5)"));
+    world.frames(10);
+    std::vector<gk::MeshDraw> draws;
+    world.component<ParticleEmitter>("fx").addDraws(draws);
+    for (const gk::MeshDraw& d : draws) EXPECT_NEAR(d.world[0][0], 1.0f, 1e-5f) << "a sphere stays as thrown";
 }
 
 } // namespace

@@ -417,3 +417,45 @@ TEST(TextExtent, WrapsAtSpacesWithinTheWidth) {
     EXPECT_LE(two.x, one.x * 2.0f);
     EXPECT_NEAR(gk::textExtent("A\nB", 24, 0).y, 2 * 24 * 1.17f, 0.01f) << "a new line";
 }
+
+// What a player reads on a control stays whole and on it: a word wider than its box is broken
+// in two by the font renderer ("dynamit" over "e"); a label's backing stays on its face, inside
+// the disc of a round button (a text of two lines is drawn, backing and all, as wide as its box);
+// and a round picture is drawn round.
+TEST_F(Layout, LabelsStayWholeAndOnTheirControls) {
+    gk::Engine& engine = world.open(kTexts);
+    world.component<gk::Text>("free").backing = gk::vec4(0, 0, 0, 0.8f);
+    auto& face = world.component<gk::Image>("button");
+    auto& box = world.component<gk::RectTransform>("button");
+    auto& labelBox = world.component<gk::RectTransform>("label");
+    auto& label = world.component<gk::Text>("label");
+    label.backing = gk::vec4(0, 0, 0, 0.66f);
+    struct Case {
+        const char* what;
+        const char* sprite;
+        gk::vec2 button, label; // sizes; a label of (0, 0) fills the button
+        const char* text;
+        const char* fault; // nullptr: none
+    };
+    const Case cases[] = {
+        {"a long word in a narrow box", "", {110, 70}, {0, 0}, "dynamite", "breaks inside the word \"dynamite\""},
+        {"the same word with room", "", {140, 70}, {0, 0}, "dynamite", nullptr},
+        {"two lines on a round button", "circle", {130, 130}, {0, 0}, "TORCH: ON", "spills out of \"canvas/button\""},
+        {"two lines on a narrow label", "circle", {130, 130}, {-40, -60}, "TORCH ON", nullptr},
+        {"one line wider than a plain face", "", {100, 70}, {60, 0}, "TRY AGAIN", "spills out of \"canvas/button\""},
+    };
+    for (const Case& c : cases) {
+        face.sprite = c.sprite;
+        box.sizeDelta = c.button;
+        labelBox.sizeDelta = c.label;
+        label.text = c.text;
+        label.fontSize = 24;
+        auto faults = gk::layoutFaults(engine);
+        if (c.fault) EXPECT_TRUE(mentions(faults, c.fault)) << c.what << ": " << ::testing::PrintToString(faults);
+        else EXPECT_TRUE(faults.empty()) << c.what << ": " << ::testing::PrintToString(faults);
+    }
+    world.component<gk::RectTransform>("wheel").sizeDelta = gk::vec2(300, 64);
+    EXPECT_TRUE(
+        mentions(gk::layoutFaults(engine), "the round picture \"canvas/wheel\" at (550, 628) 300 x 64 is squashed"))
+        << ::testing::PrintToString(gk::layoutFaults(engine));
+}

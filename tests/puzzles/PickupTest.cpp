@@ -68,7 +68,7 @@ struct ItemWorld {
     void take(const Item& item) {
         gk::Component* c = world.object("item").components().back().get();
         // As a button press runs it: inside the engine's guard, which logs a missing reference.
-        world.engine().call(*c, item.handler, [&] { c->type().handler(item.handler)->invoke(*c, gk::Value()); });
+        c->invoke(*c->type().handler(item.handler), gk::Value());
         world.frames(1);
     }
 };

@@ -851,6 +851,36 @@ TEST_F(GlRendererTest, LightsASmokePuffByTheLampsNearItAndFireByItsOwnGlowAlone)
     auto [fireLit, fireLitCorner] = middleAndCorner(fire, true);
     EXPECT_GT(fireDark.r, 150) << "fire glows by itself";
     EXPECT_TRUE(near(fireLit, fireDark, 2)) << "and the lamp adds nothing to it";
+    // A puff of fire drawn over what lies behind it (not adding to it) glows by itself as well.
+    const MeshDraw flame = puff({1, 0.5f, 0.1f}, 0.9f, {2, 1, 0.2f}, false);
+    auto [flameDark, flameDarkCorner] = middleAndCorner(flame, false);
+    auto [flameLit, flameLitCorner] = middleAndCorner(flame, true);
+    EXPECT_GT(flameDark.r, 150);
+    EXPECT_TRUE(near(flameLit, flameDark, 2)) << "the lamp adds nothing to a flame";
+}
+
+TEST_F(GlRendererTest, APuffOfFireHasAHotCoreAndADarkerRedderRimAndSmokeADarkerRim) {
+    // A 3 m puff at 4 m reaches about 230 pixels either way of the middle; 150 across lies well
+    // inside its outline whichever way its lumps lie.
+    auto middleAndRim = [&](glm::vec3 colour, glm::vec3 glow, bool lamp) {
+        RenderView v;
+        v.ambient = glm::vec3(0.01f);
+        v.cameras.push_back(cameraAt(kEye));
+        MeshDraw d = mesh(MeshKind::Quad, kEye + glm::vec3(0, 0, 4), glm::vec3(3.0f), colour, glow);
+        d.material.color.a = 0.95f;
+        d.material.texture = "puff";
+        v.meshes.push_back(d);
+        if (lamp) v.lights.push_back(pointLight(kEye + glm::vec3(0, 0, 3), 8.0f, {3, 3, 3}));
+        renderer_->render(v);
+        return std::pair(pixel(640, 360), pixel(640 + 150, 360));
+    };
+    auto [core, rim] = middleAndRim({1, 0.6f, 0.2f}, {5, 3, 1}, false);
+    EXPECT_GT(core.g, rim.g + 40) << "the middle burns hotter than the rim";
+    EXPECT_GT(core.g * rim.r, rim.g * core.r + 1000) << "and yellower: the rim is redder";
+    EXPECT_GT(rim.r, 60) << "the rim still glows";
+    auto [smoke, smokeRim] = middleAndRim(glm::vec3(0.4f), glm::vec3(0.0f), true);
+    EXPECT_GT(smoke.g, smokeRim.g + 15) << "smoke darker towards its rim: it has depth";
+    EXPECT_GT(smokeRim.g, 20) << "yet lit";
 }
 
 // The same renderer on an OpenGL ES 3.0 context: the shaders' other version line.

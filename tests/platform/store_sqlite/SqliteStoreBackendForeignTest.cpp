@@ -168,15 +168,14 @@ TEST_P(SqliteStoreBackendTakeOver, IsNoticedOnQuitWithNothingLeftToWrite) {
     EXPECT_TRUE(damagedFiles(dir.path()).empty());
 }
 
-// The game playing on with nothing to write, then killed: its journal must not be left beside the
-// other program's file, where the next launch would replay it into that file.
-TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled) {
-    TempDir dir;
+// Plays the game in a child process (two keys written, then frames with nothing to write), lets
+// the other program act, and kills the game `afterMs` later. Returns the other program's bytes.
+std::string killGameAfterTakeOver(const TempDir& dir, const TakeOver& takeOver, int afterMs) {
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    if (::pipe(fds) != 0) return {};
     pid_t game = ::fork();
     if (game != 0) ::close(fds[1]);
-    // Killed on every way out of the test, a failed assertion's included.
+    // Killed on every way out, a failed assertion's included.
     struct Killed {
         pid_t pid;
         ~Killed() { kill(pid); }
@@ -197,13 +196,19 @@ TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled
     char ready = 0;
     (void)!::read(fds[0], &ready, 1);
     ::close(fds[0]);
-    ASSERT_EQ(ready, 'y');
-    ASSERT_TRUE(fs::exists(dir.store() + "-wal")) << "the game's journal holds its batch";
-    GetParam().act(dir);
-    const std::string theirBytes = GetParam().leavesAFile ? readBytes(dir.store()) : std::string();
-    ::usleep(1500000);
-    kill(game);
-    killed.pid = -1;
+    EXPECT_EQ(ready, 'y');
+    EXPECT_TRUE(fs::exists(dir.store() + "-wal")) << "the game's journal holds its batch";
+    takeOver.act(dir);
+    const std::string theirBytes = takeOver.leavesAFile ? readBytes(dir.store()) : std::string();
+    ::usleep(static_cast<useconds_t>(afterMs) * 1000);
+    return theirBytes;
+}
+
+// The game playing on with nothing to write, then killed: its journal must not be left beside the
+// other program's file, where the next launch would replay it into that file.
+TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled) {
+    TempDir dir;
+    const std::string theirBytes = killGameAfterTakeOver(dir, GetParam(), 1500);
 
     const StoreMap ours{{"redKey", text("true")}, {"wheels_count", integer(1)}};
     if (GetParam().leavesAFile) {
@@ -213,6 +218,39 @@ TEST_P(SqliteStoreBackendTakeOver, IsNoticedWithinASecondByAGameThatIsThenKilled
     } else {
         EXPECT_EQ(launch(dir.store()), ours);
     }
+    EXPECT_TRUE(damagedFiles(dir.path()).empty());
+}
+
+// Killed at once, before it could notice: what the game left is dealt with by the next launch.
+// Its journal beside the other program's file is set aside, never replayed into that file nor
+// taken for damage, and the launch after that has nothing left to say.
+TEST_P(SqliteStoreBackendTakeOver, LeftBehindByAGameKilledBeforeItNoticedIsSetAsideAtTheNextLaunch) {
+    TempDir dir;
+    const std::string theirBytes = killGameAfterTakeOver(dir, GetParam(), 0);
+    const StoreMap theirs{{"wheels_count", integer(3)}, {"stones", text("true")}};
+
+    StoreMap values;
+    {
+        SqliteStoreBackend backend(dir.store());
+        StoreReport report;
+        values = backend.loadAll(report);
+        EXPECT_EQ(report.unsaved, "");
+        EXPECT_FALSE(report.setAside);
+    }
+    if (GetParam().leavesAFile) {
+        EXPECT_EQ(values, theirs);
+        EXPECT_TRUE(holdsBytes(dir.store(), theirBytes)) << "the game's journal went into the other program's file";
+    }
+    {
+        SqliteStoreBackend backend(dir.store());
+        StoreReport report;
+        backend.loadAll(report);
+        EXPECT_EQ(report.log, "") << "told once";
+        EXPECT_TRUE(backend.write({{"carKey", text("true")}}, report));
+    }
+    StoreMap next = GetParam().leavesAFile ? theirs : StoreMap{};
+    next["carKey"] = text("true");
+    EXPECT_EQ(launch(dir.store()), next);
     EXPECT_TRUE(damagedFiles(dir.path()).empty());
 }
 
@@ -239,7 +277,7 @@ TEST(SqliteStoreBackend, LeavesASaveFolderMovedAwayAsItWent) {
     EXPECT_TRUE(holdsBytes(moved + "/settings.db", file));
     EXPECT_TRUE(holdsBytes(moved + "/settings.db-wal", journal));
     EXPECT_EQ(filesStartingWith(moved, ""),
-              (std::vector<std::string>{"settings.db", "settings.db-shm", "settings.db-wal"}));
+              (std::vector<std::string>{"settings.db", "settings.db-shm", "settings.db-wal", "settings.db.owner"}));
     EXPECT_EQ(launch(moved + "/settings.db"), (StoreMap{{"redKey", text("true")}}));
     EXPECT_EQ(launch(dir.store()), (StoreMap{{"redKey", text("true")}, {"carKey", text("true")}}));
 }
@@ -257,6 +295,40 @@ TEST(SqliteStoreBackend, ItsOwnWritesAndCheckpointsAreNotTakenForAnotherProgram)
     store.setText("redKey", "true");
     store.flush(true);
     EXPECT_FALSE(fs::exists(dir.file("settings.db.unsaved-1")));
+}
+
+// The store folds its journal into the file itself, recording it while it lasts: the journal stays
+// bounded, and a game killed after such folds leaves a journal the next launch reads back whole.
+TEST(SqliteStoreBackend, AKilledGamesOwnJournalIsReadBackAfterItsFoldsAndStaysBounded) {
+    TempDir dir;
+    constexpr int kBatches = 600;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t game = ::fork();
+    if (game == 0) {
+        ::close(fds[0]);
+        SettingsStore store(openSqliteStore(dir.path()));
+        for (int batch = 0; batch < kBatches; ++batch) {
+            for (int key = 0; key < 50; ++key)
+                store.setText("key." + std::to_string(key), std::to_string(batch) + std::string(200, 'a' + batch % 26));
+            store.setInt("batch", batch);
+            store.flush();
+        }
+        char done = 'y';
+        (void)!::write(fds[1], &done, 1);
+        ::pause();
+    }
+    ::close(fds[1]);
+    char done = 0;
+    (void)!::read(fds[0], &done, 1);
+    ::close(fds[0]);
+    const auto journal = fs::file_size(dir.store() + "-wal");
+    kill(game);
+    ASSERT_EQ(done, 'y');
+    EXPECT_LT(journal, 6u << 20) << "the journal was left to grow";
+    StoreMap values = launch(dir.store());
+    EXPECT_EQ(values["batch"], integer(kBatches - 1));
+    EXPECT_EQ(values["key.49"].text.substr(0, 3), std::to_string(kBatches - 1));
 }
 
 // --- A second copy of the game on the same save ---
