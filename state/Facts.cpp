@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cmath>
 #include <map>
 
 namespace gk {
@@ -146,6 +147,18 @@ int fact::wheelsSoFar(const SettingsStore& store) {
     long long count = fact::wheelsCount.in(store);
     if (count >= 0 && count <= INT_MAX) return static_cast<int>(count);
     return std::popcount(static_cast<unsigned long long>(fact::wheelsTaken.in(store)));
+}
+
+SavedHundredths::SavedHundredths(const FactInfo& info, float low, float high, float fallback)
+    : SavedNumber(info), low_(low), high_(high), fallback_(fallback) {}
+
+float SavedHundredths::read(const SettingsStore& store) const {
+    if (!has(store)) return fallback_;
+    return std::clamp(static_cast<float>(in(store)) / 100.0f, low_, high_);
+}
+
+void SavedHundredths::write(SettingsStore& store, float value) const {
+    save(store, std::lround(std::clamp(value, low_, high_) * 100.0f));
 }
 
 const std::string& SavedText::in(const SettingsStore& store) const { return store.getText(info_.name); }
@@ -458,31 +471,37 @@ SavedTruth codeNoteRead{{.name = "codeNoteRead",
                          .meaning = "a code note has been read in some load"}};
 
 // The player's settings: integers, numbers in hundredths; absent is the default.
-SavedNumber lookX{{.name = "settings.lookX",
-                   .kind = kSetting,
-                   .form = kInt,
-                   .initial = "100",
-                   .values = "25..300 (look speed x0.25..x3)",
-                   .setBy = "`PlayerSettings`",
-                   .readBy = "`PlayerSettings`",
-                   .meaning = "the look field's horizontal sensitivity"}};
-SavedNumber lookY{{.name = "settings.lookY",
-                   .kind = kSetting,
-                   .form = kInt,
-                   .initial = "100",
-                   .values = "25..300",
-                   .setBy = "`PlayerSettings`",
-                   .readBy = "`PlayerSettings`",
-                   .meaning = "its vertical sensitivity"}};
-SavedNumber invertLook{{.name = "settings.invertLook",
+SavedHundredths lookX{{.name = "settings.lookX",
+                       .kind = kSetting,
+                       .form = kInt,
+                       .initial = "100",
+                       .values = "25..300 (look speed x0.25..x3)",
+                       .setBy = "`PlayerSettings`",
+                       .readBy = "`TouchField`, `PlayerSettings`",
+                       .meaning = "the look field's horizontal sensitivity"},
+                      0.25f,
+                      3.0f,
+                      1.0f};
+SavedHundredths lookY{{.name = "settings.lookY",
+                       .kind = kSetting,
+                       .form = kInt,
+                       .initial = "100",
+                       .values = "25..300",
+                       .setBy = "`PlayerSettings`",
+                       .readBy = "`TouchField`, `PlayerSettings`",
+                       .meaning = "its vertical sensitivity"},
+                      0.25f,
+                      3.0f,
+                      1.0f};
+SavedSwitch invertLook{{.name = "settings.invertLook",
                         .kind = kSetting,
                         .form = kInt,
                         .initial = "0",
                         .values = "0 / 1",
                         .setBy = "`PlayerSettings`",
-                        .readBy = "`PlayerSettings`",
+                        .readBy = "`TouchField`, `PlayerSettings`",
                         .meaning = "the vertical look turned over"}};
-SavedNumber leftHanded{{.name = "settings.leftHanded",
+SavedSwitch leftHanded{{.name = "settings.leftHanded",
                         .kind = kSetting,
                         .form = kInt,
                         .initial = "0",
@@ -490,23 +509,29 @@ SavedNumber leftHanded{{.name = "settings.leftHanded",
                         .setBy = "`PlayerSettings`",
                         .readBy = "`PlayerSettings`",
                         .meaning = "stick and jump on the right, the look field on the left"}};
-SavedNumber brightness{{.name = "settings.brightness",
+SavedHundredths brightness{{.name = "settings.brightness",
+                            .kind = kSetting,
+                            .form = kInt,
+                            .initial = "100",
+                            .values = "50..200 (x0.5..x2)",
+                            .setBy = "`PlayerSettings`",
+                            .readBy = "`PlayerSettings`",
+                            .meaning = "the light of the scene, in the renderer"},
+                           0.5f,
+                           2.0f,
+                           1.0f};
+SavedHundredths volume{{.name = "settings.volume",
                         .kind = kSetting,
                         .form = kInt,
-                        .initial = "100",
-                        .values = "50..200 (x0.5..x2)",
+                        .initial = "absent: the volume is left alone",
+                        .values = "0..100",
                         .setBy = "`PlayerSettings`",
                         .readBy = "`PlayerSettings`",
-                        .meaning = "the light of the scene, in the renderer"}};
-SavedNumber volume{{.name = "settings.volume",
-                    .kind = kSetting,
-                    .form = kInt,
-                    .initial = "absent: the volume is left alone",
-                    .values = "0..100",
-                    .setBy = "`PlayerSettings`",
-                    .readBy = "`PlayerSettings`",
-                    .meaning = "the global volume at the game scene's start, unless \"Music\" is \"no\""}};
-SavedNumber captions{{.name = "settings.captions",
+                        .meaning = "the global volume at the game scene's start, unless \"Music\" is \"no\""},
+                       0.0f,
+                       1.0f,
+                       1.0f};
+SavedSwitch captions{{.name = "settings.captions",
                       .kind = kSetting,
                       .form = kInt,
                       .initial = "0",

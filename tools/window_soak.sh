@@ -8,6 +8,9 @@
 #   tools/window_soak.sh MINUTES [SHOTS_DIR [GAME OPTIONS...]]
 #                                  (SHOTS_DIR: a screenshot of the screen each minute, or "")
 #
+# WINDOW_SOAK_RESIZES: of every 20 actions, how many resize the window (default 1; more to hunt
+# for memory that follows window sizes).
+#
 # GORRAK_EXE plays another build of the game (a copy, so that building on during the soak does
 # not change the game under it); SHOT_COMMAND takes the screenshots (default ImageMagick's
 # `import -window root`; the PNG's path is appended).
@@ -71,7 +74,9 @@ act() {
      [ "$y" -gt $((height / 2 + 3 * s100 / 2)) ] && [ "$y" -lt $((height / 2 + 3 * s100)) ]; then
     y=$((y - 2 * s100))
   fi
-  case $((RANDOM % 20)) in
+  local pick=$((RANDOM % 20))
+  [ $((RANDOM % 20)) -lt $((${WINDOW_SOAK_RESIZES:-1} - 1)) ] && pick=18
+  case $pick in
     0|1|2|3) xdotool mousemove --window "$window" "$x" "$y" click 1 ;;
     4|5|6) # a drag over the look field
       xdotool mousemove --window "$window" $((width / 2 + RANDOM % (width / 2))) "$y" mousedown 1 \
