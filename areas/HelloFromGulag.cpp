@@ -3,7 +3,6 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/SceneObject.h"
-#include "player/FPSController.h"
 
 namespace gk {
 
@@ -14,7 +13,8 @@ void HelloFromGulag::update() {
     }
     Player->transform().setPosition(pos->transform().position());
     // The player wakes facing the way the place faces (the bars), not wherever the scare caught them.
-    if (auto* body = Player->getComponent<FPSController>()) body->turnTo(0.0f, pos->transform().eulerAngles().y);
+    // The body takes the facing up as it is shown again.
+    Player->transform().setRotation(euler(0.0f, pos->transform().eulerAngles().y, 0.0f));
     Player->setActive(true);
     hammer->setActive(false);
     GulagCanvas->setActive(true);

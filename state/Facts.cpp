@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <map>
+#include <type_traits>
 
 namespace gk {
 
@@ -66,8 +69,18 @@ const Fact* findFact(const std::string& name) {
     return it == table().byName.end() ? nullptr : it->second;
 }
 
-template <class T> RunFact<T>::RunFact(const FactInfo& info, T initial)
-    : Fact(info), initial_(initial), value_(initial) {
+namespace {
+
+// A run flag's initial value, as its row writes it.
+template <class T> T initialOf(const FactInfo& info) {
+    if constexpr (std::is_same_v<T, bool>) return std::string(info.initial) == "true";
+    else return static_cast<T>(std::atoi(info.initial));
+}
+
+} // namespace
+
+template <class T> RunFact<T>::RunFact(const FactInfo& info)
+    : Fact(info), initial_(initialOf<T>(info)), value_(initial_) {
     addShared(info_.name, &value_, initial_);
     if (*info_.alias) addShared(info_.alias, &value_, initial_);
 }
@@ -148,6 +161,18 @@ int fact::wheelsSoFar(const SettingsStore& store) {
     return std::popcount(static_cast<unsigned long long>(fact::wheelsTaken.in(store)));
 }
 
+SavedHundredths::SavedHundredths(const FactInfo& info, float low, float high, float fallback)
+    : SavedNumber(info), low_(low), high_(high), fallback_(fallback) {}
+
+float SavedHundredths::read(const SettingsStore& store) const {
+    if (!has(store)) return fallback_;
+    return std::clamp(static_cast<float>(in(store)) / 100.0f, low_, high_);
+}
+
+void SavedHundredths::write(SettingsStore& store, float value) const {
+    save(store, std::lround(std::clamp(value, low_, high_) * 100.0f));
+}
+
 const std::string& SavedText::in(const SettingsStore& store) const { return store.getText(info_.name); }
 
 void SavedText::save(SettingsStore& store, const std::string& value) const { store.setText(info_.name, value); }
@@ -169,53 +194,46 @@ RunFlag doorKey{{.name = "DoorScript.doorKey",
                  .restored = "redKey",
                  .setBy = "`SaveSystem` (at the game scene's start), `DoorKey.TakeKey`",
                  .readBy = "`DoorScript`, `GoalHint`",
-                 .meaning = "the door key is held: key-locked doors open"},
-                false};
+                 .meaning = "the door key is held: key-locked doors open"}};
 RunFlag dinamiteHeld{{.name = "DinamiteTrigger.hadDinamite",
                       .kind = kRun,
                       .initial = "false",
                       .restored = "dinamite",
                       .setBy = "`SaveSystem` (at the game scene's start), `DinamiteItem.TakeKey`",
                       .readBy = "`DinamiteTrigger`, `GoalHint`",
-                      .meaning = "the dynamite is held: it can be placed at the rocks"},
-                     false};
+                      .meaning = "the dynamite is held: it can be placed at the rocks"}};
 RunFlag lighterHeld{{.name = "LighterTrigger.ligher",
                      .kind = kRun,
                      .initial = "false",
                      .restored = "lighter",
                      .setBy = "`SaveSystem` (at the game scene's start), `Lighter.Hammer`",
                      .readBy = "`LighterTrigger`, `GoalHint`",
-                     .meaning = "the lighter is held: placed dynamite can be lit"},
-                    false};
+                     .meaning = "the lighter is held: placed dynamite can be lit"}};
 RunFlag carKey{{.name = "CarTrigger.key",
                 .kind = kRun,
                 .initial = "false",
                 .restored = "carKey",
                 .setBy = "`SaveSystem` (at the game scene's start), `CarKey.TakeKey`",
                 .readBy = "`CarTrigger`, `GoalHint`",
-                .meaning = "the car key is held"},
-               false};
+                .meaning = "the car key is held"}};
 RunFlag carRepaired{{.name = "CarTrigger.remonted",
                      .kind = kRun,
                      .initial = "false",
                      .setBy = "`GarageTrigger` (past three wheels, or \"CarFixed\")",
                      .readBy = "`CarTrigger`, `GoalHint`",
-                     .meaning = "four wheels are mounted: the car is repaired"},
-                    false};
+                     .meaning = "four wheels are mounted: the car is repaired"}};
 RunFlag codeTyped{{.name = "CodeDoor.doorKey",
                    .kind = kRun,
                    .initial = "false",
                    .setBy = "`CodePanel` (the typed code matched)",
                    .readBy = "`CodeDoor`, `GoalHint`",
-                   .meaning = "the safe's code was typed: the code door opens"},
-                  false};
+                   .meaning = "the safe's code was typed: the code door opens"}};
 RunFlag codeKnown{{.name = "GetPass.codeKnown",
                    .kind = kRun,
                    .initial = "false",
                    .setBy = "`GetPass` (true once the note is read; false again at each load, which draws a new code)",
                    .readBy = "`GoalHint`",
-                   .meaning = "the code note of this load has been read"},
-                  false};
+                   .meaning = "the code note of this load has been read"}};
 // One fact under two names: the red key opens house eight and the lift alike.
 RunFlag redKey{{.name = "HouseInEight.RedKey",
                 .alias = "LiftAcess.RedKey",
@@ -223,44 +241,39 @@ RunFlag redKey{{.name = "HouseInEight.RedKey",
                 .initial = "false",
                 .setBy = "`RedKey.TakeKey`",
                 .readBy = "`HouseInEight`, `LiftAcess`, `SaveSystem`, `GoalHint`",
-                .meaning = "the red key is held: house eight's door and the lift open; in memory only"},
-               false};
+                .meaning = "the red key is held: house eight's door and the lift open; in memory only"}};
 RunFlag pliers{{.name = "HouseIntwo.Pliers",
                 .kind = kRun,
                 .initial = "false",
                 .setBy = "`pliers.TakePliers`",
                 .readBy = "`HouseIntwo`, `SaveSystem`, `GoalHint`",
-                .meaning = "the pliers are held: house two's door opens; in memory only"},
-               false};
-RunFlag roofHammer{{.name = "HummerTriggerDoor.Hammer",
-                    .kind = kRun,
-                    .initial = "false",
-                    .setBy = "`Hummerscript.Hammer`",
-                    .readBy = "`HummerTriggerDoor`, `SaveSystem`, `GoalHint`",
-                    .meaning = "the hammer from the shed roof is held: the boarded door can be broken; in memory only"},
-                   false};
+                .meaning = "the pliers are held: house two's door opens; in memory only"}};
+RunFlag roofHammer{
+    {.name = "HummerTriggerDoor.Hammer",
+     .kind = kRun,
+     .initial = "false",
+     .setBy = "`Hummerscript.Hammer`",
+     .readBy = "`HummerTriggerDoor`, `SaveSystem`, `GoalHint`",
+     .meaning = "the hammer from the shed roof is held: the boarded door can be broken; in memory only"}};
 RunFlag introPlayed{{.name = "AnimTrigger.played",
                      .kind = kRun,
                      .initial = "false",
                      .restored = "played",
                      .setBy = "`AnimTrigger` (at its start; the intro seen through)",
                      .readBy = "`AnimTrigger`",
-                     .meaning = "the intro has been seen"},
-                    false};
+                     .meaning = "the intro has been seen"}};
 RunFlag donkeyInPen{{.name = "DonkeyController.donkey",
                      .kind = kRun,
                      .initial = "true",
                      .setBy = "`DonkeyController.removeDonkey`, `AdsDemoScript` (false while the donkey reward holds)",
                      .readBy = "`DonkeyController`",
-                     .meaning = "no donkey reward: the donkey stands in its pen"},
-                    true};
+                     .meaning = "no donkey reward: the donkey stands in its pen"}};
 RunFlag donkeyOffer{{.name = "DonkeyController.donkeyPanel",
                      .kind = kRun,
                      .initial = "true",
                      .setBy = "`DonkeyController.later`",
                      .readBy = "`DonkeyController`",
-                     .meaning = "the donkey's offer panel may show at scene start"},
-                    true};
+                     .meaning = "the donkey's offer panel may show at scene start"}};
 RunFlagFamily unlocks{{.name = "AdsDemoScript.Item1..Item12",
                        .kind = kRun,
                        .initial = "false",
@@ -275,37 +288,32 @@ RunFlag donkeyReward{{.name = "AdsDemoScript.donkey",
                       .initial = "false",
                       .setBy = "`AdsDemoScript` (the reward for `WhatAd` 15), `DonkeyController.removeDonkey` (false)",
                       .readBy = "`AdsDemoScript`",
-                      .meaning = "the donkey reward is active: the donkey is led away"},
-                     false};
+                      .meaning = "the donkey reward is active: the donkey is led away"}};
 RunFlag revivalDue{{.name = "AdsDemoScript.rev",
                     .kind = kRun,
                     .initial = "false",
                     .setBy = "`AdsDemoScript` (the reward for `WhatAd` 13; false as it revives), `GorrakAttack` and "
                              "`GulagController.GameOver` (false)",
                     .readBy = "`AdsDemoScript`",
-                    .meaning = "a revival is due on the ad controller's next frame"},
-                   false};
+                    .meaning = "a revival is due on the ad controller's next frame"}};
 RunNumber nextReward{{.name = "AdsDemoScript.WhatAd",
                       .kind = kRun,
                       .initial = "0",
                       .setBy = "`ItmsandHntsAccess` (one value per offer button); never reset",
                       .readBy = "`AdsDemoScript` (its reward)",
-                      .meaning = "the reward of the next video, 1..16 (0: none chosen)"},
-                     0};
+                      .meaning = "the reward of the next video, 1..16 (0: none chosen)"}};
 RunFlag safeOpened{{.name = "Cat.isSafeOpened",
                     .kind = kRun,
                     .initial = "false",
                     .setBy = "nobody: false for the run",
                     .readBy = "`Cat`",
-                    .meaning = "the safe has been opened"},
-                   false};
+                    .meaning = "the safe has been opened"}};
 RunFlag finalSceneLighter{{.name = "FinalScene.lighter",
                            .kind = kRun,
                            .initial = "false",
                            .setBy = "nobody: false for the run",
                            .readBy = "`FinalScene`",
-                           .meaning = "the final scene's lighter"},
-                          false};
+                           .meaning = "the final scene's lighter"}};
 
 // Saved progress.
 SavedTruth savedDoorKey{{.name = "redKey",
@@ -458,31 +466,37 @@ SavedTruth codeNoteRead{{.name = "codeNoteRead",
                          .meaning = "a code note has been read in some load"}};
 
 // The player's settings: integers, numbers in hundredths; absent is the default.
-SavedNumber lookX{{.name = "settings.lookX",
-                   .kind = kSetting,
-                   .form = kInt,
-                   .initial = "100",
-                   .values = "25..300 (look speed x0.25..x3)",
-                   .setBy = "`PlayerSettings`",
-                   .readBy = "`PlayerSettings`",
-                   .meaning = "the look field's horizontal sensitivity"}};
-SavedNumber lookY{{.name = "settings.lookY",
-                   .kind = kSetting,
-                   .form = kInt,
-                   .initial = "100",
-                   .values = "25..300",
-                   .setBy = "`PlayerSettings`",
-                   .readBy = "`PlayerSettings`",
-                   .meaning = "its vertical sensitivity"}};
-SavedNumber invertLook{{.name = "settings.invertLook",
+SavedHundredths lookX{{.name = "settings.lookX",
+                       .kind = kSetting,
+                       .form = kInt,
+                       .initial = "100",
+                       .values = "25..300 (look speed x0.25..x3)",
+                       .setBy = "`PlayerSettings`",
+                       .readBy = "`TouchField`, `PlayerSettings`",
+                       .meaning = "the look field's horizontal sensitivity"},
+                      0.25f,
+                      3.0f,
+                      1.0f};
+SavedHundredths lookY{{.name = "settings.lookY",
+                       .kind = kSetting,
+                       .form = kInt,
+                       .initial = "100",
+                       .values = "25..300",
+                       .setBy = "`PlayerSettings`",
+                       .readBy = "`TouchField`, `PlayerSettings`",
+                       .meaning = "its vertical sensitivity"},
+                      0.25f,
+                      3.0f,
+                      1.0f};
+SavedSwitch invertLook{{.name = "settings.invertLook",
                         .kind = kSetting,
                         .form = kInt,
                         .initial = "0",
                         .values = "0 / 1",
                         .setBy = "`PlayerSettings`",
-                        .readBy = "`PlayerSettings`",
+                        .readBy = "`TouchField`, `PlayerSettings`",
                         .meaning = "the vertical look turned over"}};
-SavedNumber leftHanded{{.name = "settings.leftHanded",
+SavedSwitch leftHanded{{.name = "settings.leftHanded",
                         .kind = kSetting,
                         .form = kInt,
                         .initial = "0",
@@ -490,23 +504,29 @@ SavedNumber leftHanded{{.name = "settings.leftHanded",
                         .setBy = "`PlayerSettings`",
                         .readBy = "`PlayerSettings`",
                         .meaning = "stick and jump on the right, the look field on the left"}};
-SavedNumber brightness{{.name = "settings.brightness",
+SavedHundredths brightness{{.name = "settings.brightness",
+                            .kind = kSetting,
+                            .form = kInt,
+                            .initial = "100",
+                            .values = "50..200 (x0.5..x2)",
+                            .setBy = "`PlayerSettings`",
+                            .readBy = "`PlayerSettings`",
+                            .meaning = "the light of the scene, in the renderer"},
+                           0.5f,
+                           2.0f,
+                           1.0f};
+SavedHundredths volume{{.name = "settings.volume",
                         .kind = kSetting,
                         .form = kInt,
-                        .initial = "100",
-                        .values = "50..200 (x0.5..x2)",
+                        .initial = "absent: the volume is left alone",
+                        .values = "0..100",
                         .setBy = "`PlayerSettings`",
                         .readBy = "`PlayerSettings`",
-                        .meaning = "the light of the scene, in the renderer"}};
-SavedNumber volume{{.name = "settings.volume",
-                    .kind = kSetting,
-                    .form = kInt,
-                    .initial = "absent: the volume is left alone",
-                    .values = "0..100",
-                    .setBy = "`PlayerSettings`",
-                    .readBy = "`PlayerSettings`",
-                    .meaning = "the global volume at the game scene's start, unless \"Music\" is \"no\""}};
-SavedNumber captions{{.name = "settings.captions",
+                        .meaning = "the global volume at the game scene's start, unless \"Music\" is \"no\""},
+                       0.0f,
+                       1.0f,
+                       1.0f};
+SavedSwitch captions{{.name = "settings.captions",
                       .kind = kSetting,
                       .form = kInt,
                       .initial = "0",

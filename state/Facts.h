@@ -77,7 +77,8 @@ const Fact* findFact(const std::string& name);
 // A truth (or a number) kept in memory for the app's run.
 template <class T> class RunFact : public Fact {
 public:
-    RunFact(const FactInfo& info, T initial);
+    // The initial value is the row's `initial`: "true" or "false", or a number.
+    explicit RunFact(const FactInfo& info);
     operator T() const { return value_; }
     RunFact& operator=(T value) {
         value_ = value;
@@ -155,6 +156,28 @@ public:
     bool holds(const SettingsStore& store) const override { return in(store) != 0; }
 };
 
+// A number the player sets, kept in hundredths so it reads back exactly as it was set; absent
+// reads `fallback`, and a stored value outside low..high is clamped as it is read.
+class SavedHundredths : public SavedNumber {
+public:
+    SavedHundredths(const FactInfo& info, float low, float high, float fallback);
+    float read(const SettingsStore& store) const;
+    void write(SettingsStore& store, float value) const; // clamped to low..high
+    float low() const { return low_; }
+    float high() const { return high_; }
+
+private:
+    float low_, high_, fallback_;
+};
+
+// A switch the player sets: 1 for on, 0 for off (the player may switch back); absent is off.
+class SavedSwitch : public SavedNumber {
+public:
+    using SavedNumber::SavedNumber;
+    bool on(const SettingsStore& store) const { return in(store) == 1; }
+    void set(SettingsStore& store, bool on) const { save(store, on ? 1 : 0); }
+};
+
 // A text in the store; absent reads "".
 class SavedText : public Fact {
 public:
@@ -213,14 +236,14 @@ extern SavedTruthFamily savedUnlocks; // "Item1".."Item12"
 extern SavedTruth codeNoteRead;       // "codeNoteRead"
 
 // The player's settings: kept by erase all.
-extern SavedNumber lookX;      // "settings.lookX"
-extern SavedNumber lookY;      // "settings.lookY"
-extern SavedNumber invertLook; // "settings.invertLook"
-extern SavedNumber leftHanded; // "settings.leftHanded"
-extern SavedNumber brightness; // "settings.brightness"
-extern SavedNumber volume;     // "settings.volume"
-extern SavedNumber captions;   // "settings.captions"
-extern SavedNumber quality;    // "settings.quality"
+extern SavedHundredths lookX;      // "settings.lookX": look speed 0.25..3, default 1
+extern SavedHundredths lookY;      // "settings.lookY"
+extern SavedSwitch invertLook;     // "settings.invertLook"
+extern SavedSwitch leftHanded;     // "settings.leftHanded"
+extern SavedHundredths brightness; // "settings.brightness": 0.5..2, default 1
+extern SavedHundredths volume;     // "settings.volume": 0..1; absent leaves the volume alone
+extern SavedSwitch captions;       // "settings.captions"
+extern SavedNumber quality;        // "settings.quality"
 
 // The wheel count the save holds. One out of the range the count is kept in (below 0, or beyond
 // what an int holds: a save edited by hand or written by something else) is what the wheels
