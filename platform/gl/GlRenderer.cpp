@@ -25,8 +25,10 @@ namespace gk {
 namespace {
 
 // Frames after the last change of the window's size at which the allocator gives back what the
-// old sizes took: past the text cache's three seconds and its next sweep, so their texts are gone.
-constexpr int kTrimAfterFrames = 300;
+// old sizes took, once the GL driver has let go of their storage; and the fewest frames between
+// two such trims (each takes about 2 ms) while the size keeps changing.
+constexpr int kTrimAfterFrames = 120;
+constexpr int kTrimEveryFrames = 60;
 
 // Stable insertion sort of 0..count-1: camera and overlay lists are a handful long, and
 // std::stable_sort may allocate a buffer every frame.
@@ -99,7 +101,8 @@ struct GlRenderer::Impl {
     // Changes of the window's size not yet followed by giving back what the old sizes took.
     struct Resizes {
         bool pending = false;
-        int last = 0; // frame of the latest change
+        int last = 0;    // frame of the latest change
+        int trimmed = 0; // frame memory was last given back at
     } resizes;
     glm::vec2 screenShake{0.0f};
     // What is bound, so runs of similar meshes change little state.
@@ -301,7 +304,8 @@ struct GlRenderer::Impl {
         ++frame;
         stats = Stats{};
         glm::ivec2 screen = glm::max(view.screen, glm::ivec2(1));
-        if (screen != lastScreen) resized();
+        const bool resizedNow = screen != lastScreen;
+        if (resizedNow) resized();
         lastScreen = screen;
         useQuality(view.quality);
         if (batching) {
@@ -340,6 +344,7 @@ struct GlRenderer::Impl {
         drawOverlays(view, screen);
         glBindVertexArray(0);
         size_t textsKept = texts.size();
+        if (resizedNow) texts.keepOnlyDrawnIn(frame);
         texts.sweep(frame);
         trimWhenSettled(texts.size() < textsKept);
         stats.textsRendered = texts.renderedIn(frame);
@@ -351,15 +356,17 @@ struct GlRenderer::Impl {
         resizes.last = frame;
     }
 
-    // What the old sizes' texts and targets took is free once the text cache has let them go,
-    // but the allocator keeps it: given back at each sweep of the text cache that freed texts
-    // after a change of size (about once a second while a window is dragged through sizes), and
-    // once more when the size has settled.
+    // What the old sizes' texts and targets took is free once the renderer has let them go, but
+    // the allocator keeps it: given back after a change of size when texts were freed, at most
+    // every kTrimEveryFrames while a window is dragged through sizes, and once more when the size
+    // has settled.
     void trimWhenSettled(bool textsFreed) {
         if (!resizes.pending) return;
         bool settled = frame - resizes.last >= kTrimAfterFrames;
-        if (!textsFreed && !settled) return;
+        bool due = textsFreed && frame - resizes.trimmed >= kTrimEveryFrames;
+        if (!settled && !due) return;
         giveBackFreedMemory();
+        resizes.trimmed = frame;
         resizes.pending = !settled;
     }
 

@@ -152,8 +152,14 @@ TextCache::Entry TextCache::render(const std::string& text, int pixelSize, int w
 void TextCache::sweep(int frame) {
     if (frame - lastSweep_ < kSweepEvery) return;
     lastSweep_ = frame;
+    freeUnusedSince(frame - kKeepFrames);
+}
+
+void TextCache::keepOnlyDrawnIn(int frame) { freeUnusedSince(frame); }
+
+void TextCache::freeUnusedSince(int frame) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame - it->second.lastUsed <= kKeepFrames) {
+        if (it->second.lastUsed >= frame) {
             ++it;
             continue;
         }

@@ -49,6 +49,9 @@ public:
                      bool handwriting = false);
     bool hasHandwriting() const { return !handwritingPath_.empty(); }
     void sweep(int frame);
+    // Frees every text not drawn in `frame` (after a change of the window's size, the old size's
+    // texts are never drawn again; keeping them three seconds would hold every size of a drag).
+    void keepOnlyDrawnIn(int frame);
 
     size_t size() const { return entries_.size(); }
     int renderedIn(int frame) const { return renderedFrame_ == frame ? rendered_ : 0; }
@@ -80,6 +83,7 @@ private:
     };
 
     TTF_Font* font(int pixelSize, int face = 0);
+    void freeUnusedSince(int frame); // frees the texts last drawn before `frame`
     Entry render(const std::string& text, int pixelSize, int wrapWidth, int column, int face);
 
     std::string fontPath_;

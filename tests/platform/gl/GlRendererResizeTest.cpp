@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -121,7 +122,14 @@ TEST_F(GlRendererResizeTest, ManySizesLeaveNoGlObjectAndNoMemoryOnceTheSizeSettl
     const double memoryBefore = anonymousMiB();
 
     // Three hundred sizes inside the 1400 x 820 window, as a player dragging its corner.
-    for (int i = 0; i < 300; ++i) play({640 + (i * 97) % 760, 360 + (i * 53) % 460}, 2);
+    // Each size's texts replace the last size's at once: a drag holds one size's, not three
+    // seconds' worth of sizes.
+    int mostTexts = 0;
+    for (int i = 0; i < 300; ++i) {
+        play({640 + (i * 97) % 760, 360 + (i * 53) % 460}, 2);
+        mostTexts = std::max(mostTexts, renderer_->lastFrame().textsCached);
+    }
+    EXPECT_EQ(mostTexts, 3);
     play(home, 400);
 
     EXPECT_EQ(alive(), before);
