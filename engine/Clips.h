@@ -10,8 +10,8 @@
 namespace gk {
 
 struct ClipRecipe {
-    const char* name = "";  // the name sources and components play it by
-    float seconds = 0.0f;   // how long it lasts (a looping clip: one turn of the loop)
+    const char* name = ""; // the name sources and components play it by
+    float seconds = 0.0f;  // how long it lasts (a looping clip: one turn of the loop)
     // Mono samples in -1..1, `rate` a second and `seconds` long; deterministic.
     std::vector<float> (*make)(int rate, float seconds) = nullptr;
 };
