@@ -8,7 +8,9 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <type_traits>
 
 namespace gk {
 
@@ -67,8 +69,18 @@ const Fact* findFact(const std::string& name) {
     return it == table().byName.end() ? nullptr : it->second;
 }
 
-template <class T> RunFact<T>::RunFact(const FactInfo& info, T initial)
-    : Fact(info), initial_(initial), value_(initial) {
+namespace {
+
+// A run flag's initial value, as its row writes it.
+template <class T> T initialOf(const FactInfo& info) {
+    if constexpr (std::is_same_v<T, bool>) return std::string(info.initial) == "true";
+    else return static_cast<T>(std::atoi(info.initial));
+}
+
+} // namespace
+
+template <class T> RunFact<T>::RunFact(const FactInfo& info)
+    : Fact(info), initial_(initialOf<T>(info)), value_(initial_) {
     addShared(info_.name, &value_, initial_);
     if (*info_.alias) addShared(info_.alias, &value_, initial_);
 }
@@ -182,53 +194,46 @@ RunFlag doorKey{{.name = "DoorScript.doorKey",
                  .restored = "redKey",
                  .setBy = "`SaveSystem` (at the game scene's start), `DoorKey.TakeKey`",
                  .readBy = "`DoorScript`, `GoalHint`",
-                 .meaning = "the door key is held: key-locked doors open"},
-                false};
+                 .meaning = "the door key is held: key-locked doors open"}};
 RunFlag dinamiteHeld{{.name = "DinamiteTrigger.hadDinamite",
                       .kind = kRun,
                       .initial = "false",
                       .restored = "dinamite",
                       .setBy = "`SaveSystem` (at the game scene's start), `DinamiteItem.TakeKey`",
                       .readBy = "`DinamiteTrigger`, `GoalHint`",
-                      .meaning = "the dynamite is held: it can be placed at the rocks"},
-                     false};
+                      .meaning = "the dynamite is held: it can be placed at the rocks"}};
 RunFlag lighterHeld{{.name = "LighterTrigger.ligher",
                      .kind = kRun,
                      .initial = "false",
                      .restored = "lighter",
                      .setBy = "`SaveSystem` (at the game scene's start), `Lighter.Hammer`",
                      .readBy = "`LighterTrigger`, `GoalHint`",
-                     .meaning = "the lighter is held: placed dynamite can be lit"},
-                    false};
+                     .meaning = "the lighter is held: placed dynamite can be lit"}};
 RunFlag carKey{{.name = "CarTrigger.key",
                 .kind = kRun,
                 .initial = "false",
                 .restored = "carKey",
                 .setBy = "`SaveSystem` (at the game scene's start), `CarKey.TakeKey`",
                 .readBy = "`CarTrigger`, `GoalHint`",
-                .meaning = "the car key is held"},
-               false};
+                .meaning = "the car key is held"}};
 RunFlag carRepaired{{.name = "CarTrigger.remonted",
                      .kind = kRun,
                      .initial = "false",
                      .setBy = "`GarageTrigger` (past three wheels, or \"CarFixed\")",
                      .readBy = "`CarTrigger`, `GoalHint`",
-                     .meaning = "four wheels are mounted: the car is repaired"},
-                    false};
+                     .meaning = "four wheels are mounted: the car is repaired"}};
 RunFlag codeTyped{{.name = "CodeDoor.doorKey",
                    .kind = kRun,
                    .initial = "false",
                    .setBy = "`CodePanel` (the typed code matched)",
                    .readBy = "`CodeDoor`, `GoalHint`",
-                   .meaning = "the safe's code was typed: the code door opens"},
-                  false};
+                   .meaning = "the safe's code was typed: the code door opens"}};
 RunFlag codeKnown{{.name = "GetPass.codeKnown",
                    .kind = kRun,
                    .initial = "false",
                    .setBy = "`GetPass` (true once the note is read; false again at each load, which draws a new code)",
                    .readBy = "`GoalHint`",
-                   .meaning = "the code note of this load has been read"},
-                  false};
+                   .meaning = "the code note of this load has been read"}};
 // One fact under two names: the red key opens house eight and the lift alike.
 RunFlag redKey{{.name = "HouseInEight.RedKey",
                 .alias = "LiftAcess.RedKey",
@@ -236,44 +241,39 @@ RunFlag redKey{{.name = "HouseInEight.RedKey",
                 .initial = "false",
                 .setBy = "`RedKey.TakeKey`",
                 .readBy = "`HouseInEight`, `LiftAcess`, `SaveSystem`, `GoalHint`",
-                .meaning = "the red key is held: house eight's door and the lift open; in memory only"},
-               false};
+                .meaning = "the red key is held: house eight's door and the lift open; in memory only"}};
 RunFlag pliers{{.name = "HouseIntwo.Pliers",
                 .kind = kRun,
                 .initial = "false",
                 .setBy = "`pliers.TakePliers`",
                 .readBy = "`HouseIntwo`, `SaveSystem`, `GoalHint`",
-                .meaning = "the pliers are held: house two's door opens; in memory only"},
-               false};
-RunFlag roofHammer{{.name = "HummerTriggerDoor.Hammer",
-                    .kind = kRun,
-                    .initial = "false",
-                    .setBy = "`Hummerscript.Hammer`",
-                    .readBy = "`HummerTriggerDoor`, `SaveSystem`, `GoalHint`",
-                    .meaning = "the hammer from the shed roof is held: the boarded door can be broken; in memory only"},
-                   false};
+                .meaning = "the pliers are held: house two's door opens; in memory only"}};
+RunFlag roofHammer{
+    {.name = "HummerTriggerDoor.Hammer",
+     .kind = kRun,
+     .initial = "false",
+     .setBy = "`Hummerscript.Hammer`",
+     .readBy = "`HummerTriggerDoor`, `SaveSystem`, `GoalHint`",
+     .meaning = "the hammer from the shed roof is held: the boarded door can be broken; in memory only"}};
 RunFlag introPlayed{{.name = "AnimTrigger.played",
                      .kind = kRun,
                      .initial = "false",
                      .restored = "played",
                      .setBy = "`AnimTrigger` (at its start; the intro seen through)",
                      .readBy = "`AnimTrigger`",
-                     .meaning = "the intro has been seen"},
-                    false};
+                     .meaning = "the intro has been seen"}};
 RunFlag donkeyInPen{{.name = "DonkeyController.donkey",
                      .kind = kRun,
                      .initial = "true",
                      .setBy = "`DonkeyController.removeDonkey`, `AdsDemoScript` (false while the donkey reward holds)",
                      .readBy = "`DonkeyController`",
-                     .meaning = "no donkey reward: the donkey stands in its pen"},
-                    true};
+                     .meaning = "no donkey reward: the donkey stands in its pen"}};
 RunFlag donkeyOffer{{.name = "DonkeyController.donkeyPanel",
                      .kind = kRun,
                      .initial = "true",
                      .setBy = "`DonkeyController.later`",
                      .readBy = "`DonkeyController`",
-                     .meaning = "the donkey's offer panel may show at scene start"},
-                    true};
+                     .meaning = "the donkey's offer panel may show at scene start"}};
 RunFlagFamily unlocks{{.name = "AdsDemoScript.Item1..Item12",
                        .kind = kRun,
                        .initial = "false",
@@ -288,37 +288,32 @@ RunFlag donkeyReward{{.name = "AdsDemoScript.donkey",
                       .initial = "false",
                       .setBy = "`AdsDemoScript` (the reward for `WhatAd` 15), `DonkeyController.removeDonkey` (false)",
                       .readBy = "`AdsDemoScript`",
-                      .meaning = "the donkey reward is active: the donkey is led away"},
-                     false};
+                      .meaning = "the donkey reward is active: the donkey is led away"}};
 RunFlag revivalDue{{.name = "AdsDemoScript.rev",
                     .kind = kRun,
                     .initial = "false",
                     .setBy = "`AdsDemoScript` (the reward for `WhatAd` 13; false as it revives), `GorrakAttack` and "
                              "`GulagController.GameOver` (false)",
                     .readBy = "`AdsDemoScript`",
-                    .meaning = "a revival is due on the ad controller's next frame"},
-                   false};
+                    .meaning = "a revival is due on the ad controller's next frame"}};
 RunNumber nextReward{{.name = "AdsDemoScript.WhatAd",
                       .kind = kRun,
                       .initial = "0",
                       .setBy = "`ItmsandHntsAccess` (one value per offer button); never reset",
                       .readBy = "`AdsDemoScript` (its reward)",
-                      .meaning = "the reward of the next video, 1..16 (0: none chosen)"},
-                     0};
+                      .meaning = "the reward of the next video, 1..16 (0: none chosen)"}};
 RunFlag safeOpened{{.name = "Cat.isSafeOpened",
                     .kind = kRun,
                     .initial = "false",
                     .setBy = "nobody: false for the run",
                     .readBy = "`Cat`",
-                    .meaning = "the safe has been opened"},
-                   false};
+                    .meaning = "the safe has been opened"}};
 RunFlag finalSceneLighter{{.name = "FinalScene.lighter",
                            .kind = kRun,
                            .initial = "false",
                            .setBy = "nobody: false for the run",
                            .readBy = "`FinalScene`",
-                           .meaning = "the final scene's lighter"},
-                          false};
+                           .meaning = "the final scene's lighter"}};
 
 // Saved progress.
 SavedTruth savedDoorKey{{.name = "redKey",

@@ -77,7 +77,8 @@ const Fact* findFact(const std::string& name);
 // A truth (or a number) kept in memory for the app's run.
 template <class T> class RunFact : public Fact {
 public:
-    RunFact(const FactInfo& info, T initial);
+    // The initial value is the row's `initial`: "true" or "false", or a number.
+    explicit RunFact(const FactInfo& info);
     operator T() const { return value_; }
     RunFact& operator=(T value) {
         value_ = value;

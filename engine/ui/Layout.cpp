@@ -78,6 +78,19 @@ bool coveredAfter(const std::vector<Graphic*>& graphics, size_t i, vec2 point) {
     return false;
 }
 
+// A plain face drawn after position `i` that covers part of a shown text without hiding it: a
+// key cap laid over the first letters of its button's label. The text's own faces, below it in
+// the tree, and anything inside the text are not counted.
+const SceneObject* partlyCovering(const std::vector<Graphic*>& graphics, size_t i, const Rect& glyphs) {
+    const SceneObject& text = graphics[i]->object();
+    for (size_t j = i + 1; j < graphics.size(); ++j) {
+        const Graphic& g = *graphics[j];
+        if (!plainPanel(g) || within(text, g.object()) || within(g.object(), text)) continue;
+        if (overlap(g.rect()->screenRect(), glyphs)) return &g.object();
+    }
+    return nullptr;
+}
+
 bool containsRect(const Rect& outer, const Rect& inner) {
     return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
            inner.max().x <= outer.max().x + kSlack && inner.max().y <= outer.max().y + kSlack;
@@ -304,6 +317,18 @@ std::vector<std::string> layoutFaults(Engine& engine) {
         for (const ShownControl& c : controls)
             if (!c.area && !related(*a.object, *c.object) && overlap(a.rect, c.rect))
                 faults.push_back(kind(a) + " at " + describe(a.rect) + " lies on the control " + name(*c.object));
+    }
+    if (Scene* scene = engine.activeScene()) {
+        std::vector<Graphic*> graphics = Canvas::graphicsInOrder(*scene);
+        for (size_t i = 0; i < graphics.size(); ++i) {
+            auto* t = dynamic_cast<Text*>(graphics[i]);
+            if (!t || t->text.empty() || t->color.a < 0.05f || !t->rect()) continue;
+            Rect glyphs = t->glyphRect();
+            if (coveredAfter(graphics, i, glyphs.center())) continue;
+            if (const SceneObject* over = partlyCovering(graphics, i, glyphs))
+                faults.push_back("the text " + name(t->object()) + " at " + describe(glyphs) + " lies partly under " +
+                                 name(*over));
+        }
     }
     // A round picture (a ring round a control, a round button) is drawn round, not squashed.
     if (Scene* scene = engine.activeScene())

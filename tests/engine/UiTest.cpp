@@ -373,6 +373,30 @@ TEST_F(Layout, TextsAndIconsOnEachOtherAreFaults) {
         << ::testing::PrintToString(gk::layoutFaults(engine));
 }
 
+// A key cap laid on a button is a face of its own: over the first letters of the button's label
+// it hides them without hiding the label, until the label makes room for it.
+TEST_F(Layout, ATextPartlyUnderAFaceDrawnAfterItIsAFault) {
+    gk::Engine& engine = world.open(R"([
+      {"id": "canvas", "components": [{"type": "Canvas"}]},
+      {"id": "button", "parent": "canvas", "components": [
+        {"type": "RectTransform", "sizeDelta": [200, 90]},
+        {"type": "Image", "color": [0.12, 0.2, 0.3, 0.92]}, {"type": "Button"}]},
+      {"id": "label", "parent": "button", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Text", "text": "OPEN BOX", "fontSize": 30}]},
+      {"id": "cap", "parent": "button", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [34, 0], "sizeDelta": [40, 40]},
+        {"type": "Image", "color": [0.95, 0.88, 0.7, 0.95], "raycastTarget": false}]}
+    ])");
+    EXPECT_TRUE(mentions(gk::layoutFaults(engine), "lies partly under \"canvas/button/cap\""))
+        << ::testing::PrintToString(gk::layoutFaults(engine));
+    auto& label = world.component<gk::RectTransform>("label");
+    label.anchoredPosition = gk::vec2(28, 0);
+    label.sizeDelta = gk::vec2(-56, 0);
+    EXPECT_FALSE(mentions(gk::layoutFaults(engine), "partly under"))
+        << ::testing::PrintToString(gk::layoutFaults(engine));
+}
+
 // At 640 x 360 a canvas laid out for 1280 x 720 is drawn at half size: a text of 20 units is 10
 // pixels high there, too small; a window below that size promises nothing.
 TEST_F(Layout, TextsUnderTwelvePixelsOnSupportedScreensAreFaults) {

@@ -161,6 +161,21 @@ void routeTable(std::ostream& out) {
 
 } // namespace
 
+std::string runFlagDefaults() {
+    std::ostringstream out;
+    for (const Fact* f : allFacts()) {
+        const FactInfo& row = f->info();
+        if (row.kind != FactKind::RunFlag) continue;
+        if (auto* family = dynamic_cast<const RunFlagFamily*>(f)) {
+            for (int n = 1; n <= family->count(); ++n) out << family->name(n) << " " << row.initial << "\n";
+            continue;
+        }
+        out << row.name << " " << row.initial << "\n";
+        if (*row.alias) out << row.alias << " " << row.initial << "\n";
+    }
+    return out.str();
+}
+
 std::string factsPage() {
     std::ostringstream out;
     out << kHead << kSavedIntro;

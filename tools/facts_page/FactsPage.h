@@ -7,5 +7,8 @@
 namespace gk {
 
 std::string factsPage();
+// Each run flag's scene name and initial value as the table writes it, a line each
+// ("DoorScript.doorKey false"), for the check of a fresh run's dump.
+std::string runFlagDefaults();
 
 } // namespace gk
