@@ -66,6 +66,8 @@ act() {
   local s100=$((width * 720 < height * 1280 ? width * 100 / 1280 : height * 100 / 720))
   local x=$((RANDOM % width)) y=$((RANDOM % height))
   case "$(scene)" in
+    # Nothing shown yet: a drag now would turn the intro's player away from its door for good.
+    "") sleep 0.2; return ;;
     Menu) xdotool mousemove --window "$window" $((width / 2)) $((height / 2 - 7 * s100 / 10)) click 1; sleep 0.5; return ;;
     # The intro's door is straight ahead: walk to it, as a first-time player does.
     Intro) [ "$held" = w ] || { [ -n "$held" ] && xdotool keyup "$held"; held=w; xdotool keydown w; }; return ;;
