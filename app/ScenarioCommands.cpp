@@ -408,7 +408,7 @@ const ScenarioCommand kCommands[] = {
              failure = "call: " + w[1] + " needs a number";
              return false;
          }
-         play.engine.call(*c, h->name.c_str(), [&] { h->invoke(*c, arg); });
+         c->invoke(*h, arg);
          return true;
      }},
 

@@ -8,7 +8,10 @@
 #include "app/Targets.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/Engine.h"
+#include "engine/Panel.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/Registry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -47,6 +50,25 @@ bool numbers(const Words& w, size_t from, size_t to) {
     return true;
 }
 
+// What solid stands between the camera and the object's origin, or null: a line from the origin
+// (a centimetre towards the camera, off the surface it may rest on) to the camera, whose first
+// hit is neither the object nor the body the camera rides on.
+const SceneObject* inTheWay(ScenarioPlay& play, const SceneObject& target, const Camera& camera) {
+    vec3 eye = camera.object().transform().position();
+    vec3 from = target.transform().position();
+    vec3 toward = eye - from;
+    if (glm::length(toward) < 0.02f) return nullptr;
+    from += glm::normalize(toward) * 0.01f;
+    Hit hit;
+    if (!play.engine.physics().linecast(from, eye, hit) || !hit.collider) return nullptr;
+    const SceneObject& struck = hit.collider->object();
+    for (const SceneObject* p = &camera.object(); p; p = p->parent())
+        if (p == &struck) return nullptr;
+    for (const SceneObject* p = &struck; p; p = p->parent())
+        if (p == &target) return nullptr;
+    return &struck;
+}
+
 // active, inactive and gone: the object's state in the hierarchy.
 Outcome objectState(ScenarioPlay& play, const Words& w) {
     TargetResult t = findTarget(play.scene(), w[1]);
@@ -65,7 +87,7 @@ Outcome textDrawn(ScenarioPlay& play, const Words& w) {
     Text* text = t.object->getComponent<Text>();
     if (!text) text = t.object->getComponentInChildren<Text>(true);
     if (!text) return {false, w[1] + " shows no text"};
-    bool drawn = text->isActiveAndEnabled();
+    bool drawn = text->isActiveAndEnabled() && !hiddenUnderPanel(text->object());
     if (drawn == (w[0] == "drawn")) return {true, {}};
     return {false, "expected " + w[1] + " " + w[0] + ", found " + (drawn ? "drawn" : "undrawn")};
 }
@@ -207,6 +229,8 @@ const ScenarioExpectation kExpectations[] = {
          if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y)
              return {false, "expected " + w[1] + " seen, found it off the screen at (" +
                                 std::to_string(std::lround(at.x)) + ", " + std::to_string(std::lround(at.y)) + ")"};
+         if (const SceneObject* wall = inTheWay(play, *t.object, *camera))
+             return {false, "expected " + w[1] + " seen, found it behind \"" + wall->path() + "\""};
          std::string cover = coveringAt(play.engine, at);
          if (cover.empty()) return {true, {}};
          return {false, "expected " + w[1] + " seen, found it under \"" + cover + "\" at (" +

@@ -34,10 +34,17 @@ float wrap180(float degrees) {
     return d - 180.0f;
 }
 
-// The body (a capsule of radius 0.4 m) well into the target's trigger volume, so the volume's
-// own report sees it, or within a metre of the target when it has none.
+// The body (a capsule of radius 0.4 m) well into the target's trigger volume (a box, or a sphere
+// taken as the upright cylinder round it), so the volume's own report sees it, or within a metre
+// of the target when it has none.
 bool arrived(const SceneObject& target, const vec3& p, float kBodyRadius = 0.25f /* 15 cm into it */) {
     for (const auto& c : target.components()) {
+        if (auto* ball = dynamic_cast<const SphereCollider*>(c.get());
+            ball && ball->isTrigger && ball->isActiveAndEnabled()) {
+            vec3 local = target.transform().inverseTransformPoint(p) - ball->center;
+            return std::hypot(local.x, local.z) <= ball->radius + kBodyRadius &&
+                   std::abs(local.y) <= ball->radius + 1.0f;
+        }
         auto* box = dynamic_cast<const BoxCollider*>(c.get());
         if (!box || !box->isTrigger || !box->isActiveAndEnabled()) continue;
         vec3 local = target.transform().inverseTransformPoint(p) - box->center;

@@ -4,8 +4,6 @@
 // The class-wide flags are set by the car key (key) and the garage (remonted).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

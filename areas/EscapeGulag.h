@@ -6,8 +6,6 @@
 
 #include "areas/Swipe.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

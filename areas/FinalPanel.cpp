@@ -1,6 +1,7 @@
 #include "areas/FinalPanel.h"
 
-#include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 
 namespace gk {

@@ -3,7 +3,6 @@
 // go back to the menu or open the store page.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

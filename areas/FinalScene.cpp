@@ -1,6 +1,7 @@
 #include "areas/FinalScene.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "state/Facts.h"
 
 namespace gk {

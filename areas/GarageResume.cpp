@@ -1,6 +1,7 @@
 #include "areas/GarageResume.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 #include "state/Facts.h"
 

@@ -9,8 +9,6 @@
 // (or a count beyond it) hides further wheels in order until as many are hidden as were counted.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 #include <vector>
 

@@ -1,9 +1,11 @@
 #include "areas/GarageTrigger.h"
 
+#include "engine/Analytics.h"
 #include "engine/AnimationController.h"
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 #include "state/Facts.h"
 

@@ -6,8 +6,6 @@
 // "wheels_count" and mounted on the car, and four repair it ("CarFixed").
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace gk {

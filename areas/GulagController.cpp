@@ -1,6 +1,7 @@
 #include "areas/GulagController.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "state/Facts.h"
 
 #include <cmath>

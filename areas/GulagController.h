@@ -6,8 +6,6 @@
 // again every frame, over a revival).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace gk {

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Registry.h"
-#include "player/FPSController.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 
@@ -13,7 +13,8 @@ void HelloFromGulag::update() {
     }
     Player->transform().setPosition(pos->transform().position());
     // The player wakes facing the way the place faces (the bars), not wherever the scare caught them.
-    if (auto* body = Player->getComponent<FPSController>()) body->turnTo(0.0f, pos->transform().eulerAngles().y);
+    // The body takes the facing up as it is shown again.
+    Player->transform().setRotation(euler(0.0f, pos->transform().eulerAngles().y, 0.0f));
     Player->setActive(true);
     hammer->setActive(false);
     GulagCanvas->setActive(true);

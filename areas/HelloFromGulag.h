@@ -5,8 +5,6 @@
 
 #include "engine/AnimationController.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -1,9 +1,10 @@
 #include "areas/JailController.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 
 #include <sstream>

@@ -10,8 +10,6 @@
 #include "areas/GarageTrigger.h"
 #include "engine/Animation.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 
 #include <string>

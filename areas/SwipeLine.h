@@ -4,7 +4,6 @@
 
 #include "areas/Swipe.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/ui/Graphic.h"
 
 namespace gk {

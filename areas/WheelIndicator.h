@@ -3,7 +3,6 @@
 
 #include "areas/GarageTrigger.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/ui/Graphic.h"
 
 namespace gk {

@@ -2,6 +2,7 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

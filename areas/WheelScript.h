@@ -3,8 +3,6 @@
 // walking out hides it. The button's press is bound to the garage's addWheel1 .. addWheel4.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -3,7 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/Handle.h"
+#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
 #include <algorithm>

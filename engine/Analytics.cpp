@@ -36,6 +36,16 @@ void Analytics::logEvent(const std::string& name) {
     if (backend_) backend_->logEvent(name);
 }
 
+bool Analytics::checkDependencies(std::function<void(const std::string& status)> done) {
+    if (!backend_) return false;
+    Post post = post_;
+    backend_->checkDependencies([post, done](const std::string& status) {
+        if (!post) return done(status);
+        post([done, status] { done(status); });
+    });
+    return true;
+}
+
 int Analytics::count(const std::string& name) const {
     return static_cast<int>(std::count(events_.begin(), events_.end(), name));
 }

@@ -9,6 +9,7 @@
 
 #include "engine/Services.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +25,17 @@ const std::vector<std::string>& analyticsCatalogue();
 
 class Analytics {
 public:
+    using Post = std::function<void(std::function<void()>)>;
     void setBackend(std::unique_ptr<AnalyticsBackend> backend) { backend_ = std::move(backend); }
-    AnalyticsBackend* backend() const { return backend_.get(); }
     void setLog(Log* log) { log_ = log; } // where a stray name is reported; may be null
+    // How a report from the service's threads reaches the main loop (the engine's `post`).
+    void setPost(Post post) { post_ = std::move(post); }
+
+    // Whether a service is there to send the events to (they are recorded either way).
+    bool hasService() const { return backend_ != nullptr; }
+    // Asks the service to check what it needs; `done` gets the status text ("Available" when all
+    // is there) on the main loop, at the start of a frame. False, and no call, without a service.
+    bool checkDependencies(std::function<void(const std::string& status)> done);
 
     void logEvent(const std::string& name);
     int count(const std::string& name) const;
@@ -37,6 +46,7 @@ public:
 private:
     std::unique_ptr<AnalyticsBackend> backend_;
     Log* log_ = nullptr;
+    Post post_;
     std::vector<std::string> events_;
     std::vector<std::string> strays_;
 };

@@ -8,13 +8,13 @@
 
 namespace gk {
 
-void Camera::onEnable() { engine().cameras().push_back(this); }
+void Camera::onEnable() { scene().host().cameras().push_back(this); }
 
-void Camera::onDisable() { std::erase(engine().cameras(), this); }
+void Camera::onDisable() { std::erase(scene().host().cameras(), this); }
 
 Camera* Camera::main(Scene& scene) {
     Camera* best = nullptr;
-    for (Camera* c : scene.engine().cameras()) {
+    for (Camera* c : scene.host().cameras()) {
         if (c->object().tag == "MainCamera") return c;
         if (!best || c->depth >= best->depth) best = c;
     }

@@ -12,12 +12,19 @@ Component::~Component() {
 
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
+EngineApi& Component::engine() const { return host(); }
+Engine& Component::host() const { return object_->scene().host(); }
 SettingsStore& Component::store() const { return engine().store(); }
 const Time& Component::time() const { return engine().time(); }
 Input& Component::input() const { return engine().input(); }
 Log& Component::log() const { return engine().log(); }
 const LifeToken& Component::life() const { return object_->life(); }
+
+void Component::invoke(const HandlerInfo& handler, const Value& argument) {
+    host().call(*this, handler.name.c_str(), [&] { handler.invoke(*this, argument); });
+}
+
+void Component::guarded(const char* what, const std::function<void()>& f) { host().call(*this, what, f); }
 
 const std::string& Component::typeName() const {
     static const std::string unnamed = "Component";
@@ -30,7 +37,7 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !object_->activeInHierarchy() || !awoken_) return;
-    Engine& e = engine();
+    Engine& e = host();
     e.hooksChanged();
     if (enabled) e.call(*this, "onEnable", [this] { onEnable(); });
     else e.call(*this, "onDisable", [this] { onDisable(); });
@@ -44,7 +51,7 @@ void Component::startSequence(Sequence sequence) {
         return;
     }
     h.promise().clock = &time();
-    if (sequences_.empty()) engine().hooksChanged();
+    if (sequences_.empty()) host().hooksChanged();
     sequences_.push_back(h);
     resume(h);
 }
@@ -65,7 +72,7 @@ void Component::resume(Sequence::Handle h) {
     // Sequences may start sequences: keep the outer one's state.
     auto outer = std::exchange(running_, h);
     bool outerStopped = std::exchange(runningStopped_, false);
-    engine().call(*this, "sequence", [h] { h.resume(); });
+    host().call(*this, "sequence", [h] { h.resume(); });
     bool stopped = runningStopped_;
     running_ = outer;
     runningStopped_ = outerStopped;

@@ -5,10 +5,12 @@
 // onDisable / onDestroy when the object is hidden or removed; onApplicationPause when the app
 // goes to the background or comes back, between frames.
 
-#include "engine/Handle.h"
+#include "engine/Ref.h"
 #include "engine/Sequence.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,6 +19,7 @@ namespace gk {
 
 class Collider;
 class Engine;
+class EngineApi;
 class Input;
 class Log;
 class Scene;
@@ -25,6 +28,9 @@ class SettingsStore;
 class Transform;
 struct ComponentType;
 struct Collision;
+struct HandlerInfo;
+struct Value;
+template <class T> class Fields;
 struct PointerEvent;
 struct Time;
 
@@ -58,7 +64,8 @@ public:
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
     Scene& scene() const;
-    Engine& engine() const;
+    // What a component may ask of the engine: its services, scene switches and settings.
+    EngineApi& engine() const;
 
     // The services components reach most.
     SettingsStore& store() const;
@@ -83,6 +90,20 @@ public:
     void startSequence(Sequence sequence);
     void stopAllSequences();
     bool hasSequences() const { return !sequences_.empty(); }
+
+    // Calls one of this component's handlers inside the engine's guard, as a button press does:
+    // a fault ends the handler, is logged, and the caller goes on.
+    void invoke(const HandlerInfo& handler, const Value& argument);
+    // Wraps a service's report (an ad's events) for this component: it runs inside the guard, as
+    // a hook does, under the name `what`, and not at all once the component's object is gone.
+    template <class... A, class F> std::function<void(A...)> report(const char* what, F f) {
+        std::weak_ptr<bool> alive = life();
+        return [this, alive, what, f](A... args) {
+            auto life = alive.lock();
+            if (!life || !*life) return;
+            guarded(what, [&] { f(args...); });
+        };
+    }
 
     // Hooks.
     virtual void awake() {}
@@ -117,6 +138,8 @@ private:
     friend class Engine;
     friend struct ComponentType;
     void resumeDue(double now, long long frame);
+    Engine& host() const;
+    void guarded(const char* what, const std::function<void()>& f);
     void resume(Sequence::Handle h);
 
     SceneObject* object_ = nullptr;

@@ -2,8 +2,8 @@
 // Conversions between field types and scene values. Each returns "" on success or a short
 // description of what was wrong ("expected a number, found a text").
 
-#include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/Value.h"
 
 #include <functional>

@@ -30,6 +30,7 @@ Engine::Engine(EngineSetup setup)
     audio_ = std::make_unique<Audio>(std::move(setup.audio));
     analytics_.setBackend(std::move(setup.analytics));
     analytics_.setLog(&log_);
+    analytics_.setPost([this](std::function<void()> task) { post(std::move(task)); });
     events_ = std::make_unique<EventSystem>(*this);
     notices_ = std::move(setup.notices);
     system_ = std::move(setup.system);

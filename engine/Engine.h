@@ -13,6 +13,7 @@
 #include "engine/Analytics.h"
 #include "engine/AudioBackend.h"
 #include "engine/Component.h"
+#include "engine/EngineApi.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/NavBackend.h"
@@ -67,48 +68,40 @@ struct EngineSetup {
     LogLevel echoLevel = LogLevel::Warning;
 };
 
-// Scene-wide rendering switches that components change (the fog switch among them).
-struct RenderSettings {
-    Fog fog{true};
-    // Linear RGB: a dark house at night's, unless an AmbientLight (the moon's sky) is shown.
-    vec3 ambient{0.016f, 0.018f, 0.026f};
-    float brightness = 1.0f; // the player's setting, 0.5..2: moves the exposure of the scene's light
-};
-
-class Engine {
+class Engine final : public EngineApi {
 public:
     explicit Engine(EngineSetup setup);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    Log& log() { return log_; }
-    Time& time() { return time_; }
-    Input& input() { return input_; }
-    SettingsStore& store() { return *store_; }
-    Analytics& analytics() { return analytics_; }
-    PhysicsWorld& physics() { return *physics_; }
-    NavWorld& nav() { return *nav_; }
-    Audio& audio() { return *audio_; }
+    Log& log() override { return log_; }
+    Time& time() override { return time_; }
+    Input& input() override { return input_; }
+    SettingsStore& store() override { return *store_; }
+    Analytics& analytics() override { return analytics_; }
+    PhysicsWorld& physics() override { return *physics_; }
+    NavWorld& nav() override { return *nav_; }
+    Audio& audio() override { return *audio_; }
     EventSystem& events() { return *events_; }
-    NoticeService* notices() { return notices_.get(); }
+    NoticeService* notices() override { return notices_.get(); }
     void setNotices(std::unique_ptr<NoticeService> notices) { notices_ = std::move(notices); }
     void setSystem(std::unique_ptr<SystemServices> system) { system_ = std::move(system); }
     // The ads service; null when the platform gives none (the ad controller logs it).
-    AdsService* ads() { return ads_.get(); }
+    AdsService* ads() override { return ads_.get(); }
     void setAds(std::unique_ptr<AdsService> ads) { ads_ = std::move(ads); }
     // A full-screen layer (a playing video) that, while it covers, takes the frames from the
     // scene; null for none. Not owned.
     void setTakeover(ScreenTakeover* takeover) { takeover_ = takeover; }
     bool takenOver() const { return takeover_ && takeover_->covering(); }
-    RenderSettings& renderSettings() { return renderSettings_; }
+    RenderSettings& renderSettings() override { return renderSettings_; }
     bool headless() const { return headless_; }
     // Whether background work may run on threads of its own (EngineSetup::threads).
     bool threads() const { return threads_; }
     const std::string& dataDir() const { return dataDir_; }
 
     // Values of data/settings.json (store-page addresses, ad ids); "" when absent.
-    std::string setting(const std::string& key) const;
+    std::string setting(const std::string& key) const override;
     // Replaces one of them for this run (tests, scenarios forcing an ads failure).
     void setSetting(const std::string& key, const std::string& value) { settings_[key] = value; }
 
@@ -122,25 +115,25 @@ public:
     bool openScene(const std::string& name, std::string& error) { return scenes_.open(name, error); }
     bool openScene(int buildIndex, std::string& error) { return scenes_.open(buildIndex, error); }
     // Requests a load at the end of this frame.
-    void loadScene(const std::string& name) { scenes_.load(name); }
-    void loadScene(int buildIndex) { scenes_.load(buildIndex); }
-    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex) { return scenes_.loadAsync(buildIndex); }
+    void loadScene(const std::string& name) override { scenes_.load(name); }
+    void loadScene(int buildIndex) override { scenes_.load(buildIndex); }
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex) override { return scenes_.loadAsync(buildIndex); }
     Scene* activeScene() const { return scenes_.active(); }
 
     // Quality levels 0..4; an index outside is clamped. The level chosen is kept in the store
     // under `kQualityKey` (a player's setting, which erasing the progress keeps) and is the level
     // of the next launch.
     static constexpr const char* kQualityKey = "settings.quality";
-    int qualityLevel() const { return quality_; }
-    void setQualityLevel(int level, bool applyExpensiveChanges = true);
+    int qualityLevel() const override { return quality_; }
+    void setQualityLevel(int level, bool applyExpensiveChanges = true) override;
     // Takes the level the store holds, as a launch does (at construction); a scenario's store
     // preset comes after construction and before its first scene, which is its launch.
     void takeStoredQuality();
-    void quit();
+    void quit() override;
     bool quitRequested() const { return quitRequested_; }
     // Opens an http or https address; anything else is refused with a warning. When no browser
     // can show it, the player reads `kNoBrowserNotice` (at the start of a later frame).
-    bool openUrl(const std::string& url);
+    bool openUrl(const std::string& url) override;
     static constexpr const char* kNoBrowserNotice = "No web browser could be opened for this page";
 
     // Runs one frame of `realDeltaTime` seconds of real time.
@@ -157,16 +150,6 @@ public:
     void applicationPause(bool paused);
     bool inBackground() const { return inBackground_; }
 
-    // Calls a hook or handler inside the guard: a fault ends it, is logged, and the frame goes on.
-    template <class F> void call(Component& c, const char* what, F&& f) {
-        try {
-            f();
-        } catch (const MissingReference& e) { fault(c, what, e.what()); } catch (const std::exception& e) {
-            fault(c, what, e.what());
-        }
-    }
-    void fault(Component& c, const char* what, const std::string& message);
-
     // The frame's picture; filled only when `wantView` is set (a window, a screenshot).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* renderer() const { return renderer_; }
@@ -181,7 +164,7 @@ public:
     const FrameCost& frameCost() const { return frameCost_; }
     bool wantView = false;
     // Immediate drawing from onGui: a full-screen texture at a depth (the fade overlay).
-    void drawOverlay(const OverlayDraw& overlay) { view_.overlays.push_back(overlay); }
+    void drawOverlay(const OverlayDraw& overlay) override { view_.overlays.push_back(overlay); }
 
     // The current short notice, for the desktop overlay (the notice service sets it).
     void showNotice(const std::string& text, float seconds);
@@ -190,12 +173,6 @@ public:
     // no control a player can reach (the lowest of all when each covers one); none when no
     // notice is shown.
     std::optional<Rect> noticeRect();
-
-    // The active, enabled cameras, in the order they were shown.
-    std::vector<Camera*>& cameras() { return cameras_; }
-
-    // Every component of active objects, in scene order (objects, then components).
-    template <class F> void forEachActive(F&& f);
 
     // The components each per-frame pass visits, in scene order (objects as created, components
     // as added): only those of active objects, and for a hook only those whose class overrides
@@ -210,12 +187,33 @@ public:
         std::vector<Component*> sequences; // with timed sequences running
     };
     const HookLists& hookLists();
+
+private:
+    // The frame's own parts: they run hooks inside the guard and keep the pass lists.
+    friend class Camera;
+    friend class Component;
+    friend class EventSystem;
+    friend class PhysicsWorld;
+    friend class Scene;
+    friend class SceneObject;
+
     void hooksChanged() { hooksDirty_ = true; }
     // Calls `f` on the components of `list` that are still enabled on an active object of the
     // scene the pass began in.
     template <class F> void forEachIn(const std::vector<Component*>& list, F&& f);
-
-private:
+    // Every component of active objects, in scene order (objects, then components).
+    template <class F> void forEachActive(F&& f);
+    // The active, enabled cameras, in the order they were shown.
+    std::vector<Camera*>& cameras() { return cameras_; }
+    // Calls a hook or handler inside the guard: a fault ends it, is logged, and the frame goes on.
+    template <class F> void call(Component& c, const char* what, F&& f) {
+        try {
+            f();
+        } catch (const MissingReference& e) { fault(c, what, e.what()); } catch (const std::exception& e) {
+            fault(c, what, e.what());
+        }
+    }
+    void fault(Component& c, const char* what, const std::string& message);
     static constexpr float kStoreNoticeSeconds = 8.0f; // how long a store notice stays on screen
     static constexpr float kUrlNoticeSeconds = 4.0f;   // how long the no-browser notice stays
     void tellStoreNews(const StoreNews& news);

@@ -11,6 +11,7 @@
 #include "engine/Convert.h"
 #include "engine/Value.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,7 +84,26 @@ public:
         type_.prepare.push_back([member, name](Component& c) { (static_cast<T&>(c).*member).setField(name); });
     }
     template <class R, class B> void refs(const char* name, std::vector<Ref<R>> B::*member) { value(name, member); }
+    // One scene field for element `index` of a member array of references (`Item_1` .. `Item_12`).
+    template <class R, class B, size_t N> void ref(const char* name, std::array<Ref<R>, N> B::*member, size_t index) {
+        static_assert(std::is_base_of_v<B, T>, "the field must belong to the component or a base");
+        auto at = [member, index](Component& c) -> Ref<R>& { return (static_cast<T&>(c).*member).at(index); };
+        type_.fields.push_back(FieldInfo{
+            name, Convert<Ref<R>>::kind(),
+            [at](Component& c, const Value& v, const Resolver& r) { return Convert<Ref<R>>::from(v, at(c), r); },
+            [member, index](const Component& c) {
+                return Convert<Ref<R>>::to((static_cast<const T&>(c).*member).at(index));
+            }});
+        type_.prepare.push_back([at, name](Component& c) { at(c).setField(name); });
+    }
 
+    // A handler that is one rule applied with a value of its own (each offer's selector):
+    //   f.handler("itemone", [](Selector& s) { s.select(Reward::Unlock1); });
+    template <class F>
+    requires(std::is_invocable_v<F, T&> && !std::is_member_function_pointer_v<F>) void handler(const char* name, F fn) {
+        type_.handlers.push_back(
+            HandlerInfo{name, ArgKind::None, [fn](Component& c, const Value&) { fn(static_cast<T&>(c)); }});
+    }
     void handler(const char* name, void (T::*fn)()) {
         type_.handlers.push_back(
             HandlerInfo{name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});

@@ -24,6 +24,7 @@ void KeyBinding::showHint() {
 void KeyBinding::update() {
     if (key.empty() || !input().getKeyDown(key)) return;
     if (blockedByPanel && Panel::anyOpen(scene())) return;
+    if (hiddenUnderPanel(object())) return; // the control is not on the screen now
     if (!clicksOwnButton()) {
         if (blockedByPanel && !input().takeKeyDown(key)) return;
         auto bindings = onPress;

@@ -2,8 +2,8 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
 #include <algorithm>

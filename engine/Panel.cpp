@@ -5,7 +5,6 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
 
 namespace gk {
 
@@ -41,12 +40,28 @@ Panel* Panel::topmost(Scene& scene) {
     return nullptr;
 }
 
-void UnderPanel::lateUpdate() { show(!Panel::anyOpen(scene())); }
+namespace {
 
-void UnderPanel::show(bool drawn) {
-    if (drawn == !hidden_) return;
-    hidden_ = !drawn;
-    enableGraphics(object(), drawn);
+bool marked(const SceneObject& o) {
+    auto* mark = o.getComponent<UnderPanel>();
+    return mark && mark->enabled();
+}
+
+bool openPanelOn(const SceneObject& o) {
+    auto* panel = o.getComponent<Panel>();
+    return panel && panel->isActiveAndEnabled();
+}
+
+} // namespace
+
+bool hiddenUnderPanel(const SceneObject& o) {
+    if (!Panel::anyOpen(o.scene())) return false;
+    bool under = false;
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if (openPanelOn(*p)) return false;
+        under = under || marked(*p);
+    }
+    return under;
 }
 
 void ShownFor::awake() { object().setActive(input().hasKeyboard() == keyboard); }

@@ -3,8 +3,8 @@
 // video offers, the die panel. Escape (and Android's back button, which reads as Escape) goes to
 // the topmost panel: it presses its `close` button, or does nothing when the panel has none (the
 // die panel wants an answer). The pause key (a KeyBinding with `blockedByPanel`) waits until no
-// panel is open, so one press does one thing. While any panel is open the play screen's
-// transient texts (`UnderPanel`) are not drawn over it.
+// panel is open, so one press does one thing. While any panel is open the play screen
+// (`UnderPanel`) is neither drawn nor pressed beside it.
 //
 // "Topmost" is the panel shown last: a panel opened from another (settings over pause, the
 // confirmation over the die panel) is closed first.
@@ -50,22 +50,17 @@ private:
     static std::vector<Panel*>& open();
 };
 
-// Marks a transient text of the play screen (a caption, a notice, a help answer, the intro
-// line): its object's graphics and its children's are not drawn while a panel is open. Its
-// owner goes on setting and fading it unaware; the text is simply drawn again once the panel
-// closes.
+// Marks a part of the play screen (the HUD, the corner buttons, a caption, a notice): while a
+// panel is open, nothing of it is drawn or pressed, nor do its keys click its buttons, save what
+// lies inside an open panel. Its owners go on setting and showing it unaware (a spent indicator
+// keeps its own hiding); it is simply drawn again once the panel closes.
 class UnderPanel : public Component {
 public:
-    void onEnable() override { lateUpdate(); }
-    void lateUpdate() override;
-    void onDisable() override { show(true); }
-
     static void describe(Fields<UnderPanel>&) {}
-
-private:
-    void show(bool drawn);
-    bool hidden_ = false; // our own doing: graphics we turned off
 };
+
+// Whether `o` is a part of the play screen hidden now under an open panel (see UnderPanel).
+bool hiddenUnderPanel(const SceneObject& o);
 
 // Shows its object only on one kind of device: with `keyboard` where there is a keyboard (a
 // desktop: a QUIT button, key caps), without it where there is none (a phone). Decided once,

@@ -9,7 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/Ref.h"
 
 #include <cstdint>
 

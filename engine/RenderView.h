@@ -50,6 +50,14 @@ struct Fog {
     bool operator==(const Fog&) const = default;
 };
 
+// Scene-wide rendering switches that components change (the fog switch among them).
+struct RenderSettings {
+    Fog fog{true};
+    // Linear RGB: a dark house at night's, unless an AmbientLight (the moon's sky) is shown.
+    glm::vec3 ambient{0.016f, 0.018f, 0.026f};
+    float brightness = 1.0f; // the player's setting, 0.5..2: moves the exposure of the scene's light
+};
+
 struct CameraView {
     glm::mat4 view{1.0f};      // world to eye (left-handed world, z forward)
     float fieldOfView = 60.0f; // vertical, degrees

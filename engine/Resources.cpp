@@ -10,7 +10,7 @@
 namespace gk {
 
 SceneObject* placeResource(Scene& scene, const std::string& name) {
-    Engine& engine = scene.engine();
+    Engine& engine = scene.host();
     const std::string file = "resources/" + name + ".json";
     std::error_code ec;
     // No resource of that name is no error; anything else in its place (a folder, a FIFO) is.

@@ -6,6 +6,8 @@
 
 namespace gk {
 
+EngineApi& Scene::engine() const { return engine_; }
+
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
@@ -65,7 +67,7 @@ void Scene::destroyRecursive(SceneObject& object) {
 void Scene::removeDestroyed() {
     if (!pendingRemoval_) return;
     pendingRemoval_ = false;
-    engine().hooksChanged();
+    engine_.hooksChanged();
     for (auto& o : objects_)
         if (o->destroyed()) {
             o->transform().detach();
@@ -117,7 +119,7 @@ void Scene::awakeAll() {
 }
 
 void Scene::shutdown() {
-    engine().hooksChanged();
+    engine_.hooksChanged();
     for (auto& o : objects_)
         if (!o->parent() && !o->destroyed()) destroy(*o);
 }

@@ -11,6 +11,7 @@
 namespace gk {
 
 class Engine;
+class EngineApi;
 
 class Scene {
 public:
@@ -19,7 +20,7 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& engine() const { return engine_; }
+    EngineApi& engine() const;
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
 
@@ -47,7 +48,13 @@ public:
     void shutdown();             // before the scene is dropped: onDisable, onDestroy
 
 private:
+    friend class Camera;
+    friend class Component;
     friend class SceneLoader;
+    friend class SceneObject;
+    friend SceneObject* placeResource(Scene& scene, const std::string& name);
+    // The engine behind the scene, with its frame, for the engine's own parts.
+    Engine& host() const { return engine_; }
     void destroyRecursive(SceneObject& object);
 
     Engine& engine_;

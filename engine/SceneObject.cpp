@@ -39,7 +39,7 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::hierarchyChanged(bool nowActive) {
-    Engine& engine = scene_.engine();
+    Engine& engine = scene_.host();
     engine.hooksChanged();
     // Components may show or hide other objects from their hooks; re-check before each call.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -67,17 +67,17 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     component->object_ = this;
     components_.push_back(std::move(component));
     Component& c = *components_.back();
-    scene_.engine().hooksChanged();
+    scene_.host().hooksChanged();
     if (!scene_.isAwake() || !activeInHierarchy()) return c;
     c.awoken_ = true;
-    Engine& engine = scene_.engine();
+    Engine& engine = scene_.host();
     engine.call(c, "awake", [&] { c.awake(); });
     if (c.enabled_ && activeInHierarchy()) engine.call(c, "onEnable", [&] { c.onEnable(); });
     return c;
 }
 
 int SceneObject::sendMessage(const std::string& name, float argument) {
-    Engine& engine = scene_.engine();
+    Engine& engine = scene_.host();
     Value arg = Value::of(static_cast<double>(argument));
     int received = 0;
     // A receiver may remove components of its own object: walk a copy of the list.
@@ -87,7 +87,7 @@ int SceneObject::sendMessage(const std::string& name, float argument) {
         const HandlerInfo* h = c->type_ ? c->type_->handler(name) : nullptr;
         if (!h || h->arg != ArgKind::Number) continue;
         ++received;
-        engine.call(*c, h->name.c_str(), [&] { h->invoke(*c, arg); });
+        c->invoke(*h, arg);
     }
     if (received == 0) engine.log().error("message " + name + " has no receiver on " + path());
     return received;

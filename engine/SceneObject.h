@@ -2,7 +2,7 @@
 // A scene object: name, tag, layer, own active flag, transform and an ordered list of
 // components. Active in the hierarchy when it and all its parents are active.
 
-#include "engine/Handle.h"
+#include "engine/Ref.h"
 #include "engine/Transform.h"
 
 #include <memory>

@@ -1,11 +1,12 @@
 #include "monsters/AIExample.h"
 
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Log.h"
 #include "engine/NavWorld.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 #include <cmath>
 

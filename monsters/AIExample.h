@@ -11,10 +11,8 @@
 
 #include "engine/AnimationController.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 #include "engine/NavMeshAgent.h"
-#include "engine/SceneObject.h"
 
 #include <vector>
 

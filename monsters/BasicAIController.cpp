@@ -1,7 +1,7 @@
 #include "monsters/BasicAIController.h"
 
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/PhysicsWorld.h"

@@ -1,6 +1,7 @@
 #include "monsters/Character.h"
 
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -10,8 +10,6 @@
 
 #include "engine/AnimationController.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "monsters/CharacterStats.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 
 #include <cmath>

@@ -1,7 +1,9 @@
 #include "monsters/DonkeyAttack.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>

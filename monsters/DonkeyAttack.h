@@ -7,8 +7,6 @@
 
 #include "engine/Collider.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "player/FPSController.h"
 

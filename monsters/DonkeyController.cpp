@@ -1,6 +1,7 @@
 #include "monsters/DonkeyController.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "state/Facts.h"
 
 namespace gk {

@@ -6,8 +6,6 @@
 // reward, and the donkey is back from the next scene start.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

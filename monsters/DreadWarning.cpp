@@ -1,6 +1,7 @@
 #include "monsters/DreadWarning.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 
 #include <algorithm>

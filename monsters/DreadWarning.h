@@ -12,8 +12,6 @@
 #include "engine/AnimationController.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 #include <vector>

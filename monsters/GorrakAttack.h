@@ -11,8 +11,6 @@
 
 #include "engine/Collider.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

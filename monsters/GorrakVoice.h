@@ -8,8 +8,6 @@
 #include "engine/AnimationController.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -1,7 +1,7 @@
 #include "monsters/PlayerExample.h"
 
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Input.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Registry.h"

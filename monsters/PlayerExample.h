@@ -6,7 +6,6 @@
 
 #include "engine/Audio.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 #include <string>
 #include <vector>

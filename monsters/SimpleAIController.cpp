@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 
 #include <algorithm>

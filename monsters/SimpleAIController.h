@@ -5,8 +5,6 @@
 // itself when anything enters its trigger volume.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -5,7 +5,6 @@
 // countdown) does not show the last capture's.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 #include <string>
 

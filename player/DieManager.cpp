@@ -1,7 +1,11 @@
 #include "player/DieManager.h"
 
-#include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 
 namespace gk {
 
@@ -15,6 +19,17 @@ void DieManager::restart() {
 void DieManager::menu() {
     engine().loadScene("Menu");
     engine().analytics().logEvent("InmenuFromDie");
+}
+
+void DieManager::revive(const Revival& revival, const std::function<vec3()>& spot) {
+    revival.attack->setActive(false);
+    for (const Ref<SceneObject>& other : revival.otherAttacks)
+        if (other) other->setActive(false);
+    revival.firstMonster->setActive(true);
+    revival.secondMonster->setActive(true);
+    revival.diePanel->setActive(false);
+    revival.player->setActive(true);
+    revival.body->transform().setPosition(spot());
 }
 
 void DieManager::describe(Fields<DieManager>& f) {

@@ -1,9 +1,12 @@
 #include "player/FPSController.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gk {
 
@@ -76,9 +79,12 @@ void FPSController::Jumping() {
 
 void FPSController::climb() { _climbFrame = time().frameCount; }
 
-void FPSController::turnTo(float pitch, float yaw) {
-    _angle = vec2(std::clamp(pitch, -clampAngle.x, clampAngle.y), yaw);
-    transform().setRotation(euler(_angle.x, _angle.y, 0.0f));
+// The first enable comes before `start`: the body starts facing (0, 0) as it always has.
+void FPSController::onEnable() {
+    if (!_transform) return;
+    vec3 e = _transform->eulerAngles();
+    float pitch = std::remainder(e.x, 360.0f); // -180..180: a look up reads as a negative pitch
+    _angle = vec2(std::clamp(pitch, -clampAngle.x, clampAngle.y), e.y);
 }
 
 void FPSController::describe(Fields<FPSController>& f) {

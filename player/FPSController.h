@@ -1,12 +1,12 @@
 #pragma once
 // The first-person body: walks with the joystick (or the keyboard axes) through the character
 // mover, falls, jumps from the ground, plays footsteps, and turns with the look field after all
-// per-frame steps. Switched off (disabled), it neither moves nor turns.
+// per-frame steps. Switched off (disabled), it neither moves nor turns. Shown or switched on
+// again, it faces the way its object was turned meanwhile (a cut scene handing the view back).
 
 #include "engine/Audio.h"
 #include "engine/Collider.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "player/MobileInput.h"
@@ -30,6 +30,7 @@ public:
     vec2 clampAngle{0.0f};      // pitch stays within -x (up) and +y (down), degrees
 
     void start() override;
+    void onEnable() override;
     void update() override;
     void lateUpdate() override;
 
@@ -38,10 +39,6 @@ public:
 
     // A ladder lifting the body this frame: while it does, the fall does not build up.
     void climb();
-
-    // Faces the body this way (a cut scene handing the view back to the player); the look field
-    // turns it on from there. Pitch is clamped as a drag would clamp it.
-    void turnTo(float pitch, float yaw);
 
     static void describe(Fields<FPSController>& f);
 

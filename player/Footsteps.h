@@ -7,7 +7,6 @@
 
 #include "engine/Audio.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 #include <string>
 

@@ -6,7 +6,6 @@
 //   {"type": "GroundSound", "clip": "footstep", "size": [8, 4, 112]}
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 
 #include <string>

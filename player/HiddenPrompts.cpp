@@ -1,6 +1,7 @@
 #include "player/HiddenPrompts.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/Transform.h"
 
 namespace gk {

@@ -8,8 +8,6 @@
 // them: the volumes it stands in report it anew.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 #include <vector>
 

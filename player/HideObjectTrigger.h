@@ -5,8 +5,6 @@
 // offers the hide button, going out withdraws both buttons. Nothing is stored.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -1,8 +1,10 @@
 #include "player/LadderScript.h"
 
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
 #include "player/FPSController.h"
 
 #include <algorithm>

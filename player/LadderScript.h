@@ -4,8 +4,6 @@
 // player's body does not fall (FPSController::climb).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -5,8 +5,6 @@
 // collider: every stay offers the hide button, any leaving withdraws it. Nothing is stored.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -3,7 +3,6 @@
 // saved state when it starts, so a retry continues from the last thing taken or solved.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

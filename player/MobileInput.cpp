@@ -1,6 +1,7 @@
 #include "player/MobileInput.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
+#include "engine/Input.h"
 #include "engine/Registry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

@@ -4,7 +4,6 @@
 // pivot, clipped to the unit circle, with no dead zone.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 #include "engine/ui/Graphic.h"
 

@@ -1,7 +1,9 @@
 #include "player/PlayerController.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
+#include "engine/Input.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 
 namespace gk {
 

@@ -3,7 +3,6 @@
 // it about its own vertical axis with "Horizontal".
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

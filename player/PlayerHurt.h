@@ -4,7 +4,6 @@
 // The damage itself is not counted; a monster that reaches the player captures it instead.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "progress/CameraShake.h"
 #include "progress/ScreenFade.h"
 

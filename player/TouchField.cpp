@@ -1,8 +1,11 @@
 #include "player/TouchField.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
+#include "engine/Input.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "state/Facts.h"
 
 namespace gk {
 
@@ -30,6 +33,11 @@ void TouchField::update() {
     PointerOld = position;
 }
 
+void TouchField::ApplyPlayerLook() {
+    float y = fact::lookY.read(store()) * (fact::invertLook.on(store()) ? -1.0f : 1.0f);
+    sensitivity = vec2(fact::lookX.read(store()), y);
+}
+
 void TouchField::describe(Fields<TouchField>& f) {
     f.value("TouchDist", &TouchField::TouchDist);
     f.value("PointerOld", &TouchField::PointerOld);
@@ -37,6 +45,7 @@ void TouchField::describe(Fields<TouchField>& f) {
     f.value("Pressed", &TouchField::Pressed);
     f.value("padSpeed", &TouchField::padSpeed);
     f.value("sensitivity", &TouchField::sensitivity);
+    f.handler("ApplyPlayerLook", &TouchField::ApplyPlayerLook);
 }
 
 } // namespace gk

@@ -3,7 +3,6 @@
 // previous frame. A game pad's right stick drags it too, at a steady speed.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 
 namespace gk {
@@ -16,9 +15,12 @@ public:
     bool Pressed = false;    // a press on the field is in progress
     float padSpeed = 700.0f; // pixels per second a fully tilted right stick drags; default 700
     vec2 sensitivity{1.0f};  // the player's look speed per axis, multiplying TouchDist; a negative y
-                             // inverts the vertical look; default 1, 1
+                             // inverts the vertical look; read from the player's settings
 
+    void awake() override { ApplyPlayerLook(); }
     void update() override;
+    // Reads the look speeds and the inverted look of the player's settings.
+    void ApplyPlayerLook();
 
     bool handlesPointer() const override { return true; }
     void onPointerDown(const PointerEvent& e) override;

@@ -2,8 +2,10 @@
 
 #include "engine/Animation.h"
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 #include "state/Facts.h"
 
 namespace gk {

@@ -3,8 +3,6 @@
 // Once played (the store's "played" is 1) the intro forwards to the menu at once.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

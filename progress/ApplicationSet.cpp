@@ -1,7 +1,8 @@
 #include "progress/ApplicationSet.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 
 namespace gk {
 

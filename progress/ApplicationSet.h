@@ -2,7 +2,6 @@
 // Sets the app's frame rate to 60 frames per second when it is created.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

@@ -1,8 +1,9 @@
 #include "progress/AudioSwitch.h"
 
 #include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

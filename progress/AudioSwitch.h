@@ -3,8 +3,6 @@
 // whichever component changed it (OnButton while sound is paused, OffButton while it plays).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

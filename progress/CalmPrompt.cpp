@@ -3,6 +3,7 @@
 #include "engine/AnimationController.h"
 #include "engine/Panel.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -5,8 +5,6 @@
 // seconds; then it hides itself. Asked for mid-chase, it waits until the chase is over.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 #include <vector>
 

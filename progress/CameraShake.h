@@ -4,9 +4,7 @@
 // scene or a component has set shakeDuration again.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

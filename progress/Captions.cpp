@@ -2,9 +2,12 @@
 
 #include "engine/Audio.h"
 #include "engine/Camera.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
-#include "progress/PlayerSettings.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
+#include "state/Facts.h"
 
 #include <algorithm>
 
@@ -20,7 +23,7 @@ void Captions::start() {
 void Captions::update() {
     double now = time().unscaledTime;
     if (!line->text.empty() && now >= until_) line->text.clear();
-    bool on = PlayerSettings::captions(store());
+    bool on = fact::captions.on(store());
     for (const Audio::Heard& h : engine().audio().heard()) {
         if (h.serial <= seen_) continue;
         seen_ = h.serial;

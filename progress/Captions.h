@@ -4,7 +4,6 @@
 // `behind` is captioned only when it comes from behind the listener (footsteps that follow).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

@@ -1,7 +1,9 @@
 #include "progress/ColorSmooth.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 

@@ -5,7 +5,6 @@
 // every above 1 each target colour holds until the step count reaches every.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 
 #include <vector>

@@ -1,7 +1,8 @@
 #include "progress/FadeAndDie.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
 
 namespace gk {
 

@@ -3,7 +3,6 @@
 // itself). Each frame asks again; the first request decides.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

@@ -1,8 +1,9 @@
 #include "progress/FocusPause.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Math.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 
 namespace gk {
 

@@ -6,7 +6,6 @@
 // open, a cut scene plays), is left alone.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/ui/Button.h"
 
 namespace gk {

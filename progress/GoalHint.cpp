@@ -4,6 +4,7 @@
 #include "engine/SettingsStore.h"
 #include "state/Facts.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -33,14 +34,10 @@ enum Step : size_t {
     kSteps
 };
 
-bool exploded(const SettingsStore& s) { return fact::exploded.in(s); }
-bool placed(const SettingsStore& s) { return fact::dinamitePlaced.in(s) || exploded(s); }
-bool repaired(const SettingsStore& s) { return fact::carRepaired || fact::carFixed.in(s); }
-
 struct Goal {
-    const char* hint;                   // what the line says while this step is the next one
-    bool (*done)(const SettingsStore&); // whether the step is done, as the world stands now
-    std::initializer_list<Step> needs;  // the steps without which this one cannot be done
+    const char* hint;                      // what the line says while this step is the next one
+    std::initializer_list<const Fact*> by; // the step is done while any of these holds
+    std::initializer_list<Step> needs;     // the steps without which this one cannot be done
 };
 
 // What a step needs is what the world asks of the player at that moment of this load, not what
@@ -48,53 +45,39 @@ struct Goal {
 // each load, so the car key behind house six's wall needs the code typed again, and the hammer
 // case behind the boarded door needs the roof's hammer again.
 const std::array<Goal, kSteps> kRoute{{
-    {"Find the door key: the kitchen of house one", [](const SettingsStore&) { return bool(fact::doorKey); }, {}},
-    {"The safe's code is written on a note: the study of house three",
-     [](const SettingsStore&) { return bool(fact::codeKnown); },
-     {}},
-    {"Type the code at the safe: the study of house four",
-     [](const SettingsStore&) { return bool(fact::codeTyped); },
-     {Note}},
-    {"Find pliers: the workshop of house seven, behind its back-room door",
-     [](const SettingsStore&) { return bool(fact::pliers); },
-     {DoorKey}},
-    {"Find a lighter: the workbench of house seven",
-     [](const SettingsStore&) { return bool(fact::lighterHeld); },
-     {DoorKey}},
-    {"Find the red key: the bedroom of house two", [](const SettingsStore&) { return bool(fact::redKey); }, {Pliers}},
+    {"Find the door key: the kitchen of house one", {&fact::doorKey}, {}},
+    {"The safe's code is written on a note: the study of house three", {&fact::codeKnown}, {}},
+    {"Type the code at the safe: the study of house four", {&fact::codeTyped}, {Note}},
+    {"Find pliers: the workshop of house seven, behind its back-room door", {&fact::pliers}, {DoorKey}},
+    {"Find a lighter: the workbench of house seven", {&fact::lighterHeld}, {DoorKey}},
+    {"Find the red key: the bedroom of house two", {&fact::redKey}, {Pliers}},
     {"Find the dynamite: the storeroom of house eight",
-     [](const SettingsStore& s) { return fact::dinamiteHeld || placed(s); },
+     {&fact::dinamiteHeld, &fact::dinamitePlaced, &fact::exploded},
      {RedKey}},
-    {"A hammer lies on the shed roof: the ladder in the south-west corner",
-     [](const SettingsStore&) { return bool(fact::roofHammer); },
-     {}},
-    {"Cut the power: the hatch on the north side of house four",
-     [](const SettingsStore& s) { return fact::powerCut.in(s); },
-     {RoofHammer}},
-    {"Take the hammer from its case: the cellar of house four",
-     [](const SettingsStore& s) { return fact::caseHammer.in(s); },
-     {PowerCut, RoofHammer}},
-    {"Break the wall in house six, the code-lock house",
-     [](const SettingsStore& s) { return fact::wallBroken.in(s); },
-     {CaseHammer, Code}},
-    {"Find the car key: behind the wall in house six",
-     [](const SettingsStore&) { return bool(fact::carKey); },
-     {Wall, Code}},
-    {"Place the dynamite at the rocks: the gap in the yard fence", placed, {Dinamite}},
-    {"Light the dynamite at the rocks", exploded, {Placed, Lighter}},
-    {"Get into the garage: beyond the rocks",
-     [](const SettingsStore& s) { return fact::garageScare.in(s) || repaired(s); },
-     {Lit}},
-    {"", repaired, {Garage}}, // the line counts the wheels still missing
-    {"Drive out: the car in the garage, then the north gate",
-     [](const SettingsStore&) { return false; },
-     {Wheels, CarKey}},
+    {"A hammer lies on the shed roof: the ladder in the south-west corner", {&fact::roofHammer}, {}},
+    {"Cut the power: the hatch on the north side of house four", {&fact::powerCut}, {RoofHammer}},
+    {"Take the hammer from its case: the cellar of house four", {&fact::caseHammer}, {PowerCut, RoofHammer}},
+    {"Break the wall in house six, the code-lock house", {&fact::wallBroken}, {CaseHammer, Code}},
+    {"Find the car key: behind the wall in house six", {&fact::carKey}, {Wall, Code}},
+    {"Place the dynamite at the rocks: the gap in the yard fence",
+     {&fact::dinamitePlaced, &fact::exploded},
+     {Dinamite}},
+    {"Light the dynamite at the rocks", {&fact::exploded}, {Placed, Lighter}},
+    {"Get into the garage: beyond the rocks", {&fact::garageScare, &fact::carRepaired, &fact::carFixed}, {Lit}},
+    {"", {&fact::carRepaired, &fact::carFixed}, {Garage}}, // the line counts the wheels still missing
+    {"Drive out: the car in the garage, then the north gate", {}, {Wheels, CarKey}},
 }};
 
+bool reached(const Goal& goal, const SettingsStore& s) {
+    return std::any_of(goal.by.begin(), goal.by.end(), [&](const Fact* f) { return f->holds(s); });
+}
+
+// The wheels step, by the wheels taken so far.
+const std::array<const char*, 4> kMissing{
+    "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street",
+    "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
+
 std::string wheelsHint(const SettingsStore& s) {
-    static const std::array<const char*, 4> kMissing{
-        "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street",
-        "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
     long long taken = fact::wheelsSoFar(s);
     if (taken > 3) taken = 3; // the car counts itself repaired past three; the flag may lag a frame
     return kMissing[static_cast<size_t>(taken)];
@@ -147,7 +130,7 @@ std::string GoalHint::next(const SettingsStore& s) {
     Marks done{};
     size_t furthest = 0; // one past the furthest step done
     for (size_t i = 0; i < kSteps; ++i) {
-        done[i] = kRoute[i].done(s);
+        done[i] = reached(kRoute[i], s);
         if (done[i]) furthest = i + 1;
     }
     const Marks needed = stillNeeded(done);
@@ -158,6 +141,18 @@ std::string GoalHint::next(const SettingsStore& s) {
         break;
     }
     return say(firstStepTowards(target, done), s);
+}
+
+std::vector<GoalHint::RouteStep> GoalHint::route() {
+    std::vector<RouteStep> out;
+    for (const Goal& goal : kRoute) {
+        RouteStep step{goal.hint, {goal.by.begin(), goal.by.end()}, {}, {}};
+        for (Step need : goal.needs) step.needs.push_back(need);
+        out.push_back(std::move(step));
+    }
+    out[Note].instead = {kNoteAgain};
+    out[Wheels].instead = {kMissing.begin(), kMissing.end()};
+    return out;
 }
 
 void GoalHint::onEnable() { update(); }

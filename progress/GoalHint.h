@@ -8,13 +8,14 @@
 // step that needs it is next.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
+#include <vector>
 
 namespace gk {
 
+class Fact;
 class SettingsStore;
 
 class GoalHint : public Component {
@@ -27,6 +28,15 @@ public:
 
     // The hint for this state of the store and the shared flags.
     static std::string next(const SettingsStore& store);
+
+    // One step of the route, as the page of facts shows it.
+    struct RouteStep {
+        std::string hint;                 // what the line says while the step is next ("": see `instead`)
+        std::vector<const Fact*> by;      // the step is done while any of these holds
+        std::vector<size_t> needs;        // the steps (indices in the route) it cannot be done without
+        std::vector<std::string> instead; // what the line says in its place, as the state asks
+    };
+    static std::vector<RouteStep> route();
 
     static void describe(Fields<GoalHint>& f);
 };

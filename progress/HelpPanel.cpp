@@ -1,7 +1,9 @@
 #include "progress/HelpPanel.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
 
 #include <string>
 

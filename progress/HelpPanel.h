@@ -4,8 +4,6 @@
 // leaves the time scale alone, which is Resumeehelp's job.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 #include <vector>
 

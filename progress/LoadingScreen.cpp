@@ -1,5 +1,6 @@
 #include "progress/LoadingScreen.h"
 
+#include "engine/SceneObject.h"
 #include <cmath>
 
 namespace gk {
@@ -24,7 +25,7 @@ Sequence LoadingScreen::backgroundImageSequence() {
     }
 }
 
-Sequence LoadingScreen::loadingSequence(Engine& engine, int buildIndex) {
+Sequence LoadingScreen::loadingSequence(EngineApi& engine, int buildIndex) {
     async = engine.loadSceneAsync(buildIndex);
     async->allowSceneActivation = false;
     for (;;) {

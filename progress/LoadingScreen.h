@@ -3,9 +3,8 @@
 // background-image sequence, loading sequence). A component carries it by deriving from it and
 // listing its fields with `describeLoadingScreen`.
 
-#include "engine/Engine.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
+#include "engine/EngineApi.h"
+#include "engine/SceneFlow.h"
 #include "engine/ui/Graphic.h"
 
 #include <memory>
@@ -31,7 +30,7 @@ public:
     // Step 3: start the background images when asked to.
     void startBackgroundImages(Component& owner);
     Sequence backgroundImageSequence();
-    Sequence loadingSequence(Engine& engine, int buildIndex);
+    Sequence loadingSequence(EngineApi& engine, int buildIndex);
 
     // The label's number: the nearest whole number, no leading zeros, nothing at all for zero.
     static std::string formatPercent(float value);

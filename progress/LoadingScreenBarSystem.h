@@ -3,7 +3,6 @@
 // images; it starts no load of its own.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "progress/LoadingScreen.h"
 
 namespace gk {

@@ -1,6 +1,6 @@
 #include "progress/MainMenu.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 
 namespace gk {

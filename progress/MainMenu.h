@@ -2,7 +2,6 @@
 // The graphics quality buttons: low, medium and ultra are levels 0, 2 and 4.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

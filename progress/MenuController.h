@@ -2,7 +2,6 @@
 // The menu's play, more-games, erase and quit buttons.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

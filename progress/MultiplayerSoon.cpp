@@ -1,7 +1,9 @@
 #include "progress/MultiplayerSoon.h"
 
-#include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Services.h"
 
 namespace gk {
 

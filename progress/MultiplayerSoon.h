@@ -2,7 +2,6 @@
 // The multiplayer button: says the mode is coming, in the phone's short notice.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

@@ -1,7 +1,8 @@
 #include "progress/NoFogCamera.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/RenderView.h"
 
 namespace gk {
 

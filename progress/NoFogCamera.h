@@ -3,7 +3,6 @@
 // this camera draws and put back just after, so other cameras draw with the scene's fog.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

@@ -3,8 +3,6 @@
 // itself shows it and then starts the game.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

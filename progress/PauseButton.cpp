@@ -1,7 +1,8 @@
 #include "progress/PauseButton.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "progress/PuseControl.h"
 

@@ -3,7 +3,6 @@
 // its own object, so the scene needs no binding for it. Escape or P on a desktop click it.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

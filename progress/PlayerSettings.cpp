@@ -1,8 +1,11 @@
 #include "progress/PlayerSettings.h"
 
 #include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/RenderView.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "state/Facts.h"
 
@@ -13,14 +16,6 @@ namespace gk {
 
 namespace {
 
-// Integers in hundredths, so a value reads back exactly as it was set.
-float hundredths(const SettingsStore& store, const SavedNumber& setting, float fallback, float low, float high) {
-    if (!setting.has(store)) return fallback;
-    return std::clamp(static_cast<float>(setting.in(store)) / 100.0f, low, high);
-}
-
-long long toHundredths(float value) { return std::lround(value * 100.0f); }
-
 // The mirror image of a control about the screen's vertical centre line.
 void mirror(RectTransform& r) { r.mirrorX(); }
 
@@ -28,23 +23,14 @@ std::string onOff(const char* what, bool on) { return std::string(what) + (on ? 
 
 } // namespace
 
-float PlayerSettings::lookX(const SettingsStore& store) { return hundredths(store, fact::lookX, 1.0f, 0.25f, 3.0f); }
-float PlayerSettings::lookY(const SettingsStore& store) { return hundredths(store, fact::lookY, 1.0f, 0.25f, 3.0f); }
-bool PlayerSettings::invertLook(const SettingsStore& store) { return fact::invertLook.in(store) == 1; }
-bool PlayerSettings::leftHanded(const SettingsStore& store) { return fact::leftHanded.in(store) == 1; }
-float PlayerSettings::brightness(const SettingsStore& store) {
-    return hundredths(store, fact::brightness, 1.0f, 0.5f, 2.0f);
-}
-bool PlayerSettings::captions(const SettingsStore& store) { return fact::captions.in(store) == 1; }
-
 void PlayerSettings::awake() {
-    engine().renderSettings().brightness = brightness(store());
+    engine().renderSettings().brightness = fact::brightness.read(store());
     // A muted music switch keeps the game silent; otherwise the player's level holds.
     if (fact::volume.has(store()) && fact::music.in(store()) != "no")
-        engine().audio().setVolume(hundredths(store(), fact::volume, 1.0f, 0.0f, 1.0f));
-    showSlider(lookXSlider, lookX(store()));
-    showSlider(lookYSlider, lookY(store()));
-    showSlider(brightnessSlider, brightness(store()));
+        engine().audio().setVolume(fact::volume.read(store()));
+    showSlider(lookXSlider, fact::lookX.read(store()));
+    showSlider(lookYSlider, fact::lookY.read(store()));
+    showSlider(brightnessSlider, fact::brightness.read(store()));
     showSlider(volumeSlider, engine().audio().volume());
     showLabels();
     applyLayout();
@@ -52,49 +38,48 @@ void PlayerSettings::awake() {
 }
 
 void PlayerSettings::SetLookX(float speed) {
-    fact::lookX.save(store(), toHundredths(std::clamp(speed, 0.25f, 3.0f)));
+    fact::lookX.write(store(), speed);
     applyLook();
 }
 
 void PlayerSettings::SetLookY(float speed) {
-    fact::lookY.save(store(), toHundredths(std::clamp(speed, 0.25f, 3.0f)));
+    fact::lookY.write(store(), speed);
     applyLook();
 }
 
 void PlayerSettings::SetBrightness(float value) {
-    fact::brightness.save(store(), toHundredths(std::clamp(value, 0.5f, 2.0f)));
-    engine().renderSettings().brightness = brightness(store());
+    fact::brightness.write(store(), value);
+    engine().renderSettings().brightness = fact::brightness.read(store());
 }
 
 void PlayerSettings::SetMasterVolume(float volume) {
-    fact::volume.save(store(), toHundredths(std::clamp(volume, 0.0f, 1.0f)));
+    fact::volume.write(store(), volume);
     engine().audio().setVolume(volume);
 }
 
 void PlayerSettings::ToggleInvertLook() {
-    fact::invertLook.save(store(), invertLook(store()) ? 0 : 1);
+    fact::invertLook.set(store(), !fact::invertLook.on(store()));
     showLabels();
     applyLook();
 }
 
 void PlayerSettings::ToggleLeftHanded() {
-    fact::leftHanded.save(store(), leftHanded(store()) ? 0 : 1);
+    fact::leftHanded.set(store(), !fact::leftHanded.on(store()));
     showLabels();
     applyLayout();
 }
 
 void PlayerSettings::ToggleCaptions() {
-    fact::captions.save(store(), captions(store()) ? 0 : 1);
+    fact::captions.set(store(), !fact::captions.on(store()));
     showLabels();
 }
 
 void PlayerSettings::applyLook() {
-    float y = lookY(store()) * (invertLook(store()) ? -1.0f : 1.0f);
-    lookField->sensitivity = vec2(lookX(store()), y);
+    for (const Binding& b : onLookChanged) b.invoke();
 }
 
 void PlayerSettings::applyLayout() {
-    bool wanted = leftHanded(store());
+    bool wanted = fact::leftHanded.on(store());
     if (wanted == mirroredNow_) return;
     mirroredNow_ = wanted;
     for (Ref<SceneObject>& control : mirrored)
@@ -102,9 +87,9 @@ void PlayerSettings::applyLayout() {
 }
 
 void PlayerSettings::showLabels() {
-    if (invertLabel) invertLabel->text = onOff("INVERT LOOK", invertLook(store()));
-    if (leftHandedLabel) leftHandedLabel->text = onOff("LEFT-HANDED", leftHanded(store()));
-    if (captionsLabel) captionsLabel->text = onOff("CAPTIONS", captions(store()));
+    if (invertLabel) invertLabel->text = onOff("INVERT LOOK", fact::invertLook.on(store()));
+    if (leftHandedLabel) leftHandedLabel->text = onOff("LEFT-HANDED", fact::leftHanded.on(store()));
+    if (captionsLabel) captionsLabel->text = onOff("CAPTIONS", fact::captions.on(store()));
 }
 
 // Sets what the slider shows without running its bindings: nothing has changed.
@@ -113,7 +98,7 @@ void PlayerSettings::showSlider(Ref<Slider>& slider, float value) {
 }
 
 void PlayerSettings::describe(Fields<PlayerSettings>& f) {
-    f.ref("lookField", &PlayerSettings::lookField);
+    f.value("onLookChanged", &PlayerSettings::onLookChanged);
     f.refs("mirrored", &PlayerSettings::mirrored);
     f.ref("lookXSlider", &PlayerSettings::lookXSlider);
     f.ref("lookYSlider", &PlayerSettings::lookYSlider);

@@ -1,16 +1,14 @@
 #pragma once
 // The player's own settings, beside the game's progress in the store: look speed per axis and an
-// inverted vertical look (the look field's sensitivity), a left-handed layout (the controls in
+// inverted vertical look (the look field takes them up when told: `onLookChanged`), a left-handed layout (the controls in
 // `mirrored` swap sides), brightness (the renderer's), the master volume and captions. Read back
 // when the game scene starts and written as the settings panel's controls change them. The keys
 // and their ranges are in docs/progress.md.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
+#include "engine/ui/Binding.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "player/TouchField.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +17,7 @@ namespace gk {
 
 class PlayerSettings : public Component {
 public:
-    Ref<TouchField> lookField{"lookField"}; // the look field the look settings apply to
+    std::vector<Binding> onLookChanged;     // run when the look settings change (the look field reads them)
     std::vector<Ref<SceneObject>> mirrored; // controls that swap sides in the left-handed layout
     Ref<Slider> lookXSlider{"lookXSlider"}; // optional: shows the stored values when opened
     Ref<Slider> lookYSlider{"lookYSlider"};
@@ -39,14 +37,6 @@ public:
     void ToggleInvertLook();
     void ToggleLeftHanded();
     void ToggleCaptions();
-
-    // The stored values, with their defaults, for the components that apply them.
-    static float lookX(const SettingsStore& store);
-    static float lookY(const SettingsStore& store);
-    static bool invertLook(const SettingsStore& store);
-    static bool leftHanded(const SettingsStore& store);
-    static float brightness(const SettingsStore& store);
-    static bool captions(const SettingsStore& store);
 
     static void describe(Fields<PlayerSettings>& f);
 

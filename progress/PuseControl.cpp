@@ -1,9 +1,11 @@
 #include "progress/PuseControl.h"
 
+#include "engine/Analytics.h"
 #include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Math.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 
 namespace gk {
 

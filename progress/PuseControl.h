@@ -3,7 +3,6 @@
 // menu (the time scale is left as it is) and rate the game.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

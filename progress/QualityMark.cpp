@@ -1,6 +1,6 @@
 #include "progress/QualityMark.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 #include "engine/ui/Graphic.h"
 

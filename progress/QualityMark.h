@@ -4,7 +4,6 @@
 // it. Follows the level however it was set (this button, another menu, the saved setting).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 
 namespace gk {

@@ -2,7 +2,6 @@
 // Graphics quality buttons by level index: 0 very low, 1 low, 2 medium, 3 high, 4 ultra.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

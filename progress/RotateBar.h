@@ -2,7 +2,6 @@
 // A spinner: turns its object about its own z axis.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

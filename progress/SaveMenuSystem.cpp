@@ -1,7 +1,9 @@
 #include "progress/SaveMenuSystem.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 #include "state/Facts.h"
 
 namespace gk {

@@ -4,8 +4,6 @@
 // just wiped the progress (a CONTINUE into a fresh game would lie to the player).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

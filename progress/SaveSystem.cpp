@@ -1,18 +1,43 @@
 #include "progress/SaveSystem.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 #include "state/Facts.h"
 
+#include <array>
+
 namespace gk {
 
-bool SaveSystem::restoreItem(const SavedTruth& saved, Ref<SceneObject>& pickup, RunFlag& flag,
+namespace {
+
+// An item whose being held shows in the scene: its pickup gone, its icon in the item bar.
+struct Item {
+    RunFlag& held;                           // says the player has it; its row says what restores it
+    Ref<SceneObject> SaveSystem::*pickup;    // where it lies in the world
+    Ref<SceneObject> SaveSystem::*indicator; // its icon
+};
+
+// In the order they are put back: first those kept for the run by their flags alone, then those
+// the store keeps, whose empty references end the restore.
+const std::array<Item, 7> kItems{{
+    {fact::redKey, &SaveSystem::redKeyItem, &SaveSystem::redKeyItemIndicator},
+    {fact::roofHammer, &SaveSystem::hammerItem, &SaveSystem::hammerIndicator},
+    {fact::pliers, &SaveSystem::pliersItem, &SaveSystem::pliersIndicator},
+    {fact::doorKey, &SaveSystem::redKey, &SaveSystem::indicatorRedKey},
+    {fact::dinamiteHeld, &SaveSystem::dinamite, &SaveSystem::dinamiteIndicator},
+    {fact::lighterHeld, &SaveSystem::lighter, &SaveSystem::lighterIndicator},
+    {fact::carKey, &SaveSystem::carKey, &SaveSystem::indicatorCarKey},
+}};
+
+} // namespace
+
+void SaveSystem::restoreItem(const SavedTruth& saved, Ref<SceneObject>& pickup, RunFlag& flag,
                              Ref<SceneObject>& indicator) {
     bool taken = saved.in(store());
     pickup->setActive(!taken);
     flag = taken;
     indicator->setActive(taken);
-    return taken;
 }
 
 void SaveSystem::keepHeld(bool flag, Ref<SceneObject>& pickup, Ref<SceneObject>& indicator) {
@@ -22,13 +47,11 @@ void SaveSystem::keepHeld(bool flag, Ref<SceneObject>& pickup, Ref<SceneObject>&
 }
 
 void SaveSystem::start() {
-    keepHeld(fact::redKey, redKeyItem, redKeyItemIndicator);
-    keepHeld(fact::roofHammer, hammerItem, hammerIndicator);
-    keepHeld(fact::pliers, pliersItem, pliersIndicator);
-    restoreItem(fact::savedDoorKey, redKey, fact::doorKey, indicatorRedKey);
-    restoreItem(fact::savedDinamite, dinamite, fact::dinamiteHeld, dinamiteIndicator);
-    restoreItem(fact::savedLighter, lighter, fact::lighterHeld, lighterIndicator);
-    restoreItem(fact::savedCarKey, carKey, fact::carKey, indicatorCarKey);
+    for (const Item& item : kItems) {
+        if (const SavedTruth* saved = findSavedTruth(item.held.info().restored))
+            restoreItem(*saved, this->*item.pickup, item.held, this->*item.indicator);
+        else keepHeld(item.held, this->*item.pickup, this->*item.indicator);
+    }
 
     bool installed = fact::dinamitePlaced.in(store());
     bool exploded = fact::exploded.in(store());

@@ -6,8 +6,6 @@
 // load of the run, after TRY AGAIN too, instead of lying there again beside an empty item bar.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "state/Facts.h"
 
 namespace gk {
@@ -38,7 +36,7 @@ public:
 
 private:
     // Taken: pickup hidden, indicator shown, flag set; not taken: the reverse.
-    bool restoreItem(const SavedTruth& saved, Ref<SceneObject>& pickup, RunFlag& flag, Ref<SceneObject>& indicator);
+    void restoreItem(const SavedTruth& saved, Ref<SceneObject>& pickup, RunFlag& flag, Ref<SceneObject>& indicator);
     // Held for the run: pickup hidden, indicator shown; otherwise left as the scene has them.
     static void keepHeld(bool flag, Ref<SceneObject>& pickup, Ref<SceneObject>& indicator);
 };

@@ -1,7 +1,9 @@
 #include "progress/ScreenFade.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/RenderView.h"
+#include "engine/Time.h"
 
 #include <algorithm>
 #include <array>

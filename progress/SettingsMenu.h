@@ -3,7 +3,6 @@
 // graphics quality and the volume slider's report.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

@@ -1,8 +1,10 @@
 #include "progress/Sounds.h"
 
 #include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 #include "state/Facts.h"
 
 namespace gk {

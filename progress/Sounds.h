@@ -5,8 +5,6 @@
 // them and counts as off on the next tap.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -4,8 +4,6 @@
 // of house six into the room beyond; `stopGame` (the view's back button) brings play back.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

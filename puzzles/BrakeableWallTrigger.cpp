@@ -1,6 +1,7 @@
 #include "puzzles/BrakeableWallTrigger.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 #include "state/Facts.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/Collider.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "state/Facts.h"
 
 namespace gk {
@@ -16,7 +17,8 @@ void Cat::start() {
 void Cat::onTriggerStay(Collider& other) {
     if (other.object().name != "Safe") return;
     if (!fact::safeOpened) {
-        codePanel->setActive(true);
+        codePanel->setActive(!closed_);
+        offerReopen(closed_);
         return;
     }
     codePanel->setActive(false);
@@ -26,6 +28,8 @@ void Cat::onTriggerStay(Collider& other) {
 
 void Cat::onTriggerExit(Collider& other) {
     if (other.object().name != "Safe") return;
+    closed_ = false;
+    offerReopen(false);
     codePanel->setActive(false);
     openedSafe->setActive(false);
 }
@@ -34,11 +38,29 @@ void Cat::update() {
     if (fact::safeOpened) codePanel->setActive(false);
 }
 
+void Cat::Close() {
+    closed_ = true;
+    codePanel->setActive(false);
+}
+
+void Cat::Reopen() {
+    closed_ = false;
+    offerReopen(false);
+    codePanel->setActive(true);
+}
+
+void Cat::offerReopen(bool shown) {
+    if (reopenButton) reopenButton->setActive(shown);
+}
+
 void Cat::describe(Fields<Cat>& f) {
     f.value("intrig", &Cat::intrig);
     f.ref("codePanel", &Cat::codePanel);
     f.ref("closedSafe", &Cat::closedSafe);
     f.ref("openedSafe", &Cat::openedSafe);
+    f.ref("reopenButton", &Cat::reopenButton);
+    f.handler("Close", &Cat::Close);
+    f.handler("Reopen", &Cat::Reopen);
 }
 
 } // namespace gk

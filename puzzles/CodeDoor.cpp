@@ -1,7 +1,8 @@
 #include "puzzles/CodeDoor.h"
 
+#include "engine/Analytics.h"
 #include "engine/Collider.h"
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 #include "state/Facts.h"
 

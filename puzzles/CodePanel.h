@@ -8,8 +8,6 @@
 // memory only: every load of the scene draws a new one.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

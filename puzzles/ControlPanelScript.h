@@ -5,8 +5,6 @@
 // scene start after the cut.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -6,8 +6,6 @@
 // placed and not yet exploded.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

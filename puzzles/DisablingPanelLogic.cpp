@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "state/Facts.h"
 
 #include <algorithm>

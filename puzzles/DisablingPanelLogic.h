@@ -10,8 +10,6 @@
 
 #include "engine/Camera.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 #include <array>

@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -5,8 +5,6 @@
 // On a touch screen the TextOpen prompt itself holds E while pressed (a KeyBinding on it).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 #include <string>
 

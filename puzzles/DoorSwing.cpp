@@ -1,5 +1,6 @@
 #include "puzzles/DoorSwing.h"
 
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 
 namespace gk {

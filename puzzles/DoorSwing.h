@@ -7,8 +7,6 @@
 // the last one leaves, both buttons go. Each door says what unlocks it and who may come in.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 #include "engine/Transform.h"
 
 namespace gk {

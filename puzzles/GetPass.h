@@ -8,8 +8,6 @@
 // the hint line that the note was read since this load.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

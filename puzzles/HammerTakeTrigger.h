@@ -4,8 +4,6 @@
 // the integer 1 under "hammer". That hammer is what breaks the wall in house six.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

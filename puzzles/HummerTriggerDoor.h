@@ -5,8 +5,6 @@
 
 #include "engine/Collider.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

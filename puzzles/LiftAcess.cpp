@@ -2,6 +2,7 @@
 
 #include "engine/Animation.h"
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 #include "state/Facts.h"
 
 namespace gk {

@@ -5,8 +5,6 @@
 // flag the lift's text shows instead. Any collider counts.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -3,6 +3,7 @@
 #include "engine/Registry.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -5,8 +5,6 @@
 // resource the buttons do nothing.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

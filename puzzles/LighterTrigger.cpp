@@ -3,6 +3,7 @@
 #include "engine/Collider.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SettingsStore.h"
 #include "state/Facts.h"
 

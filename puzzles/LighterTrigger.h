@@ -6,8 +6,6 @@
 // shows its effect for 4 s, then hides it and this spot for the rest of the load.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -1,6 +1,7 @@
 #include "puzzles/NoLightThere.h"
 
 #include "engine/Registry.h"
+#include "engine/SceneObject.h"
 
 namespace gk {
 

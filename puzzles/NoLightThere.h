@@ -3,8 +3,6 @@
 // after leaving; nothing here switches it on again.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 namespace gk {
 

@@ -3,8 +3,6 @@
 // parameter on the prop's animation controller, leaving fires another.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 #include <string>
 

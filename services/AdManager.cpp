@@ -1,6 +1,8 @@
 #include "services/AdManager.h"
 
-#include "engine/Engine.h"
+#include "engine/Ads.h"
+#include "engine/EngineApi.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
 
 namespace gk {

@@ -3,7 +3,6 @@
 // controller, such as the menu).
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace gk {
 

@@ -1,20 +1,29 @@
 #include "services/AdsDemoScript.h"
 
-#include "engine/Engine.h"
+#include "engine/Ads.h"
+#include "engine/EngineApi.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 #include "monsters/AIExample.h"
 #include "monsters/BasicAIController.h"
 #include "monsters/Chase.h"
+#include "player/DieManager.h"
 #include "state/Facts.h"
 
 #include <limits>
 
 namespace gk {
 
-std::array<Ref<SceneObject>*, 12> AdsDemoScript::itemObjects() {
-    return {&Item_1, &Item_2, &Item_3, &Item_4,  &Item_5,  &Item_6,
-            &Item_7, &Item_8, &Item_9, &Item_10, &Item_11, &Item_12};
-}
+namespace {
+
+// The scene field of what each unlock reveals, unlock 1 first.
+constexpr const char* kRevealFields[kUnlocks] = {"Item_1", "Item_2", "Item_3", "Item_4",  "Item_5",  "Item_6",
+                                                 "Item_7", "Item_8", "Item_9", "Item_10", "Item_11", "Item_12"};
+
+} // namespace
 
 void AdsDemoScript::start() {
     try {
@@ -33,9 +42,8 @@ void AdsDemoScript::start() {
 }
 
 void AdsDemoScript::update() {
-    auto objects = itemObjects();
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (fact::unlocks.get(static_cast<int>(i) + 1)) (*objects[i])->setActive(true);
+    for (int n = 1; n <= kUnlocks; ++n)
+        if (fact::unlocks.get(n)) reveals[n - 1]->setActive(true);
     if (fact::donkeyReward) {
         donkeyy->setActive(true);
         fact::donkeyInPen = false;
@@ -52,15 +60,10 @@ void AdsDemoScript::onDestroy() {
     rewardedAd->unsubscribe();
 }
 
+// The capture undone where death lives; the spot is chosen last, once the monsters stand again.
 void AdsDemoScript::Respawntest() {
-    GorrakAttck->setActive(false);
-    for (Ref<SceneObject>& other : otherAttacks)
-        if (other) other->setActive(false);
-    gorrakk1->setActive(true);
-    gorrakk2->setActive(true);
-    DiePanel->setActive(false);
-    Player->setActive(true);
-    Playerrr->transform().setPosition(revivalSpot());
+    DieManager::revive({GorrakAttck, otherAttacks, gorrakk1, gorrakk2, DiePanel, Player, Playerrr},
+                       [this] { return revivalSpot(); });
 }
 
 namespace {
@@ -110,21 +113,15 @@ void AdsDemoScript::CreateAndLoadRewardedAd() {
     if (rewardedAd) rewardedAd->unsubscribe();
     rewardedAd = ads->createRewarded(engine().setting("adsRewardedUnitId"));
     // Every report runs inside the engine's guard, as a hook does.
-    auto guarded = [this](const char* what, auto f) { engine().call(*this, what, f); };
-    rewardedAd->onLoaded = [this, guarded] { guarded("HandleRewardedAdLoaded", [this] { HandleRewardedAdLoaded(); }); };
-    rewardedAd->onFailedToLoad = [this, guarded](const std::string& m) {
-        guarded("HandleRewardedAdFailedToLoad", [this, m] { HandleRewardedAdFailedToLoad(m); });
-    };
-    rewardedAd->onOpening = [this, guarded] {
-        guarded("HandleRewardedAdOpening", [this] { HandleRewardedAdOpening(); });
-    };
-    rewardedAd->onFailedToShow = [this, guarded](const std::string& m) {
-        guarded("HandleRewardedAdFailedToShow", [this, m] { HandleRewardedAdFailedToShow(m); });
-    };
-    rewardedAd->onUserEarnedReward = [this, guarded](const AdReward& r) {
-        guarded("HandleUserEarnedReward", [this, r] { HandleUserEarnedReward(r); });
-    };
-    rewardedAd->onClosed = [this, guarded] { guarded("HandleRewardedAdClosed", [this] { HandleRewardedAdClosed(); }); };
+    rewardedAd->onLoaded = report("HandleRewardedAdLoaded", [this] { HandleRewardedAdLoaded(); });
+    rewardedAd->onFailedToLoad = report<const std::string&>(
+        "HandleRewardedAdFailedToLoad", [this](const std::string& m) { HandleRewardedAdFailedToLoad(m); });
+    rewardedAd->onOpening = report("HandleRewardedAdOpening", [this] { HandleRewardedAdOpening(); });
+    rewardedAd->onFailedToShow = report<const std::string&>(
+        "HandleRewardedAdFailedToShow", [this](const std::string& m) { HandleRewardedAdFailedToShow(m); });
+    rewardedAd->onUserEarnedReward =
+        report<const AdReward&>("HandleUserEarnedReward", [this](const AdReward& r) { HandleUserEarnedReward(r); });
+    rewardedAd->onClosed = report("HandleRewardedAdClosed", [this] { HandleRewardedAdClosed(); });
     AdRequest request;
     request.testDevices.push_back("SIMULATOR");
     rewardedAd->load(request);
@@ -156,15 +153,18 @@ void AdsDemoScript::HandleRewardedAdFailedToShow(const std::string& message) {
 
 // The service's own reward (type, amount) is not used: the player chose before the video.
 void AdsDemoScript::HandleUserEarnedReward(const AdReward&) {
-    int reward = fact::nextReward;
-    if (reward >= 1 && reward <= 12) {
-        fact::unlocks.set(reward, true);
-        fact::savedUnlocks.save(store(), reward);
+    Reward reward = static_cast<Reward>(static_cast<int>(fact::nextReward));
+    if (int n = unlockOf(reward)) {
+        fact::unlocks.set(n, true);
+        fact::savedUnlocks.save(store(), n);
         return;
     }
-    if (reward == 13) fact::revivalDue = true;
-    else if (reward == 15) fact::donkeyReward = true;
-    else if (reward == 16) loadingScreen();
+    switch (reward) {
+        case Reward::Revive: fact::revivalDue = true; break;
+        case Reward::Donkey: fact::donkeyReward = true; break;
+        case Reward::Start: loadingScreen(); break;
+        default: break; // none chosen, nothing, or a number no reward has
+    }
 }
 
 void AdsDemoScript::HandleRewardedAdClosed() {
@@ -189,18 +189,7 @@ void AdsDemoScript::describe(Fields<AdsDemoScript>& f) {
     f.refs("SpawnPoints", &AdsDemoScript::SpawnPoints);
     f.refs("otherAttacks", &AdsDemoScript::otherAttacks);
     f.ref("donkeyy", &AdsDemoScript::donkeyy);
-    f.ref("Item_1", &AdsDemoScript::Item_1);
-    f.ref("Item_2", &AdsDemoScript::Item_2);
-    f.ref("Item_3", &AdsDemoScript::Item_3);
-    f.ref("Item_4", &AdsDemoScript::Item_4);
-    f.ref("Item_5", &AdsDemoScript::Item_5);
-    f.ref("Item_6", &AdsDemoScript::Item_6);
-    f.ref("Item_7", &AdsDemoScript::Item_7);
-    f.ref("Item_8", &AdsDemoScript::Item_8);
-    f.ref("Item_9", &AdsDemoScript::Item_9);
-    f.ref("Item_10", &AdsDemoScript::Item_10);
-    f.ref("Item_11", &AdsDemoScript::Item_11);
-    f.ref("Item_12", &AdsDemoScript::Item_12);
+    for (size_t i = 0; i < kUnlocks; ++i) f.ref(kRevealFields[i], &AdsDemoScript::reveals, i);
     describeLoadingScreen(f);
     f.handler("reqRwrd", &AdsDemoScript::reqRwrd);
     f.handler("loadRwrd", &AdsDemoScript::loadRwrd);

@@ -8,10 +8,9 @@
 
 #include "engine/Ads.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/RewardedVideos.h"
-#include "engine/SceneObject.h"
 #include "progress/LoadingScreen.h"
+#include "services/Reward.h"
 #include "state/Facts.h"
 
 #include <array>
@@ -37,19 +36,9 @@ public:
     std::vector<Ref<SceneObject>> SpawnPoints;
     std::vector<Ref<SceneObject>> otherAttacks; // other captures' close-ups (the dead's), hidden as GorrakAttck
     Ref<SceneObject> donkeyy{"donkeyy"};        // shown while the donkey reward is active
-    // What unlock N reveals: a hint, a marker over an item, a torch upgrade (scene data).
-    Ref<SceneObject> Item_1{"Item_1"};
-    Ref<SceneObject> Item_2{"Item_2"};
-    Ref<SceneObject> Item_3{"Item_3"};
-    Ref<SceneObject> Item_4{"Item_4"};
-    Ref<SceneObject> Item_5{"Item_5"};
-    Ref<SceneObject> Item_6{"Item_6"};
-    Ref<SceneObject> Item_7{"Item_7"};
-    Ref<SceneObject> Item_8{"Item_8"};
-    Ref<SceneObject> Item_9{"Item_9"};
-    Ref<SceneObject> Item_10{"Item_10"};
-    Ref<SceneObject> Item_11{"Item_11"};
-    Ref<SceneObject> Item_12{"Item_12"};
+    // What unlock N reveals (scene fields "Item_1" .. "Item_12"): a hint, a marker over an item, a
+    // torch upgrade (scene data).
+    std::array<Ref<SceneObject>, kUnlocks> reveals;
 
     void start() override;
     void update() override;
@@ -74,7 +63,6 @@ public:
     static constexpr int kStartBuildIndex = 2; // the scene the start video leads to
 
 private:
-    std::array<Ref<SceneObject>*, 12> itemObjects();
     vec3 revivalSpot() const;
     bool watched(const vec3& point) const;
 

@@ -7,8 +7,6 @@
 // screen. One answer at a time: a new one replaces the one shown.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/SceneObject.h"
 
 #include <string>
 #include <vector>

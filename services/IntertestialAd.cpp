@@ -1,6 +1,7 @@
 #include "services/IntertestialAd.h"
 
-#include "engine/Engine.h"
+#include "engine/Ads.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 
 namespace gk {

@@ -4,7 +4,6 @@
 
 #include "engine/Ads.h"
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 #include <memory>
 

@@ -1,66 +1,55 @@
 #include "services/ItmsandHntsAccess.h"
 
-#include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/EngineApi.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
 #include "state/Facts.h"
 
 namespace gk {
 
+namespace {
+
+// Each offer's selector, as the scene's buttons call it, and the reward it chooses. The Access
+// selectors number from 7 with Access6 first, then Access1 .. Access5 for 8 .. 12.
+struct Offer {
+    const char* selector;
+    Reward reward;
+};
+
+constexpr Offer kOffers[] = {
+    {"itemone", Reward::Unlock1},  {"itemtwo", Reward::Unlock2},  {"itemthree", Reward::Unlock3},
+    {"item4", Reward::Unlock4},    {"item5", Reward::Unlock5},    {"item6", Reward::Unlock6},
+    {"Access6", Reward::Unlock7},  {"Access1", Reward::Unlock8},  {"Access2", Reward::Unlock9},
+    {"Access3", Reward::Unlock10}, {"Access4", Reward::Unlock11}, {"Access5", Reward::Unlock12},
+    {"Reviveee", Reward::Revive},  {"intes", Reward::Nothing},    {"getMyDonkey", Reward::Donkey},
+    {"letsStart", Reward::Start},
+};
+
+} // namespace
+
 // The analytics start-up: check the service's dependencies in the background; the status comes
 // back on the main loop. The game goes on either way, and events are sent either way.
 void ItmsandHntsAccess::start() {
-    AnalyticsBackend* backend = engine().analytics().backend();
-    if (!backend) {
-        log().info(object().path() + ": no analytics service to start");
-        return;
-    }
-    Engine* engine = &this->engine();
+    Log& log = this->log();
     Ref<ItmsandHntsAccess> self = ref<ItmsandHntsAccess>();
-    backend->checkDependencies([engine, self, backend](const std::string& status) {
-        engine->post([engine, self, backend, status] {
-            if (status != "Available") {
-                engine->log().error("Could not resolve all analytics dependencies: " + status);
-                return;
-            }
-            if (ItmsandHntsAccess* me = self.get()) me->app = backend;
-        });
+    bool asked = engine().analytics().checkDependencies([&log, self](const std::string& status) {
+        if (status != "Available") {
+            log.error("Could not resolve all analytics dependencies: " + status);
+            return;
+        }
+        if (ItmsandHntsAccess* me = self.get()) me->available = true;
     });
+    if (!asked) log.info(object().path() + ": no analytics service to start");
 }
 
-void ItmsandHntsAccess::itemone() { fact::nextReward = 1; }
-void ItmsandHntsAccess::itemtwo() { fact::nextReward = 2; }
-void ItmsandHntsAccess::itemthree() { fact::nextReward = 3; }
-void ItmsandHntsAccess::item4() { fact::nextReward = 4; }
-void ItmsandHntsAccess::item5() { fact::nextReward = 5; }
-void ItmsandHntsAccess::item6() { fact::nextReward = 6; }
-void ItmsandHntsAccess::Access6() { fact::nextReward = 7; }
-void ItmsandHntsAccess::Access1() { fact::nextReward = 8; }
-void ItmsandHntsAccess::Access2() { fact::nextReward = 9; }
-void ItmsandHntsAccess::Access3() { fact::nextReward = 10; }
-void ItmsandHntsAccess::Access4() { fact::nextReward = 11; }
-void ItmsandHntsAccess::Access5() { fact::nextReward = 12; }
-void ItmsandHntsAccess::Reviveee() { fact::nextReward = 13; }
-void ItmsandHntsAccess::intes() { fact::nextReward = 14; }
-void ItmsandHntsAccess::getMyDonkey() { fact::nextReward = 15; }
-void ItmsandHntsAccess::letsStart() { fact::nextReward = 16; }
+void ItmsandHntsAccess::select(Reward reward) { fact::nextReward = static_cast<int>(reward); }
 
 void ItmsandHntsAccess::describe(Fields<ItmsandHntsAccess>& f) {
-    f.handler("itemone", &ItmsandHntsAccess::itemone);
-    f.handler("itemtwo", &ItmsandHntsAccess::itemtwo);
-    f.handler("itemthree", &ItmsandHntsAccess::itemthree);
-    f.handler("item4", &ItmsandHntsAccess::item4);
-    f.handler("item5", &ItmsandHntsAccess::item5);
-    f.handler("item6", &ItmsandHntsAccess::item6);
-    f.handler("Access6", &ItmsandHntsAccess::Access6);
-    f.handler("Access1", &ItmsandHntsAccess::Access1);
-    f.handler("Access2", &ItmsandHntsAccess::Access2);
-    f.handler("Access3", &ItmsandHntsAccess::Access3);
-    f.handler("Access4", &ItmsandHntsAccess::Access4);
-    f.handler("Access5", &ItmsandHntsAccess::Access5);
-    f.handler("Reviveee", &ItmsandHntsAccess::Reviveee);
-    f.handler("intes", &ItmsandHntsAccess::intes);
-    f.handler("getMyDonkey", &ItmsandHntsAccess::getMyDonkey);
-    f.handler("letsStart", &ItmsandHntsAccess::letsStart);
+    for (const Offer& offer : kOffers) {
+        Reward reward = offer.reward;
+        f.handler(offer.selector, [reward](ItmsandHntsAccess& s) { s.select(reward); });
+    }
 }
 
 } // namespace gk

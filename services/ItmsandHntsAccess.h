@@ -1,44 +1,27 @@
 #pragma once
-// The reward selector: each offer button calls one of its sixteen operations before the ad
-// controller's `loadRwrd`, so the controller knows what the video is for. At scene start it
-// starts the analytics service.
+// The reward selector: each offer button calls one of its sixteen selectors before the ad
+// controller's `loadRwrd`, so the controller knows what the video is for. A selector does nothing
+// but choose its reward (the table in ItmsandHntsAccess.cpp). At scene start it starts the
+// analytics service.
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
+#include "services/Reward.h"
 
 namespace gk {
-
-class AnalyticsBackend;
 
 class ItmsandHntsAccess : public Component {
 public:
     void start() override;
 
-    // Unlocks 1..6.
-    void itemone();
-    void itemtwo();
-    void itemthree();
-    void item4();
-    void item5();
-    void item6();
-    // Unlocks 7..12: Access6 is 7, then Access1 .. Access5 are 8 .. 12.
-    void Access6();
-    void Access1();
-    void Access2();
-    void Access3();
-    void Access4();
-    void Access5();
-    void Reviveee();    // 13: revive after a capture
-    void intes();       // 14: nothing
-    void getMyDonkey(); // 15: the donkey is led away
-    void letsStart();   // 16: start play through the loading screen
+    // Chooses the reward of the next video; it stays chosen until another selector runs.
+    void select(Reward reward);
 
-    bool started() const { return app != nullptr; }
+    bool started() const { return available; }
     static void describe(Fields<ItmsandHntsAccess>& f);
 
 private:
-    // The analytics service once its dependency check succeeded; nothing else reads it.
-    AnalyticsBackend* app = nullptr;
+    // The analytics service's dependency check succeeded; nothing else reads it.
+    bool available = false;
 };
 
 } // namespace gk

@@ -4,18 +4,21 @@
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <map>
+#include <type_traits>
 
 namespace gk {
 
 namespace {
 
 struct Table {
-    std::vector<const FactInfo*> rows;
-    std::map<std::string, const FactInfo*> byName;
-    std::vector<std::function<void()>> resets;
+    std::vector<const Fact*> rows;
+    std::map<std::string, const Fact*> byName;
     std::map<std::string, const SavedTruth*> truths;
 };
 
@@ -23,12 +26,6 @@ struct Table {
 Table& table() {
     static Table t;
     return t;
-}
-
-void addRow(const FactInfo& info) {
-    table().rows.push_back(&info);
-    table().byName[info.name] = &info;
-    if (*info.alias) table().byName[info.alias] = &info;
 }
 
 // Scenarios, scene data (`FlagText`, `TriggerRelay`) and the state dump reach run flags by name
@@ -58,21 +55,32 @@ void writeTruth(SettingsStore& store, StoredForm form, const std::string& key) {
 
 } // namespace
 
-const std::vector<const FactInfo*>& allFacts() { return table().rows; }
+Fact::Fact(const FactInfo& info, bool row) : info_(info) {
+    if (!row) return;
+    table().rows.push_back(this);
+    table().byName[info_.name] = this;
+    if (*info_.alias) table().byName[info_.alias] = this;
+}
 
-const FactInfo* findFact(const std::string& name) {
+const std::vector<const Fact*>& allFacts() { return table().rows; }
+
+const Fact* findFact(const std::string& name) {
     auto it = table().byName.find(name);
     return it == table().byName.end() ? nullptr : it->second;
 }
 
-void resetRunFacts() {
-    for (auto& reset : table().resets) reset();
+namespace {
+
+// A run flag's initial value, as its row writes it.
+template <class T> T initialOf(const FactInfo& info) {
+    if constexpr (std::is_same_v<T, bool>) return std::string(info.initial) == "true";
+    else return static_cast<T>(std::atoi(info.initial));
 }
 
-template <class T> RunFact<T>::RunFact(const FactInfo& info, T initial)
-    : info_(info), initial_(initial), value_(initial) {
-    addRow(info_);
-    table().resets.push_back([this] { reset(); });
+} // namespace
+
+template <class T> RunFact<T>::RunFact(const FactInfo& info)
+    : Fact(info), initial_(initialOf<T>(info)), value_(initial_) {
     addShared(info_.name, &value_, initial_);
     if (*info_.alias) addShared(info_.alias, &value_, initial_);
 }
@@ -81,9 +89,7 @@ template class RunFact<bool>;
 template class RunFact<int>;
 
 RunFlagFamily::RunFlagFamily(const FactInfo& info, const char* prefix, int count)
-    : info_(info), names_(numbered(prefix, count)), values_(static_cast<size_t>(count), 0) {
-    addRow(info_);
-    table().resets.push_back([this] { reset(); });
+    : Fact(info), names_(numbered(prefix, count)), values_(static_cast<size_t>(count), 0) {
     for (int n = 1; n <= count; ++n)
         Registry::get().addShared(SharedFlagInfo{name(n), [this, n] { return Value::of(get(n)); },
                                                  [this, n](const Value& v) {
@@ -102,14 +108,15 @@ void RunFlagFamily::set(int n, bool value) {
     values_[static_cast<size_t>(n - 1)] = value;
 }
 
-void RunFlagFamily::reset() { std::fill(values_.begin(), values_.end(), 0); }
-
-SavedTruth::SavedTruth(const FactInfo& info) : info_(info), key_(info.name) {
-    addRow(info_);
-    table().truths[key_] = this;
+bool RunFlagFamily::holds(const SettingsStore&) const {
+    return std::any_of(values_.begin(), values_.end(), [](char v) { return v != 0; });
 }
 
-SavedTruth::SavedTruth(const FactInfo& family, std::string key) : info_(family), key_(std::move(key)) {}
+void RunFlagFamily::reset() { std::fill(values_.begin(), values_.end(), 0); }
+
+SavedTruth::SavedTruth(const FactInfo& info) : Fact(info), key_(info.name) { table().truths[key_] = this; }
+
+SavedTruth::SavedTruth(const FactInfo& family, std::string key) : Fact(family, false), key_(std::move(key)) {}
 
 bool SavedTruth::in(const SettingsStore& store) const { return readTruth(store, info_.form, key_); }
 
@@ -120,8 +127,7 @@ const SavedTruth* findSavedTruth(const std::string& key) {
     return it == table().truths.end() ? nullptr : it->second;
 }
 
-SavedTruthFamily::SavedTruthFamily(const FactInfo& info, const char* prefix, int count) : info_(info) {
-    addRow(info_);
+SavedTruthFamily::SavedTruthFamily(const FactInfo& info, const char* prefix, int count) : Fact(info) {
     for (const std::string& key : numbered(prefix, count)) members_.emplace_back(info_, key);
     for (const SavedTruth& member : members_) table().truths[member.key()] = &member;
 }
@@ -139,7 +145,9 @@ void SavedTruthFamily::save(SettingsStore& store, int n) const {
     if (n >= 1 && n <= count()) members_[static_cast<size_t>(n - 1)].save(store);
 }
 
-SavedNumber::SavedNumber(const FactInfo& info) : info_(info) { addRow(info_); }
+bool SavedTruthFamily::holds(const SettingsStore& store) const {
+    return std::any_of(members_.begin(), members_.end(), [&](const SavedTruth& m) { return m.in(store); });
+}
 
 long long SavedNumber::in(const SettingsStore& store) const { return store.getInt(info_.name); }
 
@@ -153,7 +161,17 @@ int fact::wheelsSoFar(const SettingsStore& store) {
     return std::popcount(static_cast<unsigned long long>(fact::wheelsTaken.in(store)));
 }
 
-SavedText::SavedText(const FactInfo& info) : info_(info) { addRow(info_); }
+SavedHundredths::SavedHundredths(const FactInfo& info, float low, float high, float fallback)
+    : SavedNumber(info), low_(low), high_(high), fallback_(fallback) {}
+
+float SavedHundredths::read(const SettingsStore& store) const {
+    if (!has(store)) return fallback_;
+    return std::clamp(static_cast<float>(in(store)) / 100.0f, low_, high_);
+}
+
+void SavedHundredths::write(SettingsStore& store, float value) const {
+    save(store, std::lround(std::clamp(value, low_, high_) * 100.0f));
+}
 
 const std::string& SavedText::in(const SettingsStore& store) const { return store.getText(info_.name); }
 
@@ -173,52 +191,49 @@ constexpr StoredForm kInt = StoredForm::Integer;
 RunFlag doorKey{{.name = "DoorScript.doorKey",
                  .kind = kRun,
                  .initial = "false",
-                 .setBy = "`SaveSystem` (from \"redKey\"), `DoorKey.TakeKey`",
+                 .restored = "redKey",
+                 .setBy = "`SaveSystem` (at the game scene's start), `DoorKey.TakeKey`",
                  .readBy = "`DoorScript`, `GoalHint`",
-                 .meaning = "the door key is held: key-locked doors open"},
-                false};
+                 .meaning = "the door key is held: key-locked doors open"}};
 RunFlag dinamiteHeld{{.name = "DinamiteTrigger.hadDinamite",
                       .kind = kRun,
                       .initial = "false",
-                      .setBy = "`SaveSystem` (from \"dinamite\"), `DinamiteItem.TakeKey`",
+                      .restored = "dinamite",
+                      .setBy = "`SaveSystem` (at the game scene's start), `DinamiteItem.TakeKey`",
                       .readBy = "`DinamiteTrigger`, `GoalHint`",
-                      .meaning = "the dynamite is held: it can be placed at the rocks"},
-                     false};
+                      .meaning = "the dynamite is held: it can be placed at the rocks"}};
 RunFlag lighterHeld{{.name = "LighterTrigger.ligher",
                      .kind = kRun,
                      .initial = "false",
-                     .setBy = "`SaveSystem` (from \"lighter\"), `Lighter.Hammer`",
+                     .restored = "lighter",
+                     .setBy = "`SaveSystem` (at the game scene's start), `Lighter.Hammer`",
                      .readBy = "`LighterTrigger`, `GoalHint`",
-                     .meaning = "the lighter is held: placed dynamite can be lit"},
-                    false};
+                     .meaning = "the lighter is held: placed dynamite can be lit"}};
 RunFlag carKey{{.name = "CarTrigger.key",
                 .kind = kRun,
                 .initial = "false",
-                .setBy = "`SaveSystem` (from \"carKey\"), `CarKey.TakeKey`",
+                .restored = "carKey",
+                .setBy = "`SaveSystem` (at the game scene's start), `CarKey.TakeKey`",
                 .readBy = "`CarTrigger`, `GoalHint`",
-                .meaning = "the car key is held"},
-               false};
+                .meaning = "the car key is held"}};
 RunFlag carRepaired{{.name = "CarTrigger.remonted",
                      .kind = kRun,
                      .initial = "false",
                      .setBy = "`GarageTrigger` (past three wheels, or \"CarFixed\")",
                      .readBy = "`CarTrigger`, `GoalHint`",
-                     .meaning = "four wheels are mounted: the car is repaired"},
-                    false};
+                     .meaning = "four wheels are mounted: the car is repaired"}};
 RunFlag codeTyped{{.name = "CodeDoor.doorKey",
                    .kind = kRun,
                    .initial = "false",
                    .setBy = "`CodePanel` (the typed code matched)",
                    .readBy = "`CodeDoor`, `GoalHint`",
-                   .meaning = "the safe's code was typed: the code door opens"},
-                  false};
+                   .meaning = "the safe's code was typed: the code door opens"}};
 RunFlag codeKnown{{.name = "GetPass.codeKnown",
                    .kind = kRun,
                    .initial = "false",
                    .setBy = "`GetPass` (true once the note is read; false again at each load, which draws a new code)",
                    .readBy = "`GoalHint`",
-                   .meaning = "the code note of this load has been read"},
-                  false};
+                   .meaning = "the code note of this load has been read"}};
 // One fact under two names: the red key opens house eight and the lift alike.
 RunFlag redKey{{.name = "HouseInEight.RedKey",
                 .alias = "LiftAcess.RedKey",
@@ -226,94 +241,85 @@ RunFlag redKey{{.name = "HouseInEight.RedKey",
                 .initial = "false",
                 .setBy = "`RedKey.TakeKey`",
                 .readBy = "`HouseInEight`, `LiftAcess`, `SaveSystem`, `GoalHint`",
-                .meaning = "the red key is held: house eight's door and the lift open; in memory only"},
-               false};
+                .meaning = "the red key is held: house eight's door and the lift open; in memory only"}};
 RunFlag pliers{{.name = "HouseIntwo.Pliers",
                 .kind = kRun,
                 .initial = "false",
                 .setBy = "`pliers.TakePliers`",
                 .readBy = "`HouseIntwo`, `SaveSystem`, `GoalHint`",
-                .meaning = "the pliers are held: house two's door opens; in memory only"},
-               false};
-RunFlag roofHammer{{.name = "HummerTriggerDoor.Hammer",
-                    .kind = kRun,
-                    .initial = "false",
-                    .setBy = "`Hummerscript.Hammer`",
-                    .readBy = "`HummerTriggerDoor`, `SaveSystem`, `GoalHint`",
-                    .meaning = "the hammer from the shed roof is held: the boarded door can be broken; in memory only"},
-                   false};
+                .meaning = "the pliers are held: house two's door opens; in memory only"}};
+RunFlag roofHammer{
+    {.name = "HummerTriggerDoor.Hammer",
+     .kind = kRun,
+     .initial = "false",
+     .setBy = "`Hummerscript.Hammer`",
+     .readBy = "`HummerTriggerDoor`, `SaveSystem`, `GoalHint`",
+     .meaning = "the hammer from the shed roof is held: the boarded door can be broken; in memory only"}};
 RunFlag introPlayed{{.name = "AnimTrigger.played",
                      .kind = kRun,
                      .initial = "false",
-                     .setBy = "`AnimTrigger` (from \"played\"; the intro seen through)",
+                     .restored = "played",
+                     .setBy = "`AnimTrigger` (at its start; the intro seen through)",
                      .readBy = "`AnimTrigger`",
-                     .meaning = "the intro has been seen"},
-                    false};
+                     .meaning = "the intro has been seen"}};
 RunFlag donkeyInPen{{.name = "DonkeyController.donkey",
                      .kind = kRun,
                      .initial = "true",
                      .setBy = "`DonkeyController.removeDonkey`, `AdsDemoScript` (false while the donkey reward holds)",
                      .readBy = "`DonkeyController`",
-                     .meaning = "no donkey reward: the donkey stands in its pen"},
-                    true};
+                     .meaning = "no donkey reward: the donkey stands in its pen"}};
 RunFlag donkeyOffer{{.name = "DonkeyController.donkeyPanel",
                      .kind = kRun,
                      .initial = "true",
                      .setBy = "`DonkeyController.later`",
                      .readBy = "`DonkeyController`",
-                     .meaning = "the donkey's offer panel may show at scene start"},
-                    true};
-RunFlagFamily unlocks{
-    {.name = "AdsDemoScript.Item1..Item12",
-     .kind = kRun,
-     .initial = "false",
-     .setBy = "`AdsDemoScript` (from \"Item1\"..\"Item12\" at its start; the reward for `WhatAd` 1..12)",
-     .readBy = "`AdsDemoScript`",
-     .meaning = "rewarded unlock N: its hint, marker or torch shows"},
-    "AdsDemoScript.Item",
-    12};
+                     .meaning = "the donkey's offer panel may show at scene start"}};
+RunFlagFamily unlocks{{.name = "AdsDemoScript.Item1..Item12",
+                       .kind = kRun,
+                       .initial = "false",
+                       .restored = "Item1..Item12",
+                       .setBy = "`AdsDemoScript` (at its start; the reward for `WhatAd` 1..12)",
+                       .readBy = "`AdsDemoScript`",
+                       .meaning = "rewarded unlock N: its hint, marker or torch shows"},
+                      "AdsDemoScript.Item",
+                      12};
 RunFlag donkeyReward{{.name = "AdsDemoScript.donkey",
                       .kind = kRun,
                       .initial = "false",
                       .setBy = "`AdsDemoScript` (the reward for `WhatAd` 15), `DonkeyController.removeDonkey` (false)",
                       .readBy = "`AdsDemoScript`",
-                      .meaning = "the donkey reward is active: the donkey is led away"},
-                     false};
+                      .meaning = "the donkey reward is active: the donkey is led away"}};
 RunFlag revivalDue{{.name = "AdsDemoScript.rev",
                     .kind = kRun,
                     .initial = "false",
                     .setBy = "`AdsDemoScript` (the reward for `WhatAd` 13; false as it revives), `GorrakAttack` and "
                              "`GulagController.GameOver` (false)",
                     .readBy = "`AdsDemoScript`",
-                    .meaning = "a revival is due on the ad controller's next frame"},
-                   false};
+                    .meaning = "a revival is due on the ad controller's next frame"}};
 RunNumber nextReward{{.name = "AdsDemoScript.WhatAd",
                       .kind = kRun,
                       .initial = "0",
                       .setBy = "`ItmsandHntsAccess` (one value per offer button); never reset",
                       .readBy = "`AdsDemoScript` (its reward)",
-                      .meaning = "the reward of the next video, 1..16 (0: none chosen)"},
-                     0};
+                      .meaning = "the reward of the next video, 1..16 (0: none chosen)"}};
 RunFlag safeOpened{{.name = "Cat.isSafeOpened",
                     .kind = kRun,
                     .initial = "false",
                     .setBy = "nobody: false for the run",
                     .readBy = "`Cat`",
-                    .meaning = "the safe has been opened"},
-                   false};
+                    .meaning = "the safe has been opened"}};
 RunFlag finalSceneLighter{{.name = "FinalScene.lighter",
                            .kind = kRun,
                            .initial = "false",
                            .setBy = "nobody: false for the run",
                            .readBy = "`FinalScene`",
-                           .meaning = "the final scene's lighter"},
-                          false};
+                           .meaning = "the final scene's lighter"}};
 
 // Saved progress.
 SavedTruth savedDoorKey{{.name = "redKey",
                          .kind = kSaved,
                          .form = kText,
-                         .initial = "absent",
+                         .initial = "unset",
                          .values = "\"true\"",
                          .setBy = "`DoorKey.TakeKey` (the door key)",
                          .readBy = "`SaveSystem`",
@@ -321,7 +327,7 @@ SavedTruth savedDoorKey{{.name = "redKey",
 SavedTruth savedDinamite{{.name = "dinamite",
                           .kind = kSaved,
                           .form = kText,
-                          .initial = "absent",
+                          .initial = "unset",
                           .values = "\"true\"",
                           .setBy = "`DinamiteItem.TakeKey`",
                           .readBy = "`SaveSystem`",
@@ -329,7 +335,7 @@ SavedTruth savedDinamite{{.name = "dinamite",
 SavedTruth savedLighter{{.name = "lighter",
                          .kind = kSaved,
                          .form = kText,
-                         .initial = "absent",
+                         .initial = "unset",
                          .values = "\"true\"",
                          .setBy = "`Lighter.Hammer`",
                          .readBy = "`SaveSystem`",
@@ -337,7 +343,7 @@ SavedTruth savedLighter{{.name = "lighter",
 SavedTruth savedCarKey{{.name = "carKey",
                         .kind = kSaved,
                         .form = kText,
-                        .initial = "absent",
+                        .initial = "unset",
                         .values = "\"true\"",
                         .setBy = "`CarKey.TakeKey`",
                         .readBy = "`SaveSystem`",
@@ -345,7 +351,7 @@ SavedTruth savedCarKey{{.name = "carKey",
 SavedTruth dinamitePlaced{{.name = "DinamiteInstalled",
                            .kind = kSaved,
                            .form = kText,
-                           .initial = "absent",
+                           .initial = "unset",
                            .values = "\"true\"",
                            .setBy = "`DinamiteTrigger.putButton`",
                            .readBy = "`SaveSystem`, `DinamiteTrigger`, `DinamiteItem`, `GoalHint`, the dynamite's "
@@ -354,7 +360,7 @@ SavedTruth dinamitePlaced{{.name = "DinamiteInstalled",
 SavedTruth exploded{{.name = "explosed",
                      .kind = kSaved,
                      .form = kText,
-                     .initial = "absent",
+                     .initial = "unset",
                      .values = "\"true\"",
                      .setBy = "`LighterTrigger.explose`",
                      .readBy = "`SaveSystem`, `DinamiteTrigger`, `GoalHint`",
@@ -362,7 +368,7 @@ SavedTruth exploded{{.name = "explosed",
 SavedTruth stones{{.name = "stones",
                    .kind = kSaved,
                    .form = kText,
-                   .initial = "absent",
+                   .initial = "unset",
                    .values = "\"true\"",
                    .setBy = "`LighterTrigger.explose`",
                    .readBy = "nobody",
@@ -386,7 +392,7 @@ SavedNumber wheelsTaken{{.name = "wheels_taken",
 SavedTruth carFixed{{.name = "CarFixed",
                      .kind = kSaved,
                      .form = kText,
-                     .initial = "absent",
+                     .initial = "unset",
                      .values = "\"true\"",
                      .setBy = "`GarageTrigger`",
                      .readBy = "`GarageTrigger`, `GarageResume`, `GoalHint`",
@@ -394,7 +400,7 @@ SavedTruth carFixed{{.name = "CarFixed",
 SavedTruth garageScare{{.name = "garageScreamer",
                         .kind = kSaved,
                         .form = kText,
-                        .initial = "absent",
+                        .initial = "unset",
                         .values = "\"true\"",
                         .setBy = "`GarageTrigger` (the scream)",
                         .readBy = "`GarageTrigger`, `GarageResume`, `SaveMenuSystem`, `GoalHint`",
@@ -402,7 +408,7 @@ SavedTruth garageScare{{.name = "garageScreamer",
 SavedTruth powerCut{{.name = "electroDisabled",
                      .kind = kSaved,
                      .form = kOne,
-                     .initial = "absent",
+                     .initial = "unset",
                      .values = "1",
                      .setBy = "`ControlPanelScript.OnDisabledd`",
                      .readBy = "`ControlPanelScript`, `HammerTakeTrigger`, `GoalHint`",
@@ -410,7 +416,7 @@ SavedTruth powerCut{{.name = "electroDisabled",
 SavedTruth caseHammer{{.name = "hammer",
                        .kind = kSaved,
                        .form = kOne,
-                       .initial = "absent",
+                       .initial = "unset",
                        .values = "1",
                        .setBy = "`HammerTakeTrigger.takeHammer`",
                        .readBy = "`HammerTakeTrigger`, `BrakeableWallTrigger`, `GoalHint`",
@@ -418,7 +424,7 @@ SavedTruth caseHammer{{.name = "hammer",
 SavedTruth wallBroken{{.name = "broken",
                        .kind = kSaved,
                        .form = kOne,
-                       .initial = "absent",
+                       .initial = "unset",
                        .values = "1",
                        .setBy = "`BrakeableWallTrigger`",
                        .readBy = "`BrakeableWallTrigger`, `GoalHint`",
@@ -426,7 +432,7 @@ SavedTruth wallBroken{{.name = "broken",
 SavedTruth introSaved{{.name = "played",
                        .kind = kSaved,
                        .form = kOne,
-                       .initial = "absent",
+                       .initial = "unset",
                        .values = "1",
                        .setBy = "`AnimTrigger` (the intro)",
                        .readBy = "`AnimTrigger`",
@@ -442,7 +448,7 @@ SavedText music{{.name = "Music",
 SavedTruthFamily savedUnlocks{{.name = "Item1..Item12",
                                .kind = kSaved,
                                .form = kOne,
-                               .initial = "absent",
+                               .initial = "unset",
                                .values = "1",
                                .setBy = "`AdsDemoScript` (rewarded unlocks)",
                                .readBy = "`AdsDemoScript`, `HintAnswers`",
@@ -452,7 +458,7 @@ SavedTruthFamily savedUnlocks{{.name = "Item1..Item12",
 SavedTruth codeNoteRead{{.name = "codeNoteRead",
                          .kind = kSaved,
                          .form = kText,
-                         .initial = "absent",
+                         .initial = "unset",
                          .values = "\"true\"",
                          .setBy = "`GetPass.getPass` (the code note read)",
                          .readBy = "`GetPass` (the note says \"The lock was reset\" in a later load: the code is "
@@ -460,31 +466,37 @@ SavedTruth codeNoteRead{{.name = "codeNoteRead",
                          .meaning = "a code note has been read in some load"}};
 
 // The player's settings: integers, numbers in hundredths; absent is the default.
-SavedNumber lookX{{.name = "settings.lookX",
-                   .kind = kSetting,
-                   .form = kInt,
-                   .initial = "100",
-                   .values = "25..300 (look speed x0.25..x3)",
-                   .setBy = "`PlayerSettings`",
-                   .readBy = "`PlayerSettings`",
-                   .meaning = "the look field's horizontal sensitivity"}};
-SavedNumber lookY{{.name = "settings.lookY",
-                   .kind = kSetting,
-                   .form = kInt,
-                   .initial = "100",
-                   .values = "25..300",
-                   .setBy = "`PlayerSettings`",
-                   .readBy = "`PlayerSettings`",
-                   .meaning = "its vertical sensitivity"}};
-SavedNumber invertLook{{.name = "settings.invertLook",
+SavedHundredths lookX{{.name = "settings.lookX",
+                       .kind = kSetting,
+                       .form = kInt,
+                       .initial = "100",
+                       .values = "25..300 (look speed x0.25..x3)",
+                       .setBy = "`PlayerSettings`",
+                       .readBy = "`TouchField`, `PlayerSettings`",
+                       .meaning = "the look field's horizontal sensitivity"},
+                      0.25f,
+                      3.0f,
+                      1.0f};
+SavedHundredths lookY{{.name = "settings.lookY",
+                       .kind = kSetting,
+                       .form = kInt,
+                       .initial = "100",
+                       .values = "25..300",
+                       .setBy = "`PlayerSettings`",
+                       .readBy = "`TouchField`, `PlayerSettings`",
+                       .meaning = "its vertical sensitivity"},
+                      0.25f,
+                      3.0f,
+                      1.0f};
+SavedSwitch invertLook{{.name = "settings.invertLook",
                         .kind = kSetting,
                         .form = kInt,
                         .initial = "0",
                         .values = "0 / 1",
                         .setBy = "`PlayerSettings`",
-                        .readBy = "`PlayerSettings`",
+                        .readBy = "`TouchField`, `PlayerSettings`",
                         .meaning = "the vertical look turned over"}};
-SavedNumber leftHanded{{.name = "settings.leftHanded",
+SavedSwitch leftHanded{{.name = "settings.leftHanded",
                         .kind = kSetting,
                         .form = kInt,
                         .initial = "0",
@@ -492,23 +504,29 @@ SavedNumber leftHanded{{.name = "settings.leftHanded",
                         .setBy = "`PlayerSettings`",
                         .readBy = "`PlayerSettings`",
                         .meaning = "stick and jump on the right, the look field on the left"}};
-SavedNumber brightness{{.name = "settings.brightness",
+SavedHundredths brightness{{.name = "settings.brightness",
+                            .kind = kSetting,
+                            .form = kInt,
+                            .initial = "100",
+                            .values = "50..200 (x0.5..x2)",
+                            .setBy = "`PlayerSettings`",
+                            .readBy = "`PlayerSettings`",
+                            .meaning = "the light of the scene, in the renderer"},
+                           0.5f,
+                           2.0f,
+                           1.0f};
+SavedHundredths volume{{.name = "settings.volume",
                         .kind = kSetting,
                         .form = kInt,
-                        .initial = "100",
-                        .values = "50..200 (x0.5..x2)",
+                        .initial = "absent: the volume is left alone",
+                        .values = "0..100",
                         .setBy = "`PlayerSettings`",
                         .readBy = "`PlayerSettings`",
-                        .meaning = "the light of the scene, in the renderer"}};
-SavedNumber volume{{.name = "settings.volume",
-                    .kind = kSetting,
-                    .form = kInt,
-                    .initial = "absent: the volume is left alone",
-                    .values = "0..100",
-                    .setBy = "`PlayerSettings`",
-                    .readBy = "`PlayerSettings`",
-                    .meaning = "the global volume at the game scene's start, unless \"Music\" is \"no\""}};
-SavedNumber captions{{.name = "settings.captions",
+                        .meaning = "the global volume at the game scene's start, unless \"Music\" is \"no\""},
+                       0.0f,
+                       1.0f,
+                       1.0f};
+SavedSwitch captions{{.name = "settings.captions",
                       .kind = kSetting,
                       .form = kInt,
                       .initial = "0",

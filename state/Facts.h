@@ -8,8 +8,8 @@
 //   fact::savedDoorKey.save(store());     // a saved truth: "redKey" = "true"
 //   if (fact::exploded.in(store())) ...   // read back exactly as saved games hold it
 //
-// Run flags keep their value across scene loads and erase all, and start over with the app
-// (`resetRunFacts`, which every test and every launch runs). Scenes, scenarios and logs know a
+// Run flags keep their value across scene loads and erase all, and start over with the app (the
+// registry's reset of shared flags, which every launch and every test runs). Scenes, scenarios and logs know a
 // run flag as "Owner.name" (`DoorScript.doorKey`) and a saved fact by its store key ("carKey").
 
 #include <string>
@@ -41,37 +41,54 @@ struct FactInfo {
     const char* alias = ""; // a second scene name of the same fact ("" for none)
     FactKind kind = FactKind::RunFlag;
     StoredForm form = StoredForm::None;
-    const char* initial = ""; // a run flag's value at app start; a key's meaning when absent
-    const char* values = "";  // what a saved fact may hold ("true", "25..300")
-    const char* setBy = "";   // who writes it, and when
-    const char* readBy = "";  // who reads it
-    const char* meaning = ""; // what it says about the game
+    const char* initial = "";  // a run flag's value at app start; a key's meaning when absent
+    const char* values = "";   // what a saved fact may hold ("true", "25..300")
+    const char* restored = ""; // a run flag read back from this saved truth at the game scene's start
+    const char* setBy = "";    // who writes it, and when
+    const char* readBy = "";   // who reads it
+    const char* meaning = "";  // what it says about the game
+};
+
+// Every handle below is a fact: one row of the table.
+class Fact {
+public:
+    Fact(const Fact&) = delete; // a fact exists once
+    Fact& operator=(const Fact&) = delete;
+    virtual ~Fact() = default;
+
+    const FactInfo& info() const { return info_; }
+    const char* name() const { return info_.name; }
+    // Whether it holds now: a flag set, a truth stored, a number other than 0, a text stored, a
+    // member of a family set.
+    virtual bool holds(const SettingsStore& store) const = 0;
+
+protected:
+    // `row`: the fact is a row of the table (a family's members are not).
+    explicit Fact(const FactInfo& info, bool row = true);
+
+    FactInfo info_;
 };
 
 // The table in its order: run flags, saved progress, the player's settings.
-const std::vector<const FactInfo*>& allFacts();
-// The row known by `name` (or its alias), or null.
-const FactInfo* findFact(const std::string& name);
-// Every run flag back to its value at app start: a new run of the app, or a new test.
-void resetRunFacts();
+const std::vector<const Fact*>& allFacts();
+// The fact known by `name` (or its alias), or null.
+const Fact* findFact(const std::string& name);
 
 // A truth (or a number) kept in memory for the app's run.
-template <class T> class RunFact {
+template <class T> class RunFact : public Fact {
 public:
-    RunFact(const FactInfo& info, T initial);
-    RunFact(const RunFact&) = delete; // a fact exists once
-    RunFact& operator=(const RunFact&) = delete;
+    // The initial value is the row's `initial`: "true" or "false", or a number.
+    explicit RunFact(const FactInfo& info);
     operator T() const { return value_; }
     RunFact& operator=(T value) {
         value_ = value;
         return *this;
     }
     T initial() const { return initial_; }
-    const FactInfo& info() const { return info_; }
+    bool holds(const SettingsStore&) const override { return value_ != T{}; }
     void reset() { value_ = initial_; }
 
 private:
-    FactInfo info_;
     T initial_;
     T value_;
 };
@@ -80,85 +97,95 @@ using RunFlag = RunFact<bool>;
 using RunNumber = RunFact<int>;
 
 // Numbered run flags 1..count, one fact ("AdsDemoScript.Item1".."AdsDemoScript.Item12").
-class RunFlagFamily {
+class RunFlagFamily : public Fact {
 public:
     RunFlagFamily(const FactInfo& info, const char* prefix, int count);
-    RunFlagFamily(const RunFlagFamily&) = delete;
-    RunFlagFamily& operator=(const RunFlagFamily&) = delete;
     // Out of 1..count reads false and is never set.
     bool get(int n) const;
     void set(int n, bool value);
     int count() const { return static_cast<int>(values_.size()); }
     const std::string& name(int n) const { return names_[static_cast<size_t>(n - 1)]; }
-    const FactInfo& info() const { return info_; }
+    bool holds(const SettingsStore&) const override;
     void reset();
 
 private:
-    FactInfo info_;
     std::vector<std::string> names_;
     std::vector<char> values_;
 };
 
 // A truth in the store, "true" or 1 as its form says; never stored false.
-class SavedTruth {
+class SavedTruth : public Fact {
 public:
     explicit SavedTruth(const FactInfo& info);
-    // One member of a family ("Item3"): a row of its own in no table.
+    // One member of a family ("Item3"): no row of its own.
     SavedTruth(const FactInfo& family, std::string key);
+    SavedTruth(SavedTruth&& other) noexcept : Fact(other.info_, false), key_(std::move(other.key_)) {}
     bool in(const SettingsStore& store) const;
     void save(SettingsStore& store) const;
     const std::string& key() const { return key_; }
-    const FactInfo& info() const { return info_; }
+    bool holds(const SettingsStore& store) const override { return in(store); }
 
 private:
-    FactInfo info_;
     std::string key_;
 };
 
 // Numbered truths in the store ("Item1".."Item12"), each saved as its family's form.
-class SavedTruthFamily {
+class SavedTruthFamily : public Fact {
 public:
     SavedTruthFamily(const FactInfo& info, const char* prefix, int count);
-    SavedTruthFamily(const SavedTruthFamily&) = delete;
-    SavedTruthFamily& operator=(const SavedTruthFamily&) = delete;
     // Out of 1..count reads false and is never written.
     bool in(const SettingsStore& store, int n) const;
     void save(SettingsStore& store, int n) const;
     int count() const { return static_cast<int>(members_.size()); }
     // "" out of 1..count.
     const std::string& key(int n) const;
-    const FactInfo& info() const { return info_; }
+    bool holds(const SettingsStore& store) const override;
 
 private:
-    FactInfo info_;
     std::vector<SavedTruth> members_;
 };
 
 // A number in the store; absent reads 0, and `has` tells absent from a stored 0.
-class SavedNumber {
+class SavedNumber : public Fact {
 public:
-    explicit SavedNumber(const FactInfo& info);
+    explicit SavedNumber(const FactInfo& info) : Fact(info) {}
     long long in(const SettingsStore& store) const;
     bool has(const SettingsStore& store) const;
     void save(SettingsStore& store, long long value) const;
     const char* key() const { return info_.name; }
-    const FactInfo& info() const { return info_; }
+    bool holds(const SettingsStore& store) const override { return in(store) != 0; }
+};
+
+// A number the player sets, kept in hundredths so it reads back exactly as it was set; absent
+// reads `fallback`, and a stored value outside low..high is clamped as it is read.
+class SavedHundredths : public SavedNumber {
+public:
+    SavedHundredths(const FactInfo& info, float low, float high, float fallback);
+    float read(const SettingsStore& store) const;
+    void write(SettingsStore& store, float value) const; // clamped to low..high
+    float low() const { return low_; }
+    float high() const { return high_; }
 
 private:
-    FactInfo info_;
+    float low_, high_, fallback_;
+};
+
+// A switch the player sets: 1 for on, 0 for off (the player may switch back); absent is off.
+class SavedSwitch : public SavedNumber {
+public:
+    using SavedNumber::SavedNumber;
+    bool on(const SettingsStore& store) const { return in(store) == 1; }
+    void set(SettingsStore& store, bool on) const { save(store, on ? 1 : 0); }
 };
 
 // A text in the store; absent reads "".
-class SavedText {
+class SavedText : public Fact {
 public:
-    explicit SavedText(const FactInfo& info);
+    explicit SavedText(const FactInfo& info) : Fact(info) {}
     const std::string& in(const SettingsStore& store) const;
     void save(SettingsStore& store, const std::string& value) const;
     const char* key() const { return info_.name; }
-    const FactInfo& info() const { return info_; }
-
-private:
-    FactInfo info_;
+    bool holds(const SettingsStore& store) const override { return !in(store).empty(); }
 };
 
 // The saved truth known by `key`, for scene data that names one ("DinamiteInstalled", "Item3"),
@@ -209,14 +236,14 @@ extern SavedTruthFamily savedUnlocks; // "Item1".."Item12"
 extern SavedTruth codeNoteRead;       // "codeNoteRead"
 
 // The player's settings: kept by erase all.
-extern SavedNumber lookX;      // "settings.lookX"
-extern SavedNumber lookY;      // "settings.lookY"
-extern SavedNumber invertLook; // "settings.invertLook"
-extern SavedNumber leftHanded; // "settings.leftHanded"
-extern SavedNumber brightness; // "settings.brightness"
-extern SavedNumber volume;     // "settings.volume"
-extern SavedNumber captions;   // "settings.captions"
-extern SavedNumber quality;    // "settings.quality"
+extern SavedHundredths lookX;      // "settings.lookX": look speed 0.25..3, default 1
+extern SavedHundredths lookY;      // "settings.lookY"
+extern SavedSwitch invertLook;     // "settings.invertLook"
+extern SavedSwitch leftHanded;     // "settings.leftHanded"
+extern SavedHundredths brightness; // "settings.brightness": 0.5..2, default 1
+extern SavedHundredths volume;     // "settings.volume": 0..1; absent leaves the volume alone
+extern SavedSwitch captions;       // "settings.captions"
+extern SavedNumber quality;        // "settings.quality"
 
 // The wheel count the save holds. One out of the range the count is kept in (below 0, or beyond
 // what an int holds: a save edited by hand or written by something else) is what the wheels

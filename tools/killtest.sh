@@ -39,7 +39,10 @@ for i in $(seq 1 "$kills"); do
     echo "killtest: run $i ended by itself (status $status): $(tail -3 "$work/run.out")" >&2
     exit 1
   fi
-  if ! "$soak" check --save "$work/save" --report "$report" > "$work/check.out" 2>&1; then
+  # Killed before it read the save, a run has written down nothing: the save must still be what
+  # the last run that did left.
+  grep -q '"loaded"' "$report" 2> /dev/null && checked="$report"
+  if ! "$soak" check --save "$work/save" --report "${checked:-$report}" > "$work/check.out" 2>&1; then
     echo "killtest: FAILED after kill $i: $(cat "$work/check.out")" >&2
     exit 1
   fi

@@ -8,6 +8,9 @@
 #   tools/window_soak.sh MINUTES [SHOTS_DIR [GAME OPTIONS...]]
 #                                  (SHOTS_DIR: a screenshot of the screen each minute, or "")
 #
+# WINDOW_SOAK_RESIZES: of every 20 actions, how many resize the window (default 1; more to hunt
+# for memory that follows window sizes).
+#
 # GORRAK_EXE plays another build of the game (a copy, so that building on during the soak does
 # not change the game under it); SHOT_COMMAND takes the screenshots (default ImageMagick's
 # `import -window root`; the PNG's path is appended).
@@ -63,6 +66,8 @@ act() {
   local s100=$((width * 720 < height * 1280 ? width * 100 / 1280 : height * 100 / 720))
   local x=$((RANDOM % width)) y=$((RANDOM % height))
   case "$(scene)" in
+    # Nothing shown yet: a drag now would turn the intro's player away from its door for good.
+    "") sleep 0.2; return ;;
     Menu) xdotool mousemove --window "$window" $((width / 2)) $((height / 2 - 7 * s100 / 10)) click 1; sleep 0.5; return ;;
     # The intro's door is straight ahead: walk to it, as a first-time player does.
     Intro) [ "$held" = w ] || { [ -n "$held" ] && xdotool keyup "$held"; held=w; xdotool keydown w; }; return ;;
@@ -71,7 +76,9 @@ act() {
      [ "$y" -gt $((height / 2 + 3 * s100 / 2)) ] && [ "$y" -lt $((height / 2 + 3 * s100)) ]; then
     y=$((y - 2 * s100))
   fi
-  case $((RANDOM % 20)) in
+  local pick=$((RANDOM % 20))
+  [ $((RANDOM % 20)) -lt $((${WINDOW_SOAK_RESIZES:-1} - 1)) ] && pick=18
+  case $pick in
     0|1|2|3) xdotool mousemove --window "$window" "$x" "$y" click 1 ;;
     4|5|6) # a drag over the look field
       xdotool mousemove --window "$window" $((width / 2 + RANDOM % (width / 2))) "$y" mousedown 1 \

@@ -85,7 +85,7 @@ void Binding::invoke(const Value* value) const {
     const HandlerInfo* h = c->type().handler(handler);
     if (!h) return;
     Value arg = hasArg ? this->arg : (value ? *value : Value());
-    t.scene().engine().call(*c, h->name.c_str(), [&] { h->invoke(*c, arg); });
+    c->invoke(*h, arg);
 }
 
 } // namespace gk

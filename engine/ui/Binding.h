@@ -5,7 +5,7 @@
 //   {"target": "pad", "component": "CodePanel", "handler": "AddDigit", "arg": "7"}
 
 #include "engine/Convert.h"
-#include "engine/Handle.h"
+#include "engine/Ref.h"
 #include "engine/Value.h"
 
 #include <string>

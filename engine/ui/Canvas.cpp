@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/Panel.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/ui/Graphic.h"
@@ -23,15 +24,42 @@ float Canvas::scaleFactor(vec2 screen) const {
 
 namespace {
 
-void collect(SceneObject& o, std::vector<Graphic*>& out) {
+// Where a subtree stands against the open panels: inside a part of the play screen that hides
+// under them (UnderPanel), inside an open panel.
+struct Cover {
+    bool anyOpen = false;
+    bool under = false;
+    bool inPanel = false;
+
+    Cover enter(const SceneObject& o) const {
+        Cover c = *this;
+        if (auto* mark = o.getComponent<UnderPanel>(); mark && mark->enabled()) c.under = true;
+        if (auto* panel = o.getComponent<Panel>(); panel && panel->isActiveAndEnabled()) c.inPanel = true;
+        return c;
+    }
+    bool hides() const { return anyOpen && under && !inPanel; }
+};
+
+void collect(SceneObject& o, Cover cover, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+    cover = cover.enter(o);
+    if (!cover.hides())
+        for (const auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
     for (Transform* child : o.transform().children()) {
         // A nested canvas draws with its own order.
         if (child->object().getComponent<Canvas>()) continue;
-        collect(child->object(), out);
+        collect(child->object(), cover, out);
     }
+}
+
+// The cover a canvas's root inherits from the objects above it.
+Cover above(const SceneObject& root, bool anyOpen) {
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* p = root.parent(); p; p = p->parent()) chain.push_back(p);
+    Cover c{anyOpen};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) c = c.enter(**it);
+    return c;
 }
 
 } // namespace
@@ -41,8 +69,9 @@ std::vector<Graphic*> Canvas::graphicsInOrder(Scene& scene) {
     std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    bool anyOpen = Panel::anyOpen(scene);
     std::vector<Graphic*> out;
-    for (Canvas* c : canvases) collect(c->object(), out);
+    for (Canvas* c : canvases) collect(c->object(), above(c->object(), anyOpen), out);
     return out;
 }
 

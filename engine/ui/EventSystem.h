@@ -4,9 +4,9 @@
 // events. A press ending on the element it began on is a click. A press on no UI element taps
 // the collider under it in the main camera's view.
 
-#include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 #include <map>
 #include <string>

@@ -39,6 +39,12 @@ float Text::pixelsPerUnit() const {
     return c ? c->scaleFactor(engine().input().screenSize()) : 1.0f;
 }
 
+bool Text::wraps() const {
+    RectTransform* r = rect();
+    if (!r || text.empty()) return false;
+    return text.find('\n') != std::string::npos || textExtent(text, pixelSize(), 0.0f).x > r->screenRect().size.x;
+}
+
 Rect Text::glyphRect() const {
     RectTransform* r = rect();
     if (!r || text.empty()) return {};
@@ -48,6 +54,12 @@ Rect Text::glyphRect() const {
 
 Rect Text::backingRect() const {
     Rect g = glyphRect();
+    // The font renderer draws a text of several lines as wide as its box, and the backing with it.
+    if (RectTransform* r = rect(); r && wraps()) {
+        Rect box = r->screenRect();
+        g.min.x = box.min.x;
+        g.size.x = box.size.x;
+    }
     vec2 pad(kBackingPadX * pixelSize(), kBackingPadY * pixelSize());
     return Rect{g.min - pad, g.size + 2.0f * pad};
 }

@@ -49,9 +49,13 @@ public:
     // The text's size on the screen, in pixels.
     float pixelSize() const { return fontSize * pixelsPerUnit(); }
     // Where the glyphs fall on the screen (pixels, origin bottom left), from the rect, the
-    // alignment and the text's measured extent; its backing adds kBackingPad em each way.
+    // alignment and the text's measured extent.
     Rect glyphRect() const;
+    // The backing's box: the glyphs' with kBackingPad em each way, as wide as the text's box when
+    // the text runs to several lines (the font renderer draws those as wide as the box).
     Rect backingRect() const;
+    // Whether the text is drawn on several lines: it has a line break or is wider than its box.
+    bool wraps() const;
     static constexpr float kBackingPadX = 0.4f;  // em
     static constexpr float kBackingPadY = 0.15f; // em
 

@@ -78,6 +78,19 @@ bool coveredAfter(const std::vector<Graphic*>& graphics, size_t i, vec2 point) {
     return false;
 }
 
+// A plain face drawn after position `i` that covers part of a shown text without hiding it: a
+// key cap laid over the first letters of its button's label. The text's own faces, below it in
+// the tree, and anything inside the text are not counted.
+const SceneObject* partlyCovering(const std::vector<Graphic*>& graphics, size_t i, const Rect& glyphs) {
+    const SceneObject& text = graphics[i]->object();
+    for (size_t j = i + 1; j < graphics.size(); ++j) {
+        const Graphic& g = *graphics[j];
+        if (!plainPanel(g) || within(text, g.object()) || within(g.object(), text)) continue;
+        if (overlap(g.rect()->screenRect(), glyphs)) return &g.object();
+    }
+    return nullptr;
+}
+
 bool containsRect(const Rect& outer, const Rect& inner) {
     return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
            inner.max().x <= outer.max().x + kSlack && inner.max().y <= outer.max().y + kSlack;
@@ -114,6 +127,52 @@ std::string pixels(float v) { return std::to_string(std::lround(v)); }
 // (a test's thumbnail) draws them smaller.
 bool supportedScreen(vec2 screen) {
     return std::min(screen.x, screen.y) >= 360.0f - kSlack && std::max(screen.x, screen.y) >= 640.0f - kSlack;
+}
+
+bool round(const Image& image) { return image.sprite == "circle" || image.sprite == "ring"; }
+
+// Whether every corner of `r` lies inside the ellipse drawn in `face`.
+bool insideDisc(const Rect& face, const Rect& r) {
+    vec2 c = face.center(), half = face.size * 0.5f + kSlack;
+    for (vec2 p : {r.min, r.max(), vec2(r.min.x, r.max().y), vec2(r.max().x, r.min.y)}) {
+        vec2 d = (p - c) / half;
+        if (glm::dot(d, d) > 1.0f) return false;
+    }
+    return true;
+}
+
+// What of a text the player sees: its backing when it has one, else its glyphs.
+Rect drawnRect(const ShownMark& m) { return m.text->backing.a > 0.0f ? m.text->backingRect() : m.rect; }
+
+// The widest word of the text, in pixels: a word wider than its box is broken inside it by the
+// font renderer (one letter alone on the next line).
+std::pair<std::string, float> widestWord(const Text& t) {
+    std::pair<std::string, float> widest{"", 0.0f};
+    std::string word;
+    auto measure = [&] {
+        float w = textExtent(word, t.pixelSize(), 0.0f).x;
+        if (w > widest.second) widest = {word, w};
+        word.clear();
+    };
+    for (char c : t.text) {
+        if (c == ' ' || c == '\n') measure();
+        else word += c;
+    }
+    measure();
+    return widest;
+}
+
+// A label drawn on a face of its own: the nearest parent with an opaque picture (or a control's
+// picture), plain or a disc (a ring's label is a caption beside it).
+const Image* faceOf(const SceneObject& o) {
+    for (const SceneObject* p = o.parent(); p; p = p->parent()) {
+        const Image* face = p->getComponent<Image>();
+        if (!face || !face->enabled() || !face->rect()) continue;
+        // A control's face counts however faint it is drawn: its label is what the player presses.
+        if (face->color.a < 0.5f && !takesPresses(*p)) continue;
+        if (face->sprite.empty() || face->sprite == "circle") return face;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -227,16 +286,20 @@ std::vector<std::string> layoutFaults(Engine& engine) {
         const ShownMark& a = marks[i];
         if (!inside(a.rect, screen)) faults.push_back(kind(a) + " at " + describe(a.rect) + " leaves the screen");
         if (a.text) {
-            // A label or a line on a panel stays on its face.
-            for (const SceneObject* o = a.object->parent(); o; o = o->parent()) {
-                const Image* face = o->getComponent<Image>();
-                if (!face || !face->enabled() || !face->sprite.empty() || face->color.a < 0.5f || !face->rect())
-                    continue;
-                if (!containsRect(face->rect()->screenRect(), a.rect))
-                    faults.push_back(kind(a) + " at " + describe(a.rect) + " spills out of " + name(*o) + " at " +
-                                     describe(face->rect()->screenRect()));
-                break;
+            // A label or a line on a panel stays on its face, its backing included; on a round
+            // face, inside the disc.
+            if (const Image* face = faceOf(*a.object)) {
+                Rect box = face->rect()->screenRect(), drawn = drawnRect(a);
+                bool fits = round(*face) ? insideDisc(box, drawn) : containsRect(box, drawn);
+                if (!fits)
+                    faults.push_back(kind(a) + " at " + describe(drawn) + " spills out of " + name(face->object()) +
+                                     " at " + describe(box));
             }
+            auto [word, wide] = widestWord(*a.text);
+            float box = a.text->rect()->screenRect().size.x;
+            if (wide > box * kWrapSlack + kSlack)
+                faults.push_back(kind(a) + " breaks inside the word \"" + word + "\": " + pixels(wide) + " px in a " +
+                                 pixels(box) + " px box");
             float px = a.text->pixelSize();
             if (px < kMinTextPixels - 0.01f && supportedScreen(screen))
                 faults.push_back(kind(a) + " is " + pixels(px) + " px high, under " + pixels(kMinTextPixels));
@@ -255,6 +318,27 @@ std::vector<std::string> layoutFaults(Engine& engine) {
             if (!c.area && !related(*a.object, *c.object) && overlap(a.rect, c.rect))
                 faults.push_back(kind(a) + " at " + describe(a.rect) + " lies on the control " + name(*c.object));
     }
+    if (Scene* scene = engine.activeScene()) {
+        std::vector<Graphic*> graphics = Canvas::graphicsInOrder(*scene);
+        for (size_t i = 0; i < graphics.size(); ++i) {
+            auto* t = dynamic_cast<Text*>(graphics[i]);
+            if (!t || t->text.empty() || t->color.a < 0.05f || !t->rect()) continue;
+            Rect glyphs = t->glyphRect();
+            if (coveredAfter(graphics, i, glyphs.center())) continue;
+            if (const SceneObject* over = partlyCovering(graphics, i, glyphs))
+                faults.push_back("the text " + name(t->object()) + " at " + describe(glyphs) + " lies partly under " +
+                                 name(*over));
+        }
+    }
+    // A round picture (a ring round a control, a round button) is drawn round, not squashed.
+    if (Scene* scene = engine.activeScene())
+        for (Graphic* g : Canvas::graphicsInOrder(*scene)) {
+            auto* image = dynamic_cast<Image*>(g);
+            if (!image || !round(*image) || !image->rect() || image->color.a < 0.05f) continue;
+            Rect r = image->rect()->screenRect();
+            if (std::abs(r.size.x - r.size.y) > 0.02f * std::max(r.size.x, r.size.y) + 1.0f)
+                faults.push_back("the round picture " + name(image->object()) + " at " + describe(r) + " is squashed");
+        }
     if (std::optional<Rect> notice = engine.noticeRect()) {
         for (const ShownControl& c : controls)
             if (!c.area && overlap(*notice, c.rect))

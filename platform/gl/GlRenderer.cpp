@@ -2,6 +2,7 @@
 
 #include "platform/gl/Exposure.h"
 #include "platform/gl/Frame.h"
+#include "platform/gl/FreedMemory.h"
 #include "platform/gl/Meshes.h"
 #include "platform/gl/Shaders.h"
 #include "platform/gl/StaticBatches.h"
@@ -22,6 +23,10 @@
 namespace gk {
 
 namespace {
+
+// Frames after the last change of the window's size at which the allocator gives back what the
+// old sizes took: past the text cache's three seconds and its next sweep, so their texts are gone.
+constexpr int kTrimAfterFrames = 300;
 
 // Stable insertion sort of 0..count-1: camera and overlay lists are a handful long, and
 // std::stable_sort may allocate a buffer every frame.
@@ -91,6 +96,11 @@ struct GlRenderer::Impl {
     Stats stats;
     int frame = 0;
     glm::ivec2 lastScreen{0};
+    // Changes of the window's size not yet followed by giving back what the old sizes took.
+    struct Resizes {
+        bool pending = false;
+        int last = 0; // frame of the latest change
+    } resizes;
     glm::vec2 screenShake{0.0f};
     // What is bound, so runs of similar meshes change little state.
     int boundMesh = -1;           // kind + kMeshKinds for a coarse cut
@@ -291,6 +301,7 @@ struct GlRenderer::Impl {
         ++frame;
         stats = Stats{};
         glm::ivec2 screen = glm::max(view.screen, glm::ivec2(1));
+        if (screen != lastScreen) resized();
         lastScreen = screen;
         useQuality(view.quality);
         if (batching) {
@@ -328,9 +339,28 @@ struct GlRenderer::Impl {
         drawUiList(view.ui, folded > 0.0f ? 1 : 0);
         drawOverlays(view, screen);
         glBindVertexArray(0);
+        size_t textsKept = texts.size();
         texts.sweep(frame);
+        trimWhenSettled(texts.size() < textsKept);
         stats.textsRendered = texts.renderedIn(frame);
         stats.textsCached = static_cast<int>(texts.size());
+    }
+
+    void resized() {
+        resizes.pending = true;
+        resizes.last = frame;
+    }
+
+    // What the old sizes' texts and targets took is free once the text cache has let them go,
+    // but the allocator keeps it: given back at each sweep of the text cache that freed texts
+    // after a change of size (about once a second while a window is dragged through sizes), and
+    // once more when the size has settled.
+    void trimWhenSettled(bool textsFreed) {
+        if (!resizes.pending) return;
+        bool settled = frame - resizes.last >= kTrimAfterFrames;
+        if (!textsFreed && !settled) return;
+        giveBackFreedMemory();
+        resizes.pending = !settled;
     }
 
     // Cameras -------------------------------------------------------------------------------

@@ -668,11 +668,6 @@ void SqliteStoreBackend::checkpoint() {
 // beside that file, where SQLite would replay them into it. The owner record tells; the journals
 // go out of the way. False (the file is not opened) when they cannot be moved.
 bool SqliteStoreBackend::setStrayJournalsAside(std::string& note, StoreReport& report) {
-#ifdef __EMSCRIPTEN__
-    // The page's file system is the page's alone, and its files get new inodes at every load.
-    (void)note, (void)report;
-    return true;
-#else
     if (!strayJournals()) return true;
     std::string error;
     std::string stray = files::moveOrphanCompanions(file_, error);
@@ -686,14 +681,18 @@ bool SqliteStoreBackend::setStrayJournalsAside(std::string& note, StoreReport& r
     unavailable("journal files of another file are beside it and " + shown(error), "the save file cannot be opened",
                 report);
     return false;
-#endif
 }
 
 bool SqliteStoreBackend::strayJournals() const {
+#ifdef __EMSCRIPTEN__
+    // The page's file system is the page's alone, and its files get new inodes at every load.
+    return false;
+#else
     files::FileId file = files::identify(file_);
     if (!file.regular) return false;
     bool journals = files::exists(file_ + "-wal") || files::exists(file_ + "-shm");
     return journals && !files::readOwner(ownerOf(file_)).mayOwn(file);
+#endif
 }
 
 // The same file (not another renamed over it), not written by anyone else (not copied over).

@@ -1,8 +1,6 @@
 // The house doors: each component shows its button while the player stands in the volume of
 // its name, hides it on leaving, and its button moves the player to its marker, position only.
 
-#include "areas/HouseInEight.h"
-#include "areas/HouseIntwo.h"
 #include "platform/physics_bullet/BulletPhysics.h"
 #include "puzzles/CodeDoor.h"
 #include "state/Facts.h"

@@ -79,7 +79,7 @@ TEST_F(Lifecycle, EmptyReferenceEndsHandlerWithOneLoggedErrorAndFrameGoesOn) {
     world.frames(1);
     Probe& p = world.component<Probe>("p");
     const gk::HandlerInfo* touch = p.type().handler("Touch");
-    world.engine().call(p, "Touch", [&] { touch->invoke(p, gk::Value()); });
+    p.invoke(*touch, gk::Value());
     EXPECT_EQ(Probe::count("p:touched"), 0) << "the step after the empty reference did not run";
     ASSERT_EQ(world.engine().log().count(gk::LogLevel::Error), 1);
     const std::string& line = world.engine().log().lines().back().text;

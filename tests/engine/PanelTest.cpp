@@ -2,18 +2,22 @@
 // and the play screen's transient texts are not drawn over an open panel.
 
 #include "engine/Panel.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using gk::test::Probe;
 
 namespace {
 
 // A pause key that opens "pause" (a panel closed by its resume button), a settings panel that
-// closes with its own button, a panel without a close button, and a caption under panels.
+// closes with its own button, a panel without a close button, a caption under panels, and a HUD
+// under panels with a take button (E presses it) and a panel of its own.
 const char* kScreen = R"([
   {"id": "canvas", "components": [{"type": "Canvas"}]},
   {"id": "pauseKey", "parent": "canvas", "components": [
@@ -25,7 +29,12 @@ const char* kScreen = R"([
   {"id": "closeSettings", "parent": "settings", "components": [{"type": "Probe", "label": "close", "other": "settings"},
     {"type": "Button", "onClick": [{"target": "closeSettings", "component": "Probe", "handler": "Touch"}]}]},
   {"id": "verdict", "parent": "canvas", "active": false, "components": [{"type": "Panel"}]},
-  {"id": "caption", "parent": "canvas", "components": [{"type": "Text", "text": "[a scream]"}, {"type": "UnderPanel"}]}
+  {"id": "caption", "parent": "canvas", "components": [{"type": "Text", "text": "[a scream]"}, {"type": "UnderPanel"}]},
+  {"id": "hud", "parent": "canvas", "components": [{"type": "UnderPanel"}]},
+  {"id": "take", "parent": "hud", "components": [{"type": "Image"}, {"type": "Probe", "label": "take", "other": "hud"},
+    {"type": "Button", "onClick": [{"target": "take", "component": "Probe", "handler": "Touch"}]}, {"type": "KeyBinding", "key": "E"}]},
+  {"id": "rate", "parent": "hud", "active": false, "components": [{"type": "Panel"}]},
+  {"id": "rateText", "parent": "rate", "components": [{"type": "Text", "text": "Rate us?"}]}
 ])";
 
 struct Panels : ::testing::Test {
@@ -42,7 +51,12 @@ struct Panels : ::testing::Test {
         world.frames(1);
     }
     bool shown(const char* id) { return world.object(id).activeSelf(); }
-    bool captionDrawn() { return world.component<gk::Text>("caption").enabled(); }
+    bool drawn(const char* id) {
+        auto graphics = gk::Canvas::graphicsInOrder(world.object(id).scene());
+        auto* g = world.object(id).getComponent<gk::Graphic>();
+        return std::find(graphics.begin(), graphics.end(), g) != graphics.end();
+    }
+    bool captionDrawn() { return drawn("caption"); }
 };
 
 } // namespace
@@ -77,4 +91,29 @@ TEST_F(Panels, TransientTextsAreNotDrawnOverAnOpenPanel) {
     world.object("settings").setActive(false);
     world.frames(1);
     EXPECT_TRUE(captionDrawn());
+}
+
+TEST_F(Panels, ThePlayScreenIsNeitherDrawnNorPressedBesideAnOpenPanel) {
+    world.object("settings").setActive(true);
+    world.frames(1);
+    EXPECT_FALSE(drawn("take"));
+    world.engine().input().key("E", true);
+    world.frames(1);
+    world.engine().input().key("E", false);
+    world.frames(1);
+    EXPECT_EQ(Probe::count("take:touched"), 0) << "its key does not press a button that is not on the screen";
+    world.object("settings").setActive(false);
+    world.frames(1);
+    EXPECT_TRUE(drawn("take"));
+    world.engine().input().key("E", true);
+    world.frames(1);
+    EXPECT_EQ(Probe::count("take:touched"), 1);
+}
+
+TEST_F(Panels, APanelInsideThePlayScreenIsDrawnWhileTheRestOfItHides) {
+    world.object("rate").setActive(true);
+    world.frames(1);
+    EXPECT_TRUE(drawn("rateText"));
+    EXPECT_FALSE(drawn("take"));
+    EXPECT_FALSE(drawn("caption"));
 }

@@ -373,6 +373,30 @@ TEST_F(Layout, TextsAndIconsOnEachOtherAreFaults) {
         << ::testing::PrintToString(gk::layoutFaults(engine));
 }
 
+// A key cap laid on a button is a face of its own: over the first letters of the button's label
+// it hides them without hiding the label, until the label makes room for it.
+TEST_F(Layout, ATextPartlyUnderAFaceDrawnAfterItIsAFault) {
+    gk::Engine& engine = world.open(R"([
+      {"id": "canvas", "components": [{"type": "Canvas"}]},
+      {"id": "button", "parent": "canvas", "components": [
+        {"type": "RectTransform", "sizeDelta": [200, 90]},
+        {"type": "Image", "color": [0.12, 0.2, 0.3, 0.92]}, {"type": "Button"}]},
+      {"id": "label", "parent": "button", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Text", "text": "OPEN BOX", "fontSize": 30}]},
+      {"id": "cap", "parent": "button", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [34, 0], "sizeDelta": [40, 40]},
+        {"type": "Image", "color": [0.95, 0.88, 0.7, 0.95], "raycastTarget": false}]}
+    ])");
+    EXPECT_TRUE(mentions(gk::layoutFaults(engine), "lies partly under \"canvas/button/cap\""))
+        << ::testing::PrintToString(gk::layoutFaults(engine));
+    auto& label = world.component<gk::RectTransform>("label");
+    label.anchoredPosition = gk::vec2(28, 0);
+    label.sizeDelta = gk::vec2(-56, 0);
+    EXPECT_FALSE(mentions(gk::layoutFaults(engine), "partly under"))
+        << ::testing::PrintToString(gk::layoutFaults(engine));
+}
+
 // At 640 x 360 a canvas laid out for 1280 x 720 is drawn at half size: a text of 20 units is 10
 // pixels high there, too small; a window below that size promises nothing.
 TEST_F(Layout, TextsUnderTwelvePixelsOnSupportedScreensAreFaults) {
@@ -416,4 +440,46 @@ TEST(TextExtent, WrapsAtSpacesWithinTheWidth) {
     EXPECT_NEAR(two.y, 2 * 24 * 1.17f, 0.01f) << "wraps into two lines";
     EXPECT_LE(two.x, one.x * 2.0f);
     EXPECT_NEAR(gk::textExtent("A\nB", 24, 0).y, 2 * 24 * 1.17f, 0.01f) << "a new line";
+}
+
+// What a player reads on a control stays whole and on it: a word wider than its box is broken
+// in two by the font renderer ("dynamit" over "e"); a label's backing stays on its face, inside
+// the disc of a round button (a text of two lines is drawn, backing and all, as wide as its box);
+// and a round picture is drawn round.
+TEST_F(Layout, LabelsStayWholeAndOnTheirControls) {
+    gk::Engine& engine = world.open(kTexts);
+    world.component<gk::Text>("free").backing = gk::vec4(0, 0, 0, 0.8f);
+    auto& face = world.component<gk::Image>("button");
+    auto& box = world.component<gk::RectTransform>("button");
+    auto& labelBox = world.component<gk::RectTransform>("label");
+    auto& label = world.component<gk::Text>("label");
+    label.backing = gk::vec4(0, 0, 0, 0.66f);
+    struct Case {
+        const char* what;
+        const char* sprite;
+        gk::vec2 button, label; // sizes; a label of (0, 0) fills the button
+        const char* text;
+        const char* fault; // nullptr: none
+    };
+    const Case cases[] = {
+        {"a long word in a narrow box", "", {110, 70}, {0, 0}, "dynamite", "breaks inside the word \"dynamite\""},
+        {"the same word with room", "", {140, 70}, {0, 0}, "dynamite", nullptr},
+        {"two lines on a round button", "circle", {130, 130}, {0, 0}, "TORCH: ON", "spills out of \"canvas/button\""},
+        {"two lines on a narrow label", "circle", {130, 130}, {-40, -60}, "TORCH ON", nullptr},
+        {"one line wider than a plain face", "", {100, 70}, {60, 0}, "TRY AGAIN", "spills out of \"canvas/button\""},
+    };
+    for (const Case& c : cases) {
+        face.sprite = c.sprite;
+        box.sizeDelta = c.button;
+        labelBox.sizeDelta = c.label;
+        label.text = c.text;
+        label.fontSize = 24;
+        auto faults = gk::layoutFaults(engine);
+        if (c.fault) EXPECT_TRUE(mentions(faults, c.fault)) << c.what << ": " << ::testing::PrintToString(faults);
+        else EXPECT_TRUE(faults.empty()) << c.what << ": " << ::testing::PrintToString(faults);
+    }
+    world.component<gk::RectTransform>("wheel").sizeDelta = gk::vec2(300, 64);
+    EXPECT_TRUE(
+        mentions(gk::layoutFaults(engine), "the round picture \"canvas/wheel\" at (550, 628) 300 x 64 is squashed"))
+        << ::testing::PrintToString(gk::layoutFaults(engine));
 }

@@ -28,9 +28,9 @@ TEST(HelpPanel, FewerThanEightLightsStopAtTheFirstMissingOne) {
     world.open(scene(5));
     gk::HelpPanel& help = world.component<gk::HelpPanel>("help");
     // Called as a button would, inside the engine's guard.
-    world.engine().call(help, "Boardon", [&] { help.Boardon(); });
+    help.invoke(*help.type().handler("Boardon"), gk::Value());
     EXPECT_FLOAT_EQ(world.engine().time().timeScale, 0.0f);
-    world.engine().call(help, "Boardon", [&] { help.Boardon(); });
+    help.invoke(*help.type().handler("Boardon"), gk::Value());
     // The second open resumed the pause the first one took; board and controls were switched
     // before the lights, and the five lights there are were shown.
     EXPECT_FLOAT_EQ(world.engine().time().timeScale, 1.0f);
@@ -38,7 +38,7 @@ TEST(HelpPanel, FewerThanEightLightsStopAtTheFirstMissingOne) {
     EXPECT_FALSE(world.object("stick").activeSelf());
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(world.object("l" + std::to_string(i)).activeSelf()) << i;
     EXPECT_TRUE(world.engine().log().contains("lights[5]"));
-    world.engine().call(help, "Boardoff", [&] { help.Boardoff(); });
+    help.invoke(*help.type().handler("Boardoff"), gk::Value());
     EXPECT_FALSE(world.object("board").activeSelf());
     EXPECT_TRUE(world.object("stick").activeSelf());
     EXPECT_FALSE(world.object("l4").activeSelf());

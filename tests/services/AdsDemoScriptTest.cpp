@@ -199,7 +199,8 @@ TEST(AdsDemoScript, DonkeyRewardShowsThePenAndClearsTheDonkeyEveryFrameUntilRemo
 TEST(AdsDemoScript, WatchedVideoGrantsTheChoiceAndASecondVideoGrantsItAgain) {
     AdsWorld w;
     w.world.frames(10);
-    w.world.component<gk::ItmsandHntsAccess>("ads").Access6();
+    auto& selector = w.world.component<gk::ItmsandHntsAccess>("ads");
+    selector.type().handler("Access6")->invoke(selector, gk::Value());
     w.watch();
     EXPECT_TRUE(gk::AdsDemoScript::unlocked(7));
     EXPECT_EQ(w.engine->store().getInt("Item7"), 1);

@@ -27,7 +27,7 @@ const std::map<std::string, Sender> kCatalogue = {
     {"Multiplayer", {"progress/MultiplayerSoon.cpp", "MultiplayerSoon::MultiplayerToast"}},
     {"RateFromPause", {"progress/PuseControl.cpp", "PuseControl::rateUs"}},
     {"InmenuFromDie", {"player/DieManager.cpp", "DieManager::menu"}},
-    {"TakedDinamite", {"puzzles/DinamiteItem.cpp", "DinamiteItem::TakeKey"}},
+    {"TakedDinamite", {"puzzles/Pickup.cpp", "Pickup::take"}},
     {"OpenDoorCOde", {"puzzles/CodeDoor.cpp", "CodeDoor::OpenButton"}},
     {"RateFromTrigger", {"areas/GarageTrigger.cpp", "GarageTrigger::rate"}},
     // Sent once, when the win panel first shows: its start runs at its first activation.

@@ -24,20 +24,17 @@ TEST(ItmsandHntsAccess, EachSelectorWritesItsRewardKind) {
     gk::test::TestWorld world;
     world.open(kScene);
     auto& s = world.component<gk::ItmsandHntsAccess>("sel");
-    using Op = void (gk::ItmsandHntsAccess::*)();
-    const std::pair<Op, int> table[] = {
-        {&gk::ItmsandHntsAccess::itemone, 1},      {&gk::ItmsandHntsAccess::itemtwo, 2},
-        {&gk::ItmsandHntsAccess::itemthree, 3},    {&gk::ItmsandHntsAccess::item4, 4},
-        {&gk::ItmsandHntsAccess::item5, 5},        {&gk::ItmsandHntsAccess::item6, 6},
-        {&gk::ItmsandHntsAccess::Access6, 7},      {&gk::ItmsandHntsAccess::Access1, 8},
-        {&gk::ItmsandHntsAccess::Access2, 9},      {&gk::ItmsandHntsAccess::Access3, 10},
-        {&gk::ItmsandHntsAccess::Access4, 11},     {&gk::ItmsandHntsAccess::Access5, 12},
-        {&gk::ItmsandHntsAccess::Reviveee, 13},    {&gk::ItmsandHntsAccess::intes, 14},
-        {&gk::ItmsandHntsAccess::getMyDonkey, 15}, {&gk::ItmsandHntsAccess::letsStart, 16}};
-    for (auto [op, kind] : table) {
-        (s.*op)();
-        EXPECT_EQ(gk::fact::nextReward, kind);
+    const std::pair<const char*, int> table[] = {
+        {"itemone", 1},   {"itemtwo", 2}, {"itemthree", 3},    {"item4", 4},     {"item5", 5},    {"item6", 6},
+        {"Access6", 7},   {"Access1", 8}, {"Access2", 9},      {"Access3", 10},  {"Access4", 11}, {"Access5", 12},
+        {"Reviveee", 13}, {"intes", 14},  {"getMyDonkey", 15}, {"letsStart", 16}};
+    for (auto [selector, kind] : table) {
+        const gk::HandlerInfo* h = s.type().handler(selector);
+        ASSERT_NE(h, nullptr) << selector;
+        h->invoke(s, gk::Value());
+        EXPECT_EQ(gk::fact::nextReward, kind) << selector;
     }
+    EXPECT_EQ(s.type().handlers.size(), std::size(table)) << "no selector beyond these";
 }
 
 TEST(ItmsandHntsAccess, AnalyticsStartUpKeepsTheServiceOnlyWhenAvailable) {

@@ -25,12 +25,13 @@ struct Reading {
 
 TEST(Facts, EachNameIsOneRowAndFindsIt) {
     std::set<std::string> names;
-    for (const gk::FactInfo* row : gk::allFacts()) {
-        EXPECT_TRUE(names.insert(row->name).second) << row->name;
-        if (*row->alias) { EXPECT_TRUE(names.insert(row->alias).second) << row->alias; }
-        EXPECT_EQ(gk::findFact(row->name), row) << row->name;
+    for (const gk::Fact* fact : gk::allFacts()) {
+        const gk::FactInfo& row = fact->info();
+        EXPECT_TRUE(names.insert(row.name).second) << row.name;
+        if (*row.alias) { EXPECT_TRUE(names.insert(row.alias).second) << row.alias; }
+        EXPECT_EQ(gk::findFact(row.name), fact) << row.name;
     }
-    EXPECT_EQ(gk::findFact("LiftAcess.RedKey"), &gk::fact::redKey.info());
+    EXPECT_EQ(gk::findFact("LiftAcess.RedKey"), &gk::fact::redKey);
     EXPECT_EQ(gk::findFact("nothing"), nullptr);
 }
 
@@ -108,15 +109,17 @@ TEST(Facts, TheWheelCountFallsBackOnTheWheelsTakenWhenOutOfRange) {
 TEST(Facts, ErasingKeepsThePlayersSettingsAndNoProgress) {
     const std::string prefix = gk::SettingsStore::kPlayerSettingsPrefix;
     auto store = memoryStore();
-    for (const gk::FactInfo* row : gk::allFacts()) {
-        if (row->kind == gk::FactKind::RunFlag) continue;
-        bool setting = row->kind == gk::FactKind::Setting;
-        EXPECT_EQ(std::string(row->name).rfind(prefix, 0) == 0, setting) << row->name;
-        store.setInt(row->name, 1);
+    for (const gk::Fact* fact : gk::allFacts()) {
+        const gk::FactInfo& row = fact->info();
+        if (row.kind == gk::FactKind::RunFlag) continue;
+        bool setting = row.kind == gk::FactKind::Setting;
+        EXPECT_EQ(std::string(row.name).rfind(prefix, 0) == 0, setting) << row.name;
+        store.setInt(row.name, 1);
     }
     store.eraseAll();
-    for (const gk::FactInfo* row : gk::allFacts()) {
-        if (row->kind == gk::FactKind::RunFlag) continue;
-        EXPECT_EQ(store.has(row->name), row->kind == gk::FactKind::Setting) << row->name;
+    for (const gk::Fact* fact : gk::allFacts()) {
+        const gk::FactInfo& row = fact->info();
+        if (row.kind == gk::FactKind::RunFlag) continue;
+        EXPECT_EQ(store.has(row.name), row.kind == gk::FactKind::Setting) << row.name;
     }
 }
