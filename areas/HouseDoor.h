@@ -43,8 +43,6 @@ public:
     void enterFirst();
     void enterSecond();
 
-    const HouseDoorKind& kind() const { return *kind_; }
-
 private:
     friend bool registerHouseDoors();
 

@@ -1,34 +1,11 @@
 #include "engine/Audio.h"
 
+#include "engine/Clips.h"
 #include "engine/Engine.h"
 
 #include <algorithm>
 
 namespace gk {
-
-float standardClipLength(const std::string& clip) {
-    static const std::map<std::string, float> lengths = {
-        {"footstep", 0.45f},
-        {"door", 1.2f},
-        {"scream", 2.5f},
-        {"music", 24.0f},
-        {"explosion", 2.0f},
-        {"shake", 0.3f},
-        {"button", 0.12f},
-        {"heartbeat", 1.0f},
-        {"growl", 2.2f},
-        {"stomp", 0.4f},
-        {"wind", 30.0f},
-        {"house", 20.0f},
-        {"dog", 2.4f},
-        {"creak", 1.6f},
-        {"footstep_grass", 0.45f},
-        {"footstep_wood", 0.45f},
-        {"footstep_stone", 0.45f},
-    };
-    auto it = lengths.find(clip);
-    return it == lengths.end() ? 0.0f : it->second;
-}
 
 Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
     if (!backend_) backend_ = std::make_unique<SilentAudio>();

@@ -75,9 +75,6 @@ private:
     bool paused_ = false;
 };
 
-// Lengths of the game's clips in seconds, shared by the silent and the real backends.
-float standardClipLength(const std::string& clip);
-
 // A sound of the scene. A spatial source is heard from where its object stands: it falls silent
 // with distance and pans between the ears as the listener (the main camera) turns; its playing
 // voice follows the object, and changes of volume and pitch reach it, at every frame's end.

@@ -40,8 +40,6 @@ public:
     // The take handler.
     void take();
 
-    const PickupKind& kind() const { return *kind_; }
-
 private:
     friend bool registerPickups();
 

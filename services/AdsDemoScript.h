@@ -1,10 +1,11 @@
 #pragma once
 // The ad controller of the game scene. It keeps one rewarded video loaded, shows it when an offer
-// button asks, and grants the reward the player chose before the video (`AdsDemoScript.WhatAd`,
-// written by the offer's selector, `ItmsandHntsAccess`): one of twelve unlocks, kept in the store
-// as "Item1".."Item12"; a revival at the spawn point after a capture; the donkey led away; or the
-// start of play through its loading screen. Rewards are applied on the main loop, revival and unlock
-// display at the controller's next frame.
+// button asks, and grants the reward the player chose before the video (a `Reward`, kept as
+// `AdsDemoScript.WhatAd` and written by the offer's selector, `ItmsandHntsAccess`): one of twelve
+// unlocks, kept in the store as "Item1".."Item12"; a revival at the spawn point after a capture
+// (death's steps, DieManager::revive); the donkey led away; or the start of play through its
+// loading screen. Rewards are applied on the main loop, revival and unlock display at the
+// controller's next frame.
 
 #include "engine/Ads.h"
 #include "engine/Component.h"

@@ -1,6 +1,6 @@
 #include "state/Facts.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 
@@ -99,6 +99,11 @@ RunFlagFamily::RunFlagFamily(const FactInfo& info, const char* prefix, int count
                                                      return error;
                                                  },
                                                  [this, n] { set(n, false); }});
+}
+
+const std::string& RunFlagFamily::name(int n) const {
+    static const std::string none;
+    return n >= 1 && n <= count() ? names_[static_cast<size_t>(n - 1)] : none;
 }
 
 bool RunFlagFamily::get(int n) const { return n >= 1 && n <= count() && values_[static_cast<size_t>(n - 1)]; }
@@ -427,7 +432,7 @@ SavedTruth wallBroken{{.name = "broken",
                        .initial = "unset",
                        .values = "1",
                        .setBy = "`BrakeableWallTrigger`",
-                       .readBy = "`BrakeableWallTrigger`, `GoalHint`",
+                       .readBy = "`BrakeableWallTrigger`, `GoalHint`, the case hammer's `SpentIndicator`",
                        .meaning = "house six's wall has been broken"}};
 SavedTruth introSaved{{.name = "played",
                        .kind = kSaved,
@@ -534,7 +539,7 @@ SavedSwitch captions{{.name = "settings.captions",
                       .setBy = "`PlayerSettings`",
                       .readBy = "`Captions`, `PlayerSettings`",
                       .meaning = "captions of screams, growls, doors, footsteps behind the player, explosions"}};
-SavedNumber quality{{.name = Engine::kQualityKey,
+SavedNumber quality{{.name = EngineApi::kQualityKey,
                      .kind = kSetting,
                      .form = kInt,
                      .initial = "2",

@@ -10,7 +10,7 @@ if [ "${1:-}" = "--files" ]; then
     files=1
     shift
 fi
-folders="state progress player monsters puzzles areas services"
+folders="state progress player monsters puzzles areas services sounds"
 if [ $# -gt 0 ]; then
     git grep -n '^#include "' "$1" -- $folders | sed "s|^$1:||"
 else

@@ -1,7 +1,9 @@
 #pragma once
-// The game's sounds, made by code at start-up so nothing ships as a recording: mono samples in
-// -1..1 at a given rate, each as long as standardClipLength() says. Deterministic: the same name
-// and rate give the same samples.
+// The game's registered clips (engine/Clips.h) rendered for the mixer: mono samples in -1..1 at a
+// given rate, each as long as its recipe says, peaking at the mixer's ceiling. Deterministic: the
+// same name and rate give the same samples.
+
+#include "engine/Clips.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-// The pieces the game's sounds are made of (noise, filters, envelopes), shared by the clip files
-// Synth.cpp and SynthNight.cpp, and the clips those files make. Internal to the synthesiser.
+// The pieces sounds made by code are built of: noise, filters, envelopes, a falling thump and a
+// seamless loop. Deterministic, so the same clip comes out the same on every machine.
 
 #include <algorithm>
 #include <cmath>
@@ -86,14 +86,5 @@ inline float thump(float t, float fromHz, float toHz, float tau) {
 // then fold the overlap over the start with an equal-power cross-fade, so the last sample flows
 // into the first.
 std::vector<float> seamless(float seconds, float overlap, int rate, const std::function<float(float)>& sample);
-
-// The night's clips (SynthNight.cpp): `rate` samples a second, `seconds` long.
-std::vector<float> wind(int rate, float seconds);
-std::vector<float> house(int rate, float seconds);
-std::vector<float> dog(int rate, float seconds);
-std::vector<float> creak(int rate, float seconds);
-std::vector<float> stepGrass(int rate, float seconds);
-std::vector<float> stepWood(int rate, float seconds);
-std::vector<float> stepStone(int rate, float seconds);
 
 } // namespace gk::synth
