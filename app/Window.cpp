@@ -79,7 +79,7 @@ void traceLine(Engine& engine) {
          << engine.time().frameCount;
     if (SceneObject* player = scene->find("Player")) {
         vec3 p = player->transform().position();
-        line << " player " << p.x << " " << p.y << " " << p.z;
+        line << " player " << p.x << " " << p.y << " " << p.z << " yaw " << player->transform().eulerAngles().y;
     }
     std::cout << line.str() << std::endl;
 }
