@@ -132,6 +132,9 @@ struct RenderQuality {
     // The tiling patterns of wood, brick, plaster, earth and the like, else each drawn as its
     // flat mean colour (plates, icons and sprites keep their pictures); default on.
     bool surfacePatterns = true;
+    // The patterns' relief: their shading read as height tilts the surface per pixel, so the
+    // torch and the lamps rake across brick, planks and plaster; default on.
+    bool relief = true;
 
     bool operator==(const RenderQuality&) const = default;
 };
@@ -146,9 +149,9 @@ constexpr int kDefaultQualityLevel = 2;
 // sprite) costs about as much as shading the scene at half size, hence the small scales.
 inline RenderQuality renderQuality(int level) {
     constexpr RenderQuality levels[kQualityLevels] = {
-        {0.4f, 1, false, true, false, 1, false}, {0.45f, 2, false, true, false, 2, false},
-        {0.5f, 2, false, true, false, 2, true},  {0.75f, 2, true, true, false, 2, true},
-        {0.875f, 4, true, true, true, 4, true},
+        {0.35f, 1, false, true, false, 1, false, false}, {0.45f, 2, false, true, false, 2, false, false},
+        {0.5f, 2, false, true, false, 2, true, false},   {0.75f, 2, true, true, false, 2, true, false},
+        {1.0f, 4, true, true, true, 4, true, true},
     };
     return levels[level < 0 ? 0 : level >= kQualityLevels ? kQualityLevels - 1 : level];
 }

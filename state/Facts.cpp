@@ -101,6 +101,11 @@ RunFlagFamily::RunFlagFamily(const FactInfo& info, const char* prefix, int count
                                                  [this, n] { set(n, false); }});
 }
 
+const std::string& RunFlagFamily::name(int n) const {
+    static const std::string none;
+    return n >= 1 && n <= count() ? names_[static_cast<size_t>(n - 1)] : none;
+}
+
 bool RunFlagFamily::get(int n) const { return n >= 1 && n <= count() && values_[static_cast<size_t>(n - 1)]; }
 
 void RunFlagFamily::set(int n, bool value) {
@@ -427,7 +432,7 @@ SavedTruth wallBroken{{.name = "broken",
                        .initial = "unset",
                        .values = "1",
                        .setBy = "`BrakeableWallTrigger`",
-                       .readBy = "`BrakeableWallTrigger`, `GoalHint`",
+                       .readBy = "`BrakeableWallTrigger`, `GoalHint`, the case hammer's `SpentIndicator`",
                        .meaning = "house six's wall has been broken"}};
 SavedTruth introSaved{{.name = "played",
                        .kind = kSaved,

@@ -9,9 +9,11 @@
 //   if (fact::exploded.in(store())) ...   // read back exactly as saved games hold it
 //
 // Run flags keep their value across scene loads and erase all, and start over with the app (the
-// registry's reset of shared flags, which every launch and every test runs). Scenes, scenarios and logs know a
-// run flag as "Owner.name" (`DoorScript.doorKey`) and a saved fact by its store key ("carKey").
+// registry's reset of shared flags, which every launch and every test runs). Scenes, scenarios
+// and logs know a run flag as "Owner.name" (`DoorScript.doorKey`) and a saved fact by its store
+// key ("carKey").
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -104,7 +106,8 @@ public:
     bool get(int n) const;
     void set(int n, bool value);
     int count() const { return static_cast<int>(values_.size()); }
-    const std::string& name(int n) const { return names_[static_cast<size_t>(n - 1)]; }
+    // "" out of 1..count.
+    const std::string& name(int n) const;
     bool holds(const SettingsStore&) const override;
     void reset();
 
@@ -119,7 +122,6 @@ public:
     explicit SavedTruth(const FactInfo& info);
     // One member of a family ("Item3"): no row of its own.
     SavedTruth(const FactInfo& family, std::string key);
-    SavedTruth(SavedTruth&& other) noexcept : Fact(other.info_, false), key_(std::move(other.key_)) {}
     bool in(const SettingsStore& store) const;
     void save(SettingsStore& store) const;
     const std::string& key() const { return key_; }
@@ -142,7 +144,7 @@ public:
     bool holds(const SettingsStore& store) const override;
 
 private:
-    std::vector<SavedTruth> members_;
+    std::deque<SavedTruth> members_; // never moved: the table points at them
 };
 
 // A number in the store; absent reads 0, and `has` tells absent from a stored 0.

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 # JOBS=N limits the build and the test run on a shared machine.
 jobs=${JOBS:-$(( $(nproc) > 8 ? 8 : $(nproc) ))}
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGORRAK_BUILD_BENCH=OFF \
+# Without the precompiled header, so every file is seen to include what it uses.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGORRAK_BUILD_BENCH=OFF -DGORRAK_PCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build build-asan -j "$jobs"

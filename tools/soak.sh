@@ -18,7 +18,7 @@ soak=${GORRAK_SOAK:-}
 data=${GORRAK_SOAK_DATA:-}
 if [ -z "$soak" ]; then
   "$root/tools/setup.sh"
-  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGORRAK_BUILD_BENCH=OFF \
+  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGORRAK_BUILD_BENCH=OFF -DGORRAK_PCH=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" > /dev/null
   cmake --build "$root/build-asan" -j3 --target gorrak_soak

@@ -346,6 +346,29 @@ int main(int argc, char** argv) {
                                      level.empty() ? gk::kDefaultQualityLevel : std::atoi(level.c_str()));
         // `--explosion` adds the explosion of BM_ExplosionFrame.
         if (takeFlag(argc, argv, "--explosion")) v = withExplosion(v);
+        // `--set scale=0.75,lamps=2,spots=2,specular=0,trilinear=0,patterns=0,relief=0` (any of
+        // them) changes the level's choices one by one, to split what a level adds.
+        std::string set = takeOption(argc, argv, "--set");
+        for (size_t at = 0; at < set.size();) {
+            size_t end = std::min(set.find(',', at), set.size());
+            std::string item = set.substr(at, end - at);
+            size_t eq = item.find('=');
+            std::string key = item.substr(0, eq);
+            float value = eq == std::string::npos ? 0.0f : std::strtof(item.c_str() + eq + 1, nullptr);
+            gk::RenderQuality& q = v.quality;
+            if (key == "scale") q.renderScale = value;
+            else if (key == "lamps") q.pointLightsPerMesh = static_cast<int>(value);
+            else if (key == "spots") q.spotLightsPerMesh = static_cast<int>(value);
+            else if (key == "specular") q.specular = value != 0.0f;
+            else if (key == "trilinear") q.trilinear = value != 0.0f;
+            else if (key == "patterns") q.surfacePatterns = value != 0.0f;
+            else if (key == "relief") q.relief = value != 0.0f;
+            else {
+                std::fprintf(stderr, "bench_render: --set knows no \"%s\"\n", key.c_str());
+                return 2;
+            }
+            at = end + 1;
+        }
         // `--without meshes,ui,overlays` (any of them) leaves parts out, to split a frame's cost.
         std::string without = takeOption(argc, argv, "--without");
         if (without.find("meshes") != std::string::npos) v.meshes.clear();

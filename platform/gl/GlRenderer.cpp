@@ -176,7 +176,7 @@ struct GlRenderer::Impl {
     // Binds the program for a draw with these lights, giving it this camera's uniforms if it has
     // not had them yet. False (the draw is skipped) when it cannot be built, logged once.
     bool bindMeshProgram(int pointLights, int spotLights) {
-        MeshVariant variant{quality.specular, quality.fogPerPixel, pointLights, spotLights};
+        MeshVariant variant{quality.specular, quality.fogPerPixel, pointLights, spotLights, quality.relief};
         MeshProgram& p = programs[static_cast<size_t>(variant.index())];
         if (!p.id) {
             std::string error;

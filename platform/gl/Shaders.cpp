@@ -11,7 +11,7 @@ namespace {
 
 // Colour and emission come per vertex in a batch; a mesh drawn on its own leaves those arrays
 // off and sets them as the attributes' current values. The quality level's choices arrive as
-// defines: SPECULAR, FOG_PER_PIXEL, POINT_LIGHTS and SPOT_LIGHTS.
+// defines: SPECULAR, FOG_PER_PIXEL, RELIEF, POINT_LIGHTS and SPOT_LIGHTS.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -115,6 +115,18 @@ void main() {
     }
     vec4 texel = texture(uTexture, uv);
     vec3 toEye = normalize(uCameraPosition - vWorld);
+#ifdef RELIEF
+    // The pattern's shading as height (up to 2 cm, fading out by 20 m where its slope
+    // would only sparkle), tilting the normal by its slope across the screen: bump mapping
+    // without tangents, as Mikkelsen has it. No extra texture read.
+    float height = dot(texel.rgb, vec3(0.3, 0.59, 0.11)) * 0.02 * clamp(1.0 - 0.05 * length(uCameraPosition - vWorld), 0.0, 1.0);
+    vec3 dx = dFdx(vWorld), dy = dFdy(vWorld);
+    vec3 r1 = cross(dy, n), r2 = cross(n, dx);
+    float det = dot(dx, r1);
+    vec3 slope = dFdx(height) * r1 + dFdy(height) * r2;
+    vec3 tilted = abs(det) * n - (det < 0.0 ? -1.0 : 1.0) * slope;
+    if (dot(tilted, tilted) > 1e-20) n = normalize(tilted);
+#endif
 
     vec3 light = uAmbient + shine(n, -uSunDirection, toEye, uSunColor);
 #if POINT_LIGHTS > 0
@@ -310,7 +322,9 @@ std::string shaderSource(const char* body, bool es, const std::string& defines) 
 int MeshVariant::index() const {
     int lamps = std::clamp(pointLights, 0, kMaxPointLights);
     int spots = std::clamp(spotLights, 0, kMaxSpotLights);
-    return ((((specular ? 1 : 0) * 2 + (fogPerPixel ? 1 : 0)) * (kMaxPointLights + 1) + lamps) * (kMaxSpotLights + 1)) +
+    return (((((relief ? 1 : 0) * 2 + (specular ? 1 : 0)) * 2 + (fogPerPixel ? 1 : 0)) * (kMaxPointLights + 1) +
+             lamps) *
+            (kMaxSpotLights + 1)) +
            spots;
 }
 
@@ -318,6 +332,7 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
     std::string defines;
     if (variant.specular) defines += "#define SPECULAR\n";
     if (variant.fogPerPixel) defines += "#define FOG_PER_PIXEL\n";
+    if (variant.relief) defines += "#define RELIEF\n";
     p.pointLights = std::clamp(variant.pointLights, 0, kMaxPointLights);
     p.spotLights = std::clamp(variant.spotLights, 0, kMaxSpotLights);
     defines += "#define POINT_LIGHTS " + std::to_string(p.pointLights) + "\n";

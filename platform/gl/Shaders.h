@@ -27,11 +27,12 @@ struct MeshVariant {
     bool fogPerPixel = true; // fog per pixel, else per vertex; default per pixel
     int pointLights = 0;     // lamps shading the draw, 0..kMaxPointLights; default none
     int spotLights = 0;      // spots (the torch) shading the draw, 0..kMaxSpotLights; default none
+    bool relief = false;     // the texture's shading tilts the normal; default off
 
     // Its slot among all the variants, 0..kMeshVariants-1.
     int index() const;
 };
-constexpr int kMeshVariants = 2 * 2 * (kMaxPointLights + 1) * (kMaxSpotLights + 1);
+constexpr int kMeshVariants = 2 * 2 * 2 * (kMaxPointLights + 1) * (kMaxSpotLights + 1);
 
 struct MeshProgram {
     GLuint id = 0;

@@ -74,6 +74,8 @@ TEST(Facts, AFamilyOutsideItsNumbersNeitherReadsNorWrites) {
     gk::fact::unlocks.set(13, true);
     EXPECT_FALSE(gk::fact::unlocks.get(13));
     EXPECT_FALSE(gk::fact::unlocks.get(0));
+    EXPECT_EQ(gk::fact::unlocks.name(13), "");
+    EXPECT_EQ(gk::fact::unlocks.name(12), "AdsDemoScript.Item12");
 }
 
 // Scenarios and scene data reach run flags by the names the game has always given them.

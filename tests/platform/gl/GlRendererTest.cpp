@@ -532,7 +532,7 @@ TEST_F(GlRendererTest, TheLowestAndHighestLevelsLookClearlyApart) {
     std::printf("mean difference, lowest to highest: %.2f / 255\n", difference);
 
     // The default level keeps its picture: the patterns, no highlights, two lamps, half size.
-    RenderQuality shipped{0.5f, 2, false, true, false, 2, true};
+    RenderQuality shipped{0.5f, 2, false, true, false, 2, true, false};
     EXPECT_EQ(meanDifference(frameAt(renderQuality(kDefaultQualityLevel)), frameAt(shipped)), 0.0);
     EXPECT_TRUE(warnings_.empty());
 }
@@ -783,6 +783,41 @@ TEST_F(GlRendererTest, TheTorchCloseToAWallMakesAWarmSoftPoolNotAWhiteDisc) {
         EXPECT_LT(biggestStep, 40) << distance << ": a soft edge";
         EXPECT_LT(previous, centre.g / 2) << distance << ": the pool ends";
     }
+}
+
+TEST_F(GlRendererTest, EachLevelShowsWhatTheOneBelowItDoesNot) {
+    // The brick front under its lamps, and the torch raking along the wall from the side.
+    auto frameAt = [&](const RenderQuality& q) {
+        RenderView v = houseFront();
+        v.lights.push_back(torch({-5, 3, -0.8f}, glm::normalize(glm::vec3(1, 0, 0.25f)), 10.0f));
+        v.quality = q;
+        renderer_->render(v);
+        return readFrame();
+    };
+    std::vector<std::vector<unsigned char>> frames;
+    for (int level = 0; level < kQualityLevels; ++level) frames.push_back(frameAt(renderQuality(level)));
+    for (int level = 1; level < kQualityLevels; ++level) {
+        double difference = meanDifference(frames[static_cast<size_t>(level - 1)], frames[static_cast<size_t>(level)]);
+        std::printf("mean difference, level %d to %d: %.2f / 255\n", level - 1, level, difference);
+        EXPECT_GT(difference, 0.4) << "level " << level << " against the one below";
+    }
+    // What the highest adds to the one below: the bricks in relief under a light raking along
+    // the wall alone.
+    auto raked = [&](bool relief) {
+        RenderView v = houseFront();
+        v.lights.clear();
+        v.lights.push_back(pointLight({-1.5f, 3, -0.5f}, 6.0f, {3, 2.6f, 2}));
+        v.quality = renderQuality(kQualityLevels - 1);
+        v.quality.relief = relief;
+        renderer_->render(v);
+        return readFrame();
+    };
+    std::vector<unsigned char> flat = raked(false), relief = raked(true);
+    const int patchX = 600, patchY = 380, side = 80;
+    double raised = roughness(relief, patchX, patchY, side), smooth = roughness(flat, patchX, patchY, side);
+    std::printf("roughness of the raked wall: %.2f without relief, %.2f with\n", smooth, raised);
+    EXPECT_GT(raised, smooth * 1.3) << "the joints and the bricks' faces catch the light apart";
+    EXPECT_TRUE(warnings_.empty());
 }
 
 TEST_F(GlRendererTest, LightsEachMeshWithEverySpotThatReachesIt) {
