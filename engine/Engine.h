@@ -123,7 +123,6 @@ public:
     // Quality levels 0..4; an index outside is clamped. The level chosen is kept in the store
     // under `kQualityKey` (a player's setting, which erasing the progress keeps) and is the level
     // of the next launch.
-    static constexpr const char* kQualityKey = "settings.quality";
     int qualityLevel() const override { return quality_; }
     void setQualityLevel(int level, bool applyExpensiveChanges = true) override;
     // Takes the level the store holds, as a launch does (at construction); a scenario's store

@@ -51,7 +51,8 @@ public:
     // Reads the scene in the background; it replaces this one when its activation is allowed.
     virtual std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex) = 0;
 
-    // Quality levels 0..4, kept in the store as the player's setting.
+    // Quality levels 0..4, kept in the store under `kQualityKey` as the player's setting.
+    static constexpr const char* kQualityKey = "settings.quality";
     virtual int qualityLevel() const = 0;
     virtual void setQualityLevel(int level, bool applyExpensiveChanges = true) = 0;
     virtual void quit() = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <initializer_list>
 
 namespace gk {
@@ -72,15 +73,43 @@ bool reached(const Goal& goal, const SettingsStore& s) {
     return std::any_of(goal.by.begin(), goal.by.end(), [&](const Fact* f) { return f->holds(s); });
 }
 
-// The wheels step, by the wheels taken so far.
-const std::array<const char*, 4> kMissing{
-    "Four wheels are missing: in the yard and the street", "Three wheels are missing: in the yard and the street",
-    "Two wheels are missing: in the yard and the street", "One wheel is missing: in the yard or the street"};
+// The wheels step, by the wheels taken so far and where the others lie. The wheels are laid out
+// in GarageResume's order (Wheels.json): the third lies in the street, the others in the yard
+// behind the rocks. A save whose count and record of taken wheels disagree names both places.
+constexpr unsigned kStreetWheel = 1u << 2;
+constexpr unsigned kAllWheels = 0xFu;
+const std::array<const char*, 4> kStillMissing{"Four wheels are missing", "Three wheels are missing",
+                                               "Two wheels are missing", "One wheel is missing"};
+const char* const kBothPlaces = ": in the yard and the street";
+const char* const kEitherPlace = ": in the yard or the street";
+const char* const kInTheYard = ": in the yard";
+const char* const kInTheStreet = ": in the street";
+
+const char* wheelsPlace(const SettingsStore& s, long long taken) {
+    auto bits = static_cast<unsigned>(fact::wheelsTaken.in(s)) & kAllWheels;
+    if (std::popcount(bits) != taken) return taken == 3 ? kEitherPlace : kBothPlaces;
+    unsigned left = kAllWheels & ~bits;
+    if (left == kStreetWheel) return kInTheStreet;
+    if (!(left & kStreetWheel)) return kInTheYard;
+    return kBothPlaces;
+}
 
 std::string wheelsHint(const SettingsStore& s) {
     long long taken = fact::wheelsSoFar(s);
     if (taken > 3) taken = 3; // the car counts itself repaired past three; the flag may lag a frame
-    return kMissing[static_cast<size_t>(taken)];
+    return std::string(kStillMissing[static_cast<size_t>(taken)]) + wheelsPlace(s, taken);
+}
+
+// Every line the wheels step can show, for the page of facts.
+std::vector<std::string> wheelsHints() {
+    std::vector<std::string> out;
+    for (size_t taken = 0; taken < kStillMissing.size(); ++taken) {
+        std::vector<const char*> places{kBothPlaces};
+        if (taken > 0) places.push_back(kInTheYard); // the street's wheel was among those taken
+        if (taken == 3) places = {kEitherPlace, kInTheYard, kInTheStreet};
+        for (const char* place : places) out.push_back(std::string(kStillMissing[taken]) + place);
+    }
+    return out;
 }
 
 // A note read in an earlier load holds a code that is gone.
@@ -151,7 +180,7 @@ std::vector<GoalHint::RouteStep> GoalHint::route() {
         out.push_back(std::move(step));
     }
     out[Note].instead = {kNoteAgain};
-    out[Wheels].instead = {kMissing.begin(), kMissing.end()};
+    out[Wheels].instead = wheelsHints();
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "state/Facts.h"
 
-#include "engine/Engine.h"
+#include "engine/EngineApi.h"
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 
@@ -539,7 +539,7 @@ SavedSwitch captions{{.name = "settings.captions",
                       .setBy = "`PlayerSettings`",
                       .readBy = "`Captions`, `PlayerSettings`",
                       .meaning = "captions of screams, growls, doors, footsteps behind the player, explosions"}};
-SavedNumber quality{{.name = Engine::kQualityKey,
+SavedNumber quality{{.name = EngineApi::kQualityKey,
                      .kind = kSetting,
                      .form = kInt,
                      .initial = "2",

@@ -10,6 +10,8 @@ namespace {
 
 // page.js keeps the page's state in Module.gorrak; each call here is a line into it.
 
+// The bodies are JavaScript, which clang-format would take for C++ and break.
+// clang-format off
 EM_JS(int, js_saves_unavailable, (char* out, int size), {
     var why = Module.gorrak.saves.unavailable();
     if (!why) return 0;
@@ -35,18 +37,16 @@ EM_JS(int, js_gravity, (float* out), {
     return 1;
 });
 
-EM_JS(int, js_vibrate, (int ms),
-      { return (typeof navigator != = 'undefined' && navigator.vibrate && navigator.vibrate(ms)) ? 1 : 0; });
+EM_JS(int, js_vibrate, (int ms), {
+    return (typeof navigator !== 'undefined' && navigator.vibrate && navigator.vibrate(ms)) ? 1 : 0;
+});
 
 // With noopener window.open returns null even when it opened the tab; a blocked one throws
 // nothing either, so the page asks without noopener and cuts the new tab's way back itself.
 EM_JS(int, js_open_url, (const char* url), {
     var tab = window.open(UTF8ToString(url), '_blank');
     if (!tab) return 0;
-    try {
-        tab.opener = null;
-    } catch (e) { /* another origin already */
-    }
+    try { tab.opener = null; } catch (e) { /* another origin already */ }
     return 1;
 });
 
@@ -59,9 +59,10 @@ EM_JS(int, js_page_asks, (const char* word), {
     return words.indexOf(UTF8ToString(word)) >= 0 ? 1 : 0;
 });
 
-EM_JS(void, js_frame_done, (double workMs, int drawn), { Module.gorrak.frameDone(workMs, drawn != = 0); });
+EM_JS(void, js_frame_done, (double workMs, int drawn), { Module.gorrak.frameDone(workMs, drawn !== 0); });
 
 EM_JS(void, js_first_frame, (), { Module.gorrak.firstFrame(); });
+// clang-format on
 
 class IndexedDbStorage final : public PageStorage {
 public:

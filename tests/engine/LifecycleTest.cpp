@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using gk::test::Probe;
 
 namespace {
@@ -88,4 +90,33 @@ TEST_F(Lifecycle, EmptyReferenceEndsHandlerWithOneLoggedErrorAndFrameGoesOn) {
     EXPECT_NE(line.find("other"), std::string::npos) << line;
     world.frames(1);
     EXPECT_EQ(Probe::count("p:update"), 2);
+}
+
+// A service's report (an ad's events) reaches its component inside the guard, as a hook does.
+TEST_F(Lifecycle, ServiceReportRunsInsideTheGuardUnderItsName) {
+    world.open(R"([{"id": "p", "name": "Listener", "components": [{"type": "Probe", "label": "p"}]}])");
+    Probe& p = world.component<Probe>("p");
+    std::string got;
+    auto onLoaded = p.report<const std::string&>("HandleLoaded", [&](const std::string& unit) { got = unit; });
+    auto onFailed = p.report("HandleFailed", [] { throw std::runtime_error("no video"); });
+    onLoaded("rewarded");
+    EXPECT_EQ(got, "rewarded");
+    onFailed();
+    ASSERT_EQ(world.engine().log().count(gk::LogLevel::Error), 1);
+    const std::string& line = world.engine().log().lines().back().text;
+    EXPECT_NE(line.find("Listener"), std::string::npos) << line;
+    EXPECT_NE(line.find("HandleFailed"), std::string::npos) << line;
+    world.frames(1);
+    EXPECT_EQ(Probe::count("p:update"), 1) << "the frame goes on";
+}
+
+TEST_F(Lifecycle, ServiceReportAfterItsObjectWentReachesNothing) {
+    world.open(R"([{"id": "p", "components": [{"type": "Probe", "label": "p"}]}])");
+    int reached = 0;
+    auto onClosed = world.component<Probe>("p").report("HandleClosed", [&] { ++reached; });
+    world.engine().activeScene()->destroy(world.object("p"));
+    world.frames(1);
+    onClosed();
+    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(world.engine().log().count(gk::LogLevel::Error), 0);
 }
