@@ -19,7 +19,10 @@ void AmbientZone::start() {
 // Real time, so a paused game keeps its air: only the audio switch silences the night.
 void AmbientZone::update() {
     Camera* ear = Camera::main(scene());
-    float target = ear && contains(ear->transform().position()) ? 1.0f : 0.0f;
+    // With no camera shown (a panel or a hand-over between views), nobody has moved: the place
+    // keeps its sound until a camera listens again.
+    if (!ear) return;
+    float target = contains(ear->transform().position()) ? 1.0f : 0.0f;
     float step = fadeTime > 0.0f ? time().unscaledDeltaTime / fadeTime : 1.0f;
     level_ = target > level_ ? std::min(target, level_ + step) : std::max(target, level_ - step);
     AudioSource& s = source();

@@ -2,7 +2,8 @@
 // A sound that fills a place: the looping AudioSource on its object plays while the listener (the
 // main camera) is inside the zone's box and fades out when it leaves, so the wind outside gives
 // way to a house's hum as the player steps in. The box is centred on the object, in its own axes
-// (put the zone on an object that is not scaled). The wind over the village:
+// (put the zone on an object that is not scaled). While no camera is shown (a black panel between
+// two views) the zone keeps its level. The wind over the village:
 //   {"type": "AudioSource", "clip": "wind", "loop": true, "volume": 0.3},
 //   {"type": "AmbientZone", "size": [180, 60, 140], "fadeTime": 1.2}
 

@@ -1,10 +1,12 @@
 // One headless frame of the village with the player walking: the joystick held forward, the
 // body moved by the mover, physics steps with their trigger reports, every component. Run:
 //   build/bench/village/bench_village
-// and the cost of opening the village against the menu.
+// the cost of laying out its interface in drawing order, and the cost of opening the village
+// against the menu.
 
 #include "app/Launch.h"
 #include "engine/NavWorld.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <benchmark/benchmark.h>
@@ -32,6 +34,30 @@ void BM_VillageFrameWalking(benchmark::State& state) {
     state.counters["z"] = player->transform().position().z;
 }
 BENCHMARK(BM_VillageFrameWalking);
+
+// The village's interface in drawing order, as the renderer, the event system and the layout
+// check take it several times a frame: with no panel open, and with one open, when every part
+// of the play screen beside it is left out.
+void BM_VillageInterfaceInOrder(benchmark::State& state) {
+    std::string error;
+    auto engine = gk::createEngine(GORRAK_DATA, "", true, nullptr, error);
+    if (!engine || !engine->openScene("SampleScene", error)) throw std::runtime_error(error);
+    for (int i = 0; i < 5; ++i) engine->frame(1.0f / 60.0f);
+    gk::Scene& scene = *engine->activeScene();
+    if (state.range(0)) {
+        gk::SceneObject* panel = scene.findById("rateUs");
+        if (!panel) throw std::runtime_error("no rate prompt \"rateUs\"");
+        panel->setActive(true);
+    }
+    size_t drawn = 0;
+    for (auto _ : state) {
+        auto graphics = gk::Canvas::graphicsInOrder(scene);
+        drawn = graphics.size();
+        benchmark::DoNotOptimize(graphics.data());
+    }
+    state.counters["graphics"] = static_cast<double>(drawn);
+}
+BENCHMARK(BM_VillageInterfaceInOrder)->Arg(0)->Arg(1);
 
 // Opening a scene as the game does on a load: reading its file, creating and waking its objects,
 // and the navigation mesh, which comes from the bake after the first run. The bake folder is

@@ -47,6 +47,19 @@ TEST(AmbientZone, KeepsPlayingThroughAPause) {
     EXPECT_FLOAT_EQ(world.component<gk::AudioSource>("outside").volume, 0.5f);
 }
 
+// A black panel between two views shows no camera: the night goes on being heard.
+TEST(AmbientZone, HoldsItsSoundWhileNoCameraListens) {
+    gk::test::TestWorld world;
+    world.open(kPlaces);
+    world.frames(70);
+    world.object("ear").setActive(false);
+    world.frames(70);
+    auto& wind = world.component<gk::AudioSource>("outside");
+    EXPECT_TRUE(wind.isPlaying());
+    EXPECT_FLOAT_EQ(wind.volume, 0.5f);
+    EXPECT_FALSE(world.component<gk::AudioSource>("inside").isPlaying());
+}
+
 TEST(AmbientZone, WithoutAnAudioSourceTheFaultIsLoggedAndTheGameGoesOn) {
     gk::test::TestWorld world;
     world.open(

@@ -224,6 +224,38 @@ TEST(Cat, OnceTheSafeIsOpenedShowsTheOpenedSafeAndKeepsThePanelHidden) {
     EXPECT_FALSE(w.shown("panel")) << "hidden every frame";
 }
 
+// The keypad owns the screen, so the player may close it while standing at the safe: it stays
+// closed there, with the offer to open it again, until the safe is left; coming back shows it.
+TEST(Cat, AKeypadClosedAtTheSafeStaysClosedUntilTheSafeIsLeftOrItIsOpenedAgain) {
+    VolumeWorld w(R"([
+      {"id": "panel", "active": true}, {"id": "reopen", "active": false},
+      {"id": "closed", "active": false}, {"id": "opened", "active": true},
+      {"id": "reach", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+        {"type": "Cat", "codePanel": "panel", "closedSafe": "closed", "openedSafe": "opened", "reopenButton": "reopen"}]},
+      )" + mover("safe", "Safe", "Untagged", 10) +
+                  "]");
+    auto call = [&](const char* handler) {
+        gk::Component* c = w.world.object("reach").components().back().get();
+        c->type().handler(handler)->invoke(*c, gk::Value());
+        w.world.frames(2);
+    };
+    w.put("safe", {0, 1, 0});
+    ASSERT_TRUE(w.shown("panel"));
+    EXPECT_FALSE(w.shown("reopen"));
+    call("Close");
+    EXPECT_FALSE(w.shown("panel")) << "not shown again at the next stay report";
+    EXPECT_TRUE(w.shown("reopen"));
+    call("Reopen");
+    EXPECT_TRUE(w.shown("panel"));
+    EXPECT_FALSE(w.shown("reopen"));
+    call("Close");
+    w.put("safe", {10, 1, 0});
+    EXPECT_FALSE(w.shown("reopen")) << "the offer goes with the safe";
+    w.put("safe", {0, 1, 0});
+    w.world.frames(2); // the enter, then a stay
+    EXPECT_TRUE(w.shown("panel")) << "coming back shows the keypad by itself";
+}
+
 TEST(GetPass, OffersTheNoteToThePlayerAndOpensAndClosesIt) {
     VolumeWorld w(R"([
       {"id": "note", "active": false}, {"id": "get", "active": false},

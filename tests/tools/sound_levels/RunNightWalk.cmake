@@ -1,5 +1,5 @@
-# Records the night walk's sound headless and measures it: every whole second's RMS above the
-# floor (the night is never silent), no sample at full scale.
+# Records a scenario's sound headless (the night walk, the whole story) and measures it: every
+# whole second's RMS above the floor (the night is never silent), no sample at full scale.
 #   cmake -DGORRAK=exe -DLEVELS=exe -DSCRIPT=night_walk.scn -DOUT=capture.raw [-DEMULATOR=node]
 #     -P RunNightWalk.cmake
 # (EMULATOR runs the measuring program where it is not native: node, on the web build.)
