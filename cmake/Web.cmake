@@ -60,6 +60,10 @@ file(GENERATE OUTPUT ${GORRAK_PROGRAM}
 # from CTestCustom.cmake; tools/web.sh --test prints it). A reason holds no semicolon: CMake
 # would split it into two entries.
 set(GORRAK_WEB_SKIPS
+  "SqliteStoreBackend.LeavesASaveFolderMovedAwayAsItWent|the page's file system is the page's alone and no other program moves or replaces its save folder, so the web build does not watch the folder"
+  "OtherPrograms/SqliteStoreBackendTakeOver.KeepsTheOtherFileAndTheGamesProgressBesideIt/FolderMovedAway|the page's file system is the page's alone and no other program moves or replaces its save folder, so the web build does not watch the folder"
+  "OtherPrograms/SqliteStoreBackendTakeOver.KeepsTheOtherFileAndTheGamesProgressBesideIt/FolderReplaced|the page's file system is the page's alone and no other program moves or replaces its save folder, so the web build does not watch the folder"
+  "OtherPrograms/SqliteStoreBackendTakeOver.IsNoticedOnQuitWithNothingLeftToWrite/FolderMovedAway|the page's file system is the page's alone and no other program moves or replaces its save folder, so the web build does not watch the folder"
   "NavBake.RebuildsWhateverForeignFileStandsInPlaceOfABake|node's file system cannot make a FIFO, one of the files it places"
   "SqliteStoreBackend.KeepsEveryFlushedBatchThroughAKill|it forks a writer and kills it, and node has no fork"
   "Files.ReadOnlyRegularFilesWithinTheirLimit|node's file system cannot make a FIFO, one of the files it reads"
