@@ -32,7 +32,7 @@ const char* usage() {
            "  --verbose                 echo every log line to stderr\n"
            "  --trace                   playing in a window: four times a second, print the\n"
            "                            scene, the game clock, the player's place and its yaw\n"
-           "                            (degrees) to stdout\n"
+           "                            (degrees), the time scale and the acceleration to stdout\n"
            "  --help                    this text\n"
            "A folder or file named by an option is never empty. A scenario is a regular file of\n"
            "at most 16 MiB.\n";

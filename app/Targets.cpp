@@ -94,43 +94,50 @@ Component* findComponent(Scene& scene, const std::string& type, std::string& err
     return nullptr;
 }
 
-bool readField(Scene& scene, const std::string& typeDotField, Value& out, std::string& error) {
+namespace {
+
+// "Type.field" split at its dot; false, with the error, where there is none.
+bool splitField(const std::string& typeDotField, std::string& type, std::string& field, std::string& error) {
     auto dot = typeDotField.find('.');
     if (dot == std::string::npos) {
         error = "expected Type.field, found " + typeDotField;
         return false;
     }
-    std::string type = typeDotField.substr(0, dot), field = typeDotField.substr(dot + 1);
-    Component* c = findComponent(scene, type, error);
-    if (!c) return false;
-    const FieldInfo* info = c->type().field(field);
+    type = typeDotField.substr(0, dot);
+    field = typeDotField.substr(dot + 1);
+    return true;
+}
+
+bool readOn(const Component& c, const std::string& type, const std::string& field, Value& out, std::string& error) {
+    const FieldInfo* info = c.type().field(field);
     if (!info) {
         error = type + " has no field " + field;
         return false;
     }
-    out = info->get(*c);
+    out = info->get(c);
     return true;
+}
+
+} // namespace
+
+bool readField(Scene& scene, const std::string& typeDotField, Value& out, std::string& error) {
+    std::string type, field;
+    if (!splitField(typeDotField, type, field, error)) return false;
+    Component* c = findComponent(scene, type, error);
+    return c && readOn(*c, type, field, out, error);
 }
 
 bool readField(Scene& scene, const std::string& target, const std::string& typeDotField, Value& out,
                std::string& error) {
+    std::string type, field;
+    if (!splitField(typeDotField, type, field, error)) return false;
     TargetResult t = findTarget(scene, target);
     if (!t.object) {
         error = t.error;
         return false;
     }
-    auto dot = typeDotField.find('.');
-    std::string type = typeDotField.substr(0, dot), field = typeDotField.substr(dot + 1);
-    for (const auto& c : t.object->components()) {
-        if (c->typeName() != type) continue;
-        const FieldInfo* info = c->type().field(field);
-        if (!info) {
-            error = type + " has no field " + field;
-            return false;
-        }
-        out = info->get(*c);
-        return true;
-    }
+    for (const auto& c : t.object->components())
+        if (c->typeName() == type) return readOn(*c, type, field, out, error);
     error = target + " carries no " + type;
     return false;
 }

@@ -2,9 +2,8 @@
 // IndexedDB (platform/web), and one frame per animation frame of the page: the main loop
 // returns to the browser after each frame instead of looping.
 
-#include "app/DrawThrottle.h"
+#include "app/Frame.h"
 #include "app/Launch.h"
-#include "app/Window.h"
 #include "engine/Audio.h"
 #include "engine/Math.h"
 #include "platform/gl/GlRenderer.h"
@@ -17,7 +16,6 @@
 #include <emscripten/html5.h>
 
 #include <random>
-#include <sstream>
 #include <string>
 
 namespace gk {
@@ -32,39 +30,23 @@ constexpr int kPixelBudget = 1280 * 720;
 constexpr double kEarlySlack = 0.002;
 
 // The page's address asks for what the desktop's options do: "?verbose" echoes every log line
-// to the console, "?trace" prints a trace line four times a second (the clock and the player's
-// place and heading, the device's acceleration), for tests that play as a player does.
+// to the console, "?trace" prints a trace line four times a second, followed by the texts on
+// screen, for tests that play as a player does; "?drawall" draws every frame, to measure what
+// the throttle saves.
 struct Game {
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<Frame> frame;
     double lastFrame = 0.0;
     bool shown = false;
-    bool trace = false;
-    bool drawAll = false; // "?drawall": every frame drawn, to measure what the throttle saves
-    double untilTrace = 0.0;
-    DrawThrottle throttle;
 };
 
-void traceLine(Engine& engine) {
-    Scene* scene = engine.activeScene();
-    if (!scene) return;
-    std::ostringstream line;
-    line.setf(std::ios::fixed);
-    line.precision(2);
-    line << "trace: scene " << scene->name() << " clock " << engine.time().time << " frame " << engine.time().frameCount
-         << " timescale " << engine.time().timeScale;
-    vec3 g = engine.input().acceleration();
-    line << " accel " << g.x << " " << g.y << " " << g.z;
-    if (SceneObject* player = scene->find("Player")) {
-        vec3 p = player->transform().position();
-        line << " player " << p.x << " " << p.y << " " << p.z << " yaw " << player->transform().eulerAngles().y;
-    }
-    emscripten_log(EM_LOG_CONSOLE, "%s", line.str().c_str());
-    // The texts on screen with their centres (canvas pixels, y up): a test finds a button by
-    // its label, as a player does.
+// The texts on screen with their centres (canvas pixels, y up): a test finds a button by its
+// label, as a player does.
+std::string textsLine(const RenderView& view) {
     std::string texts = "trace-texts: [";
-    for (const UiDraw& d : engine.view().ui) {
+    for (const UiDraw& d : view.ui) {
         if (d.kind != UiDraw::Text || d.text.empty() || d.color.a <= 0.0f) continue;
         std::string label;
         for (char c : d.text) {
@@ -75,37 +57,22 @@ void traceLine(Engine& engine) {
         texts += "{\"t\":\"" + label + "\",\"x\":" + std::to_string(d.rect.x + d.rect.z / 2) +
                  ",\"y\":" + std::to_string(d.rect.y + d.rect.w / 2) + "}";
     }
-    texts += "]";
-    emscripten_log(EM_LOG_CONSOLE, "%s", texts.c_str());
+    return texts + "]";
 }
 
 void frame(void* arg) {
     Game& game = *static_cast<Game*>(arg);
-    Engine& engine = *game.engine;
     double now = emscripten_get_now() / 1000.0;
-    int target = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+    double target = game.frame->targetRate();
     if (game.lastFrame > 0.0 && now - game.lastFrame < 1.0 / target - kEarlySlack) return;
     double dt = game.lastFrame > 0.0 ? now - game.lastFrame : 1.0 / target;
     game.lastFrame = now;
-    PumpResult events = game.window->pumpEvents(engine.input());
-    followFocus(engine, events.background, events.foreground);
-    engine.frame(static_cast<float>(dt));
-    if (events.resized || game.drawAll) game.throttle.invalidate();
-    // A frame not drawn leaves the canvas as it was: the browser shows the last picture.
-    bool draw = game.throttle.shouldDraw(engine.view(), engine.time().timeScale == 0.0f, now, events.shake);
-    if (draw) {
-        game.renderer->setScreenShake(events.shake);
-        game.renderer->render(engine.view());
-        game.window->swap();
-    }
-    web::frameDone(emscripten_get_now() - now * 1000.0, draw);
+    // A page never quits: closing its tab ends the game, and the menu has no QUIT button there.
+    bool drawn = game.frame->run(dt, now).drawn;
+    web::frameDone(emscripten_get_now() - now * 1000.0, drawn);
     if (!game.shown) {
         game.shown = true;
         web::firstFrameShown();
-    }
-    if (game.trace && (game.untilTrace -= dt) <= 0.0) {
-        traceLine(engine);
-        game.untilTrace = 0.25;
     }
 }
 
@@ -146,8 +113,14 @@ int start(Game& game) {
         return 1;
     }
     Random::seed(std::random_device{}());
-    game.trace = web::pageAsks("trace");
-    game.drawAll = web::pageAsks("drawall");
+    FrameDef frameDef;
+    frameDef.drawAll = web::pageAsks("drawall");
+    if (web::pageAsks("trace"))
+        frameDef.trace = [&engine](const std::string& line) {
+            emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str());
+            emscripten_log(EM_LOG_CONSOLE, "%s", textsLine(engine.view()).c_str());
+        };
+    game.frame = std::make_unique<Frame>(*game.window, *game.renderer, engine, std::move(frameDef));
     engine.wantView = true;
     engine.setRenderer(game.renderer.get());
     engine.input().setScreenSize(glm::vec2(game.window->pixelSize()));

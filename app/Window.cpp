@@ -1,10 +1,8 @@
 #include "app/Window.h"
 
-#include "app/DrawThrottle.h"
-#include "app/FrameStats.h"
+#include "app/Frame.h"
 #include "app/Launch.h"
 #include "app/Scenario.h"
-#include "engine/Audio.h"
 #include "engine/Math.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/FramePacer.h"
@@ -17,7 +15,6 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 
 namespace gk {
 
@@ -45,85 +42,21 @@ void present(SdlWindow& window, GlRenderer& renderer, Engine& engine, const Pump
     window.swap();
 }
 
-// The same, timed for the frame-time overlay (F3), and with the overlay drawn when it is shown.
-void presentTimed(SdlWindow& window, GlRenderer& renderer, Engine& engine, const PumpResult& events, FrameStats& stats,
-                  double frameSeconds, std::vector<UiDraw>& overlay) {
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
-    renderer.setScreenShake(events.shake);
-    auto drawBegin = Clock::now();
-    renderer.render(engine.view());
-    if (stats.shown) {
-        overlay.clear();
-        stats.appendTo(overlay, engine.view().screen);
-        renderer.drawOver(overlay);
-        // The software rasteriser draws behind the calls: without waiting, the draw would show
-        // up as swap.
-        renderer.finish();
-    }
-    double draw = seconds(drawBegin);
-    auto swapBegin = Clock::now();
-    window.swap();
-    stats.draws = renderer.lastFrame().drawCalls;
-    stats.add({engine.frameCost().update, engine.frameCost().physics, draw, seconds(swapBegin)}, frameSeconds);
-}
-
-// --trace: one line of what a player would see move, for tests that play as a player does.
-void traceLine(Engine& engine) {
-    Scene* scene = engine.activeScene();
-    if (!scene) return;
-    std::ostringstream line;
-    line.setf(std::ios::fixed);
-    line.precision(2);
-    line << "trace: scene " << scene->name() << " clock " << engine.time().time << " frame "
-         << engine.time().frameCount;
-    if (SceneObject* player = scene->find("Player")) {
-        vec3 p = player->transform().position();
-        line << " player " << p.x << " " << p.y << " " << p.z << " yaw " << player->transform().eulerAngles().y;
-    }
-    std::cout << line.str() << std::endl;
-}
-
-// A pause (the pause panel, the settings, the help board) shows menus to click: a captured
-// mouse is let go as the game stops, and Tab or the right button captures it again.
-void releaseOnPause(SdlWindow& window, Engine& engine, bool& wasPaused) {
-    bool paused = engine.time().timeScale == 0.0f;
-    if (paused && !wasPaused) window.releaseMouse();
-    wasPaused = paused;
-}
-
 int play(SdlWindow& window, GlRenderer& renderer, Engine& engine, bool trace, bool frameStats) {
     std::string error;
     if (!engine.openScene(0, error)) return fail(error, 3);
+    FrameDef def;
+    def.frameStats = frameStats;
+    if (trace) def.trace = [](const std::string& line) { std::cout << line << std::endl; };
+    Frame frame(window, renderer, engine, std::move(def));
     FramePacer pacer(60.0);
     pacer.wait();
-    double untilTrace = 0.0;
-    bool wasPaused = false;
-    FrameStats stats;
-    stats.shown = frameStats;
-    std::vector<UiDraw> overlay;
-    DrawThrottle throttle;
     auto started = std::chrono::steady_clock::now();
     for (;;) {
-        int target = engine.time().targetFrameRate;
-        pacer.setTarget(target > 0 ? target : 60.0);
+        pacer.setTarget(frame.targetRate());
         double dt = pacer.wait();
-        PumpResult events = window.pumpEvents(engine.input());
-        if (events.quit) break;
-        if (events.toggleFrameStats) stats.shown = !stats.shown;
-        followFocus(engine, events.background, events.foreground);
-        engine.frame(static_cast<float>(dt));
-        if (engine.quitRequested()) break;
-        releaseOnPause(window, engine, wasPaused);
-        // The frame-time overlay changes every frame; a resized window has lost its picture.
-        if (stats.shown || events.resized) throttle.invalidate();
         double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (throttle.shouldDraw(engine.view(), engine.time().timeScale == 0.0f, now, events.shake))
-            presentTimed(window, renderer, engine, events, stats, dt, overlay);
-        if (trace && (untilTrace -= dt) <= 0.0) {
-            traceLine(engine);
-            untilTrace = 0.25;
-        }
+        if (frame.run(dt, now).quit) break;
     }
     engine.flush();
     return 0;
@@ -161,17 +94,6 @@ int script(const Options& o, const std::vector<ScenarioLine>& lines, SdlWindow& 
 }
 
 } // namespace
-
-void followFocus(Engine& engine, bool background, bool foreground) {
-    if (background) {
-        engine.audio().backend().setPaused(true);
-        engine.applicationPause(true);
-    }
-    if (foreground) {
-        engine.audio().backend().setPaused(engine.audio().paused());
-        engine.applicationPause(false);
-    }
-}
 
 int runWindow(const Options& o, const std::string& dataDir) {
     std::string error;

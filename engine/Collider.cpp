@@ -63,26 +63,14 @@ void Collider::onDestroy() {
     body_ = kNoBody;
 }
 
-ShapeDef BoxCollider::shape() const {
-    ShapeDef s;
-    s.kind = ShapeKind::Box;
-    s.center = center;
-    s.size = size;
-    return s;
-}
+ShapeDef BoxCollider::shape() const { return {.kind = ShapeKind::Box, .center = center, .size = size}; }
 
 void BoxCollider::describe(Fields<BoxCollider>& f) {
     describeCollider(f);
     f.value("size", &BoxCollider::size);
 }
 
-ShapeDef SphereCollider::shape() const {
-    ShapeDef s;
-    s.kind = ShapeKind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
-}
+ShapeDef SphereCollider::shape() const { return {.kind = ShapeKind::Sphere, .center = center, .radius = radius}; }
 
 void SphereCollider::describe(Fields<SphereCollider>& f) {
     describeCollider(f);
@@ -90,13 +78,7 @@ void SphereCollider::describe(Fields<SphereCollider>& f) {
 }
 
 ShapeDef CapsuleCollider::shape() const {
-    ShapeDef s;
-    s.kind = ShapeKind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.direction = direction;
-    return s;
+    return {.kind = ShapeKind::Capsule, .center = center, .radius = radius, .height = height, .direction = direction};
 }
 
 void CapsuleCollider::describe(Fields<CapsuleCollider>& f) {
@@ -153,13 +135,7 @@ void RigidBody::describe(Fields<RigidBody>& f) {
     f.value("isKinematic", &RigidBody::isKinematic);
 }
 
-ShapeDef CharacterController::shape() const {
-    ShapeDef s;
-    s.kind = ShapeKind::Capsule;
-    s.radius = radius;
-    s.height = height;
-    return s;
-}
+ShapeDef CharacterController::shape() const { return {.kind = ShapeKind::Capsule, .radius = radius, .height = height}; }
 
 BodyId CharacterController::create(const BodyDef& def) {
     CharacterDef c;

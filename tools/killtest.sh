@@ -25,27 +25,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/gorrak-kill-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/save"
 
+. "$root/tools/kill_run.sh"
 inflush=0
 for i in $(seq 1 "$kills"); do
-  report="$work/run-$i.jsonl"
-  "$soak" play --data "$data" --save "$work/save" --frames 100000000 --seed "$i" --report "$report" \
-    > "$work/run.out" 2>&1 &
-  pid=$!
   # Anywhere from the start-up (the store opening) to well into play.
-  sleep "$((RANDOM % 2)).$(printf '%03d' $((RANDOM % 1000)))"
-  kill -KILL "$pid" 2>/dev/null || true
-  status=0; { wait "$pid"; } 2>/dev/null || status=$?
-  if [ "$status" -ne 137 ]; then
-    echo "killtest: run $i ended by itself (status $status): $(tail -3 "$work/run.out")" >&2
-    exit 1
-  fi
-  # Killed before it read the save, a run has written down nothing: the save must still be what
-  # the last run that did left.
-  grep -q '"loaded"' "$report" 2> /dev/null && checked="$report"
-  if ! "$soak" check --save "$work/save" --report "${checked:-$report}" > "$work/check.out" 2>&1; then
-    echo "killtest: FAILED after kill $i: $(cat "$work/check.out")" >&2
-    exit 1
-  fi
+  delay="$((RANDOM % 2)).$(printf '%03d' $((RANDOM % 1000)))"
+  kill_run "$soak" "$data" "$work/save" "$i" "$work/run-$i.jsonl" "$work/run.out" "$delay" ||
+    { echo "killtest: run $i: $kill_failure" >&2; exit 1; }
+  check_save "$soak" "$work/save" "$work/check.out" || { echo "killtest: FAILED after kill $i: $kill_failure" >&2; exit 1; }
   grep -q "the one under way" "$work/check.out" && inflush=$((inflush + 1))
 done
 held=$(sed -n 's/^save holds frame \([0-9]*\).*/\1/p' "$work/check.out")

@@ -42,6 +42,7 @@ fail() {
   exit 1
 }
 
+. "$root/tools/kill_run.sh"
 runs=0 kills=0 played=0
 run_limit=${GORRAK_SOAK_RUN_LIMIT:-600}  # seconds a run of at most 5,000 frames may take
 while [ "$played" -lt "$frames" ]; do
@@ -51,16 +52,10 @@ while [ "$played" -lt "$frames" ]; do
   before=$(saved_frame); before=${before:-0}
   # Every third run is killed part way, at a moment of the clock's choosing.
   if [ $((runs % 3)) -eq 0 ]; then
-    "$soak" play --data "$data" --save "$work/save" --frames 100000000 --seed "$runs" --report "$report" \
-      > "$work/run-$runs.out" 2>&1 &
-    pid=$!
-    sleep "0.$((2 + RANDOM % 8))"
-    kill -KILL "$pid" 2>/dev/null || true
-    status=0; { wait "$pid"; } 2>/dev/null || status=$?
-    [ "$status" -eq 137 ] || fail "run $runs ended by itself (status $status) before its kill: $(tail -3 "$work/run-$runs.out")"
+    kill_run "$soak" "$data" "$work/save" "$runs" "$report" "$work/run-$runs.out" "0.$((2 + RANDOM % 8))" ||
+      fail "run $runs: $kill_failure"
     kills=$((kills + 1))
-    "$soak" check --save "$work/save" --report "$report" > "$work/check-$runs.out" 2>&1 ||
-      fail "after kill $kills: $(cat "$work/check-$runs.out")"
+    check_save "$soak" "$work/save" "$work/check-$runs.out" || fail "after kill $kills: $kill_failure"
   else
     # A run takes well under a minute; one that hangs (a sanitizer report on one thread meeting
     # the exit's leak check on another can deadlock) fails here instead of using up CI's time.
@@ -69,6 +64,7 @@ while [ "$played" -lt "$frames" ]; do
       --seed "$runs" --report "$report" > "$work/run-$runs.out" 2>&1 || status=$?
     [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "run $runs did not end within $run_limit s (status $status)"
     [ "$status" -eq 0 ] || fail "run $runs exited $status: $(tail -5 "$work/run-$runs.out")"
+    note_journal "$report"
   fi
   ls "$work"/reports/* > /dev/null 2>&1 && fail "sanitizer report in run $runs"
   after=$(saved_frame); after=${after:-0}

@@ -2,7 +2,7 @@
 // input, and on to the UI's press, drag and release events: the joystick follows a finger, a
 // button clicks under the mouse. And what the window does when it goes to the background.
 
-#include "app/Window.h"
+#include "app/Frame.h"
 #include "engine/Audio.h"
 #include "engine/ShowHide.h"
 #include "engine/ui/Button.h"

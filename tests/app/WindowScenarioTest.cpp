@@ -49,6 +49,19 @@ protected:
     }
 };
 
+// A hiding place seen from where it stands, from inside, and from back outside: the pictures
+// "atLocker", "inLocker" and "outOfLocker" for the place "Locker".
+struct Hiding {
+    std::string place;  // what the pictures are named after
+    std::string prompt; // the prompts' name before "Hide" and "Leave"
+
+    std::string script() const {
+        return "frames 20\nscreenshot {dir}/at" + place + ".png\npress prompts/" + prompt +
+               "Hide\nframes 3\nscreenshot {dir}/in" + place + ".png\npress prompts/" + prompt +
+               "Leave\nframes 3\nscreenshot {dir}/outOf" + place + ".png\n";
+    }
+};
+
 } // namespace
 
 TEST_F(Window, ShowsTheMenuAndTheVillage) {
@@ -151,6 +164,7 @@ TEST_F(Window, TheCaptureShowsTheGorrakBehindTheDiePanel) {
 // The doors, the lift, the sign and two hiding places, seen in the window. Each step is taken
 // from the same spot and facing before and after, so what changed on screen is what the step did.
 TEST_F(Window, DoorsTheLiftTheSignAndHidingPlaces) {
+    const Hiding locker{"Locker", "barnLocker"}, wardrobe{"Wardrobe", "wardrobe"};
     std::string script = R"(start SampleScene
 frames 5
 press donkeyHud/later
@@ -165,15 +179,7 @@ press prompts/barnDoorOpen
 seconds 0.7
 screenshot {dir}/barnOpen.png
 teleport player -40.6 1 -27.6
-frames 20
-screenshot {dir}/locker.png
-press prompts/barnLockerHide
-frames 3
-screenshot {dir}/inLocker.png
-press prompts/barnLockerLeave
-frames 3
-screenshot {dir}/outOfLocker.png
-look 1200 0
+)" + locker.script() + R"(look 1200 0
 teleport player 13.28 1 0.96
 frames 20
 screenshot {dir}/codeWaiting.png
@@ -190,15 +196,7 @@ seconds 2
 screenshot {dir}/liftOpen.png
 look 1200 0
 teleport player -15 1 -33.4
-frames 20
-screenshot {dir}/wardrobe.png
-press prompts/wardrobeHide
-frames 3
-screenshot {dir}/inWardrobe.png
-press prompts/wardrobeLeave
-frames 3
-screenshot {dir}/outOfWardrobe.png
-look 600 0
+)" + wardrobe.script() + R"(look 600 0
 teleport player -31.9 1 -14.7
 frames 1
 screenshot {dir}/signNear.png
@@ -209,16 +207,18 @@ screenshot {dir}/signSwinging.png
     ASSERT_EQ(r.code, 0) << r.out;
 
     std::map<std::string, Picture> shot;
-    for (const char* name : {"barnLocked", "barnKey", "barnOpen", "locker", "inLocker", "outOfLocker", "codeWaiting",
-                             "codeStillWaiting", "codeOpenButton", "liftLocked", "liftOpen", "wardrobe", "inWardrobe",
-                             "outOfWardrobe", "signNear", "signSwinging"})
-        ASSERT_TRUE(load(dir / (std::string(name) + ".png"), shot[name])) << name << ": " << IMG_GetError();
+    std::vector<std::string> names = {"barnLocked",     "barnKey",    "barnOpen", "codeWaiting", "codeStillWaiting",
+                                      "codeOpenButton", "liftLocked", "liftOpen", "signNear",    "signSwinging"};
+    for (const Hiding& h : {locker, wardrobe})
+        names.insert(names.end(), {"at" + h.place, "in" + h.place, "outOf" + h.place});
+    for (const std::string& name : names)
+        ASSERT_TRUE(load(dir / (name + ".png"), shot[name])) << name << ": " << IMG_GetError();
     // The locked text across the top of the middle, the door's buttons bottom right, the door
     // (or the lift's) in the middle of the view.
     auto text = [&](const char* a, const char* b) { return changed(shot[a], shot[b], 440, 190, 400, 40); };
     auto button = [&](const char* a, const char* b) { return changed(shot[a], shot[b], 830, 405, 200, 70); };
     auto middle = [&](const char* a, const char* b) { return changed(shot[a], shot[b], 480, 260, 320, 400); };
-    auto whole = [&](const char* a, const char* b) { return changed(shot[a], shot[b], 0, 0, 1280, 720); };
+    auto whole = [&](const std::string& a, const std::string& b) { return changed(shot[a], shot[b], 0, 0, 1280, 720); };
     EXPECT_GT(text("barnLocked", "barnKey"), 0.02) << "the locked text goes once the key is taken";
     EXPECT_GT(button("barnLocked", "barnKey"), 0.5) << "and the open button comes";
     EXPECT_GT(middle("barnKey", "barnOpen"), 0.2) << "the door swings open";
@@ -228,12 +228,10 @@ screenshot {dir}/signSwinging.png
     EXPECT_GT(text("liftLocked", "liftOpen"), 0.02) << "the lift's text goes with the red key";
     EXPECT_GT(middle("liftLocked", "liftOpen"), 0.2) << "and its door slides open";
     EXPECT_GT(changed(shot["signNear"], shot["signSwinging"], 400, 0, 480, 400), 0.01) << "the sign swings";
-    for (const char* place : {"Locker", "Wardrobe"}) {
-        std::string before = place == std::string("Locker") ? "locker" : "wardrobe";
-        EXPECT_GT(whole(before.c_str(), ("in" + std::string(place)).c_str()), 0.3)
-            << "the view from inside the " << before;
-        EXPECT_LT(whole(before.c_str(), ("outOf" + std::string(place)).c_str()), 0.01)
-            << "back where it stood, facing the same way";
+    for (const Hiding& h : {locker, wardrobe}) {
+        EXPECT_GT(whole("at" + h.place, "in" + h.place), 0.3) << "the view from inside the " << h.place;
+        EXPECT_LT(whole("at" + h.place, "outOf" + h.place), 0.01)
+            << h.place << ": back where it stood, facing the same way";
     }
 }
 

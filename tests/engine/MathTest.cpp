@@ -1,18 +1,11 @@
 #include "engine/Math.h"
+#include "tests/support/Near.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace {
-
-void expectNear(const gk::vec3& a, const gk::vec3& b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
-} // namespace
+using gk::test::expectNear;
 
 TEST(Math, PositiveYawTurnsRightAndPositivePitchLooksDown) {
     const struct {

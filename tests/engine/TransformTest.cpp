@@ -1,17 +1,10 @@
 #include "engine/Transform.h"
+#include "tests/support/Near.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-void expectNear(const gk::vec3& a, const gk::vec3& b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
-} // namespace
+using gk::test::expectNear;
 
 TEST(Transform, ChildrenFollowTheirParentAndWorldSettersKeepTheParent) {
     gk::test::TestWorld world;

@@ -49,11 +49,7 @@ struct Walker : PhysicsScene {
 // A static ramp rising along +x from x = 2 at `degrees`, 8 m long, 10 m wide, as a mesh.
 BodyId ramp(PhysicsScene& s, float degrees) {
     const float top = 8.0f * std::tan(glm::radians(degrees));
-    BodyDef def;
-    def.shape.kind = ShapeKind::Mesh;
-    def.shape.vertices = {{2, 0, -5}, {10, top, -5}, {10, top, 5}, {2, 0, 5}};
-    def.shape.indices = {0, 1, 2, 0, 2, 3};
-    return s.world->createBody(def);
+    return s.mesh({{2, 0, -5}, {10, top, -5}, {10, top, 5}, {2, 0, 5}}, {0, 1, 2, 0, 2, 3});
 }
 
 TEST(BulletCharacter, SlidesAlongAWallItWalksInto) {

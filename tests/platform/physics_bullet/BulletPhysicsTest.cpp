@@ -407,11 +407,7 @@ TEST(BulletPhysics, ScalingATriggerOverABodyReportsEnter) {
 
 TEST(BulletPhysics, StaticMeshStopsFallingBodies) {
     PhysicsScene s;
-    BodyDef def;
-    def.shape.kind = ShapeKind::Mesh;
-    def.shape.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
-    def.shape.indices = {0, 2, 1, 0, 3, 2};
-    const BodyId ground = s.world->createBody(def);
+    const BodyId ground = s.meshSquare();
     const BodyId ball = s.sphere({0, 2, 0}, 0.5f, Motion::Dynamic);
     int enters = 0;
     for (int i = 0; i < 100; ++i) enters += countOf(s.step(), K::CollisionEnter, ground, ball);
@@ -423,11 +419,7 @@ TEST(BulletPhysics, DropsBrokenMeshTrianglesWithOneWarning) {
     std::vector<std::string> warnings;
     setBulletWarningSink([&](std::string_view w) { warnings.emplace_back(w); });
     PhysicsScene s;
-    BodyDef def;
-    def.shape.kind = ShapeKind::Mesh;
-    def.shape.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
-    def.shape.indices = {0, 2, 1, 0, 3, 2, 0, 9, 1, 2}; // one index out of range, one partial
-    const BodyId ground = s.world->createBody(def);
+    const BodyId ground = s.meshSquare({0, 2, 1, 0, 3, 2, 0, 9, 1, 2}); // one index out of range, one partial
     setBulletWarningSink(nullptr);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("2 broken triangle"), std::string::npos) << warnings[0];
@@ -486,28 +478,15 @@ struct MeetCase {
 
 class LayerMasks : public ::testing::TestWithParam<MeetCase> {};
 
-BodyId maskedBox(PhysicsScene& s, glm::vec3 position, glm::vec3 size, Motion motion, bool trigger, int layer,
-                 std::uint32_t meets) {
-    BodyDef def;
-    def.shape.kind = ShapeKind::Box;
-    def.shape.size = size;
-    def.motion = motion;
-    def.isTrigger = trigger;
-    def.layer = layer;
-    def.meets = meets;
-    def.position = position;
-    return s.world->createBody(def);
-}
-
 TEST_P(LayerMasks, PairOnlyWhenEachMeetsTheOthersLayer) {
     const MeetCase& c = GetParam();
     PhysicsScene s;
     // A static trigger and a moving trigger: the static-trigger world's path.
-    const BodyId door = maskedBox(s, {0, 0, 0}, {2, 2, 2}, Motion::Static, true, c.layerA, c.meetsA);
-    const BodyId probe = maskedBox(s, {0.5f, 0, 0}, {1, 1, 1}, Motion::Kinematic, true, c.layerB, c.meetsB);
+    const BodyId door = s.box({0, 0, 0}, {2, 2, 2}, Motion::Static, true, c.layerA, c.meetsA);
+    const BodyId probe = s.box({0.5f, 0, 0}, {1, 1, 1}, Motion::Kinematic, true, c.layerB, c.meetsB);
     // Two moving triggers: the dynamics world's pair cache.
-    const BodyId a = maskedBox(s, {10, 0, 0}, {2, 2, 2}, Motion::Kinematic, true, c.layerA, c.meetsA);
-    const BodyId b = maskedBox(s, {10.5f, 0, 0}, {1, 1, 1}, Motion::Kinematic, true, c.layerB, c.meetsB);
+    const BodyId a = s.box({10, 0, 0}, {2, 2, 2}, Motion::Kinematic, true, c.layerA, c.meetsA);
+    const BodyId b = s.box({10.5f, 0, 0}, {1, 1, 1}, Motion::Kinematic, true, c.layerB, c.meetsB);
     const std::vector<ContactEvent> events = s.step();
     EXPECT_EQ(countOf(events, ContactKind::TriggerEnter, door, probe), c.meet ? 1 : 0);
     EXPECT_EQ(countOf(events, ContactKind::TriggerEnter, a, b), c.meet ? 1 : 0);
@@ -523,9 +502,9 @@ INSTANTIATE_TEST_SUITE_P(BulletPhysics, LayerMasks,
 
 TEST(BulletPhysics, ADynamicBodyFallsThroughAFloorItDoesNotMeet) {
     PhysicsScene s;
-    maskedBox(s, {0, -0.5f, 0}, {100, 1, 100}, Motion::Static, false, 0, ~0u);
-    const BodyId ghost = maskedBox(s, {0, 1, 0}, {1, 1, 1}, Motion::Dynamic, false, 9, 1u << 9);
-    const BodyId solid = maskedBox(s, {5, 1, 0}, {1, 1, 1}, Motion::Dynamic, false, 0, ~0u);
+    s.floor();
+    const BodyId ghost = s.box({0, 1, 0}, {1, 1, 1}, Motion::Dynamic, false, 9, 1u << 9);
+    const BodyId solid = s.box({5, 1, 0}, {1, 1, 1}, Motion::Dynamic, false, 0, ~0u);
     for (int i = 0; i < 100; ++i) s.step();
     EXPECT_LT(s.position(ghost).y, -2.0f);
     EXPECT_NEAR(s.position(solid).y, 0.5f, 0.05f);
@@ -534,7 +513,7 @@ TEST(BulletPhysics, ADynamicBodyFallsThroughAFloorItDoesNotMeet) {
 TEST(BulletPhysics, ACharacterWalksThroughAWallItDoesNotMeet) {
     PhysicsScene s;
     s.floor();
-    maskedBox(s, {0, 1, 2}, {4, 2, 0.2f}, Motion::Static, false, 9, 1u << 9);
+    s.box({0, 1, 2}, {4, 2, 0.2f}, Motion::Static, false, 9, 1u << 9);
     CharacterDef def;
     def.position = {0, 0.92f, 0};
     const BodyId walker = s.world->createCharacter(def);

@@ -52,11 +52,7 @@ TEST(BulletQueries, SphereCastAllCountsWhatItStartsInsideAtDistanceZero) {
 
 TEST(BulletQueries, SweepsSeeSlopesAndMeshes) {
     PhysicsScene s;
-    BodyDef def;
-    def.shape.kind = ShapeKind::Mesh;
-    def.shape.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
-    def.shape.indices = {0, 2, 1, 0, 3, 2};
-    const BodyId ground = s.world->createBody(def);
+    const BodyId ground = s.meshSquare();
     const std::vector<RayHit> hits = s.world->sphereCastAll({1, 3, 1}, 0.5f, {0, -1, 0}, 10, kAll, false);
     ASSERT_EQ(bodiesOf(hits), std::vector<BodyId>{ground});
     EXPECT_NEAR(hits[0].distance, 2.5f, 2e-3f);

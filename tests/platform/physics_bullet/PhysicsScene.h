@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,28 +15,41 @@ namespace gk::test {
 struct PhysicsScene {
     std::unique_ptr<PhysicsBackend> world = createBulletPhysics();
 
-    BodyId box(glm::vec3 position, glm::vec3 size, Motion motion = Motion::Static, bool trigger = false,
-               int layer = 0) {
+    // A body of `shape` at `position`, meeting the layers in `meets` (bit n: layer n).
+    BodyId body(ShapeDef shape, glm::vec3 position, Motion motion = Motion::Static, bool trigger = false, int layer = 0,
+                std::uint32_t meets = ~0u) {
         BodyDef def;
-        def.shape.kind = ShapeKind::Box;
-        def.shape.size = size;
+        def.shape = std::move(shape);
         def.motion = motion;
         def.isTrigger = trigger;
         def.layer = layer;
+        def.meets = meets;
         def.position = position;
         return world->createBody(def);
     }
 
+    BodyId box(glm::vec3 position, glm::vec3 size, Motion motion = Motion::Static, bool trigger = false, int layer = 0,
+               std::uint32_t meets = ~0u) {
+        return body({.kind = ShapeKind::Box, .size = size}, position, motion, trigger, layer, meets);
+    }
+
     BodyId sphere(glm::vec3 position, float radius, Motion motion = Motion::Static, bool trigger = false,
                   int layer = 0) {
-        BodyDef def;
-        def.shape.kind = ShapeKind::Sphere;
-        def.shape.radius = radius;
-        def.motion = motion;
-        def.isTrigger = trigger;
-        def.layer = layer;
-        def.position = position;
-        return world->createBody(def);
+        return body({.kind = ShapeKind::Sphere, .radius = radius}, position, motion, trigger, layer);
+    }
+
+    // A static triangle mesh at the origin: three indices into `vertices` a triangle.
+    BodyId mesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices) {
+        ShapeDef shape{.kind = ShapeKind::Mesh};
+        shape.vertices = std::move(vertices);
+        shape.indices = std::move(indices);
+        return body(std::move(shape), {0, 0, 0});
+    }
+
+    // A 10 m square of two triangles at y = 0 facing up, as a mesh; `indices` other than its two
+    // triangles' for a broken one.
+    BodyId meshSquare(std::vector<std::uint32_t> indices = {0, 2, 1, 0, 3, 2}) {
+        return mesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, std::move(indices));
     }
 
     // A 100 m square floor whose top is at y = 0.
