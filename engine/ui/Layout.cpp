@@ -341,15 +341,18 @@ std::vector<std::string> layoutFaults(Engine& engine) {
                 faults.push_back(kind(a) + " reads at " + std::to_string(c).substr(0, 4) +
                                  ":1 at worst against what is behind it, under 4.5:1");
         }
+        // A text is as wide as what it draws: two backings running into each other read as one.
+        Rect drawnA = a.text ? drawnRect(a) : a.rect;
         for (size_t j = i + 1; j < marks.size(); ++j) {
             const ShownMark& b = marks[j];
-            if (!related(*a.object, *b.object) && overlap(a.rect, b.rect))
-                faults.push_back(kind(a) + " at " + describe(a.rect) + " and " + kind(b) + " at " + describe(b.rect) +
+            Rect drawnB = b.text ? drawnRect(b) : b.rect;
+            if (!related(*a.object, *b.object) && overlap(drawnA, drawnB))
+                faults.push_back(kind(a) + " at " + describe(drawnA) + " and " + kind(b) + " at " + describe(drawnB) +
                                  " overlap");
         }
         for (const ShownControl& c : controls)
-            if (!c.area && !related(*a.object, *c.object) && overlap(a.rect, c.rect))
-                faults.push_back(kind(a) + " at " + describe(a.rect) + " lies on the control " + name(*c.object));
+            if (!c.area && !related(*a.object, *c.object) && overlap(drawnA, c.rect))
+                faults.push_back(kind(a) + " at " + describe(drawnA) + " lies on the control " + name(*c.object));
     }
     if (Scene* scene = engine.activeScene()) {
         std::vector<Graphic*> graphics = Canvas::graphicsInOrder(*scene);
