@@ -57,7 +57,7 @@ const std::array<Goal, kSteps> kRoute{{
      {RedKey}},
     {"A hammer lies on the shed roof: the ladder in the south-west corner", {&fact::roofHammer}, {}},
     {"Cut the power: the hatch on the north side of house four", {&fact::powerCut}, {RoofHammer}},
-    {"Take the hammer from its case: the cellar of house four", {&fact::caseHammer}, {PowerCut, RoofHammer}},
+    {"Take the sledge from its case: the cellar of house four", {&fact::caseHammer}, {PowerCut, RoofHammer}},
     {"Break the wall in house six, the code-lock house", {&fact::wallBroken}, {CaseHammer, Code}},
     {"Find the car key: behind the wall in house six", {&fact::carKey}, {Wall, Code}},
     {"Place the dynamite at the rocks: the gap in the yard fence",

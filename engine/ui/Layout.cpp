@@ -175,6 +175,39 @@ const Image* faceOf(const SceneObject& o) {
     return nullptr;
 }
 
+// How much of what is drawn at position `i` still shows at `point` once the plain panels and
+// faces drawn after it, up to `until`, lie over it: 1 for nothing over it, 0 under an opaque one.
+float leftShowing(const std::vector<Graphic*>& graphics, size_t i, size_t until, vec2 point) {
+    float left = 1.0f;
+    for (size_t j = i + 1; j < until && j < graphics.size(); ++j)
+        if (plainPanel(*graphics[j]) && graphics[j]->rect()->screenRect().contains(point))
+            left *= 1.0f - graphics[j]->color.a;
+    return left;
+}
+
+constexpr float kShowsThrough = 0.02f; // a dimmed text under this much of its ink is lost in the dark
+
+// A text under a panel that still shows through it behind the glyphs of the shown text `m`
+// (its backing, when it has one, counted as drawn over it), or null.
+const SceneObject* showsThrough(const std::vector<Graphic*>& graphics, const ShownMark& m) {
+    auto at = std::find(graphics.begin(), graphics.end(), static_cast<const Graphic*>(m.text));
+    if (at == graphics.end()) return nullptr;
+    size_t mine = static_cast<size_t>(at - graphics.begin());
+    float own = 1.0f - m.text->backing.a;
+    for (size_t i = 0; i < mine; ++i) {
+        auto* t = dynamic_cast<const Text*>(graphics[i]);
+        if (!t || t->text.empty() || t->color.a < 0.05f || !t->rect()) continue;
+        if (within(t->object(), m.text->object()) || within(m.text->object(), t->object())) continue;
+        Rect glyphs = t->glyphRect();
+        if (!overlap(glyphs, m.rect)) continue;
+        float left = leftShowing(graphics, i, mine, glyphs.center());
+        // Not dimmed at all: an overlap of two shown texts, reported as such.
+        if (left >= 1.0f) continue;
+        if (left * own * t->color.a > kShowsThrough) return &t->object();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<ShownMark> shownMarks(Engine& engine) {
@@ -328,6 +361,17 @@ std::vector<std::string> layoutFaults(Engine& engine) {
             if (const SceneObject* over = partlyCovering(graphics, i, glyphs))
                 faults.push_back("the text " + name(t->object()) + " at " + describe(glyphs) + " lies partly under " +
                                  name(*over));
+        }
+    }
+    // A text on a see-through panel: what the panel dims under it still shows through, and a
+    // label behind the glyphs makes them hard to read however faint it is drawn.
+    if (Scene* scene = engine.activeScene()) {
+        std::vector<Graphic*> graphics = Canvas::graphicsInOrder(*scene);
+        for (const ShownMark& m : marks) {
+            if (!m.text) continue;
+            if (const SceneObject* under = showsThrough(graphics, m))
+                faults.push_back(kind(m) + " at " + describe(m.rect) + " stands on the text " + name(*under) +
+                                 ", which shows through the panel under it");
         }
     }
     // A round picture (a ring round a control, a round button) is drawn round, not squashed.

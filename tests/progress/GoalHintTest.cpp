@@ -74,7 +74,7 @@ TEST(GoalHint, NamesTheNextStepFromWhereTheStoryStands) {
          hammer,
          {},
          {{"electroDisabled", 1}},
-         "Take the hammer from its case: the cellar of house four"},
+         "Take the sledge from its case: the cellar of house four"},
         {"the power cut with a number other than 1",
          hammer,
          {},
@@ -173,7 +173,7 @@ TEST(GoalHint, NamesTheNextStepFromWhereTheStoryStands) {
          {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite", "HummerTriggerDoor.Hammer"},
          {},
          {{"electroDisabled", 1}},
-         "Take the hammer from its case: the cellar of house four"},
+         "Take the sledge from its case: the cellar of house four"},
         // So does the veranda's code door: the car key behind the broken wall needs the code again.
         {"a restart with the wall broken",
          {"DoorScript.doorKey", "LighterTrigger.ligher", "DinamiteTrigger.hadDinamite"},
