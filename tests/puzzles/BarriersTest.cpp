@@ -14,6 +14,7 @@
 #include "puzzles/LighterTrigger.h"
 #include "state/Facts.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/VolumeWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -24,30 +25,11 @@ namespace {
 
 using gk::vec3;
 
-std::string mover(const std::string& id, const std::string& name, const std::string& tag, float x) {
-    return R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" +
-           std::to_string(x) +
-           R"(, 1, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "RigidBody", "isKinematic": true}]})";
-}
+using gk::test::mover;
 
-struct World {
-    gk::test::TestWorld world;
-    explicit World(const std::string& objects) {
-        world.open(objects, gk::createBulletPhysics());
-        world.frames(1, 0.02f);
-    }
-    void put(const std::string& id, vec3 at) {
-        world.object(id).transform().setPosition(at);
-        world.frames(2, 0.02f);
-    }
-    void reload() {
-        std::string error;
-        ASSERT_TRUE(world.engine().openScene(0, error)) << error;
-        world.frames(1, 0.02f);
-    }
-    bool shown(const std::string& id) { return world.object(id).activeSelf(); }
-    bool gone(const std::string& id) { return world.engine().activeScene()->findById(id) == nullptr; }
-    gk::SettingsStore& store() { return world.engine().store(); }
+// The barriers' frames are of 0.02 s.
+struct World : gk::test::VolumeWorld {
+    explicit World(const std::string& objects) : VolumeWorld(objects, {}, 0.02f) {}
 };
 
 const std::string kRocks = R"([

@@ -9,6 +9,7 @@
 #include "puzzles/GetPass.h"
 #include "state/Facts.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/VolumeWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -163,25 +164,8 @@ TEST(CodePanel, KeepsAPartialEntryWhileHiddenAndJudgesNothingThen) {
     EXPECT_EQ(w.panel->codeTextValue, "");
 }
 
-// A kinematic box moved in and out of the volume of `volume`.
-std::string mover(const std::string& id, const std::string& name, const std::string& tag, float x) {
-    return R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" +
-           std::to_string(x) +
-           R"(, 1, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "RigidBody", "isKinematic": true}]})";
-}
-
-struct VolumeWorld {
-    gk::test::TestWorld world;
-    explicit VolumeWorld(const std::string& objects) {
-        world.open(objects, gk::createBulletPhysics());
-        world.frames(1);
-    }
-    void put(const std::string& id, vec3 at) {
-        world.object(id).transform().setPosition(at);
-        world.frames(2);
-    }
-    bool shown(const std::string& id) { return world.object(id).activeSelf(); }
-};
+using gk::test::mover;
+using gk::test::VolumeWorld;
 
 const std::string kSafe = R"([
   {"id": "panel", "active": true},

@@ -10,6 +10,7 @@
 #include "puzzles/HammerTakeTrigger.h"
 #include "state/Facts.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/VolumeWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -154,34 +155,8 @@ TEST(DisablingPanelLogic, OnStartSwapsTheGameScreenForThePanelViewAndReturnAllUI
     EXPECT_FALSE(w.shown("panel"));
 }
 
-// A kinematic box moved in and out of the volumes.
-std::string mover(const std::string& id, const std::string& name, const std::string& tag, float x) {
-    return R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" +
-           std::to_string(x) +
-           R"(, 1, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "RigidBody", "isKinematic": true}]})";
-}
-
-struct VolumeWorld {
-    gk::test::TestWorld world;
-    explicit VolumeWorld(const std::string& objects, const std::vector<std::pair<std::string, long long>>& store = {}) {
-        world.open(objects, gk::createBulletPhysics());
-        for (const auto& [key, value] : store) world.engine().store().setInt(key, value);
-        std::string error;
-        if (!store.empty() && !world.engine().openScene(0, error)) throw std::runtime_error(error);
-        world.frames(1);
-    }
-    void put(const std::string& id, vec3 at) {
-        world.object(id).transform().setPosition(at);
-        world.frames(2);
-    }
-    void reload() {
-        std::string error;
-        ASSERT_TRUE(world.engine().openScene(0, error)) << error;
-        world.frames(1);
-    }
-    bool shown(const std::string& id) { return world.object(id).activeSelf(); }
-    gk::SettingsStore& store() { return world.engine().store(); }
-};
+using gk::test::mover;
+using gk::test::VolumeWorld;
 
 const std::string kBox = R"([
   {"id": "start", "active": false}, {"id": "opened", "active": false}, {"id": "closed"}, {"id": "panel", "active": false},
