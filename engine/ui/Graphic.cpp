@@ -168,7 +168,8 @@ std::vector<std::string> greedyLines(std::string_view para, float pixels, float 
 // width that still needs no more lines than the box's, found by halving.
 std::string balancedParagraph(std::string_view para, float pixels, float wrapWidth) {
     const size_t count = greedyLines(para, pixels, wrapWidth).size();
-    if (count < 2) return std::string(para);
+    // Two words break at their one space either way: left to the renderer.
+    if (count < 2 || std::count(para.begin(), para.end(), ' ') < 2) return std::string(para);
     float lo = 0.0f, hi = wrapWidth;
     for (int i = 0; i < 20; ++i) {
         float mid = 0.5f * (lo + hi);
