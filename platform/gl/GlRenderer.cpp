@@ -154,14 +154,7 @@ struct GlRenderer::Impl {
 
     void makeUiQuad() {
         const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-        glGenVertexArrays(1, &uiVao);
-        glGenBuffers(1, &uiVbo);
-        glBindVertexArray(uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-        glBindVertexArray(0);
+        uiVao = makeFlatVertexArray(corners, sizeof corners, uiVbo);
     }
 
     // The program of a variant, built the first time it is asked for.

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace gk {
@@ -69,6 +70,19 @@ std::string shaderSource(const char* body, bool es, const std::string& defines =
 
 // A program of two stages built from `shaderSource`; 0 with the compiler's or linker's log in `error`.
 GLuint linkProgram(const char* vertex, const char* fragment, bool es, const std::string& defines, std::string& error);
+
+// Where a program's uniform `name` is to be kept: -1 when the program has none of that name.
+struct UniformSlot {
+    GLint* location;  // where the location goes
+    const char* name; // the uniform's name in the sources
+};
+
+// Each slot's location in `program`, looked up by its name.
+void locateUniforms(GLuint program, std::initializer_list<UniformSlot> slots);
+
+// A vertex array of 2D points (two floats each, `bytes` in all) at location 0, where the flat
+// programs read their corners; its buffer's name in `vbo`. Needs a current context.
+GLuint makeFlatVertexArray(const float* points, GLsizeiptr bytes, GLuint& vbo);
 
 // False with the compiler's log in `error` when a program does not build.
 bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& program, std::string& error);
