@@ -210,15 +210,7 @@ struct GlRenderer::Impl {
                 glBindVertexArray(gpu.vao);
                 glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-                const GLsizei stride = kBatchVertexFloats * sizeof(float);
-                const int sizes[5] = {3, 3, 2, 4, 4};
-                size_t offset = 0;
-                for (GLuint a = 0; a < 5; ++a) {
-                    glEnableVertexAttribArray(a);
-                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                                          reinterpret_cast<void*>(offset * sizeof(float)));
-                    offset += static_cast<size_t>(sizes[a]);
-                }
+                pointMeshAttributes(kMeshAttributes, kBatchVertexFloats);
             }
             glBindVertexArray(gpu.vao);
             glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);

@@ -10,6 +10,15 @@ namespace gk {
 
 namespace {
 
+// The vertex as pointMeshAttributes lays it out, read by the mesh and the sprite programs.
+const char* kMeshInputs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aEmissionWorldUv;
+)";
+
 // How much of a surface's own colour shows through the fog at a distance (metres) from the
 // eye: 1 is clear. The mode and parameters are the renderer's fog: 0 none, 1 linear from
 // params.y to params.z, 2 exponential with density params.x. Per vertex or per pixel, mesh or
@@ -26,11 +35,6 @@ float fogFactor(int mode, vec3 params, float distanceToEye) {
 // off and sets them as the attributes' current values. The quality level's choices arrive as
 // defines: SPECULAR, FOG_PER_PIXEL, RELIEF, POINT_LIGHTS and SPOT_LIGHTS.
 const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aEmissionWorldUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -185,10 +189,6 @@ void main() {
 // its glow reddened (each channel weighed by its share of the brightest) and dimmer, its lit
 // colour darker, so fire has a hot core and dark edges and smoke some depth.
 const char* kSpriteVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aEmissionWorldUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
@@ -317,6 +317,17 @@ void locateUniforms(GLuint program, std::initializer_list<UniformSlot> slots) {
     for (const UniformSlot& slot : slots) *slot.location = glGetUniformLocation(program, slot.name);
 }
 
+void pointMeshAttributes(GLuint attributes, GLsizei floats) {
+    size_t offset = 0;
+    for (GLuint a = 0; a < attributes && a < kMeshAttributes; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, kMeshAttributeSizes[a], GL_FLOAT, GL_FALSE,
+                              floats * static_cast<GLsizei>(sizeof(float)),
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(kMeshAttributeSizes[a]);
+    }
+}
+
 GLuint makeFlatVertexArray(const float* points, GLsizeiptr bytes, GLuint& vbo) {
     GLuint vao = 0;
     glGenVertexArrays(1, &vao);
@@ -355,7 +366,7 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
     p.spotLights = std::clamp(variant.spotLights, 0, kMaxSpotLights);
     defines += "#define POINT_LIGHTS " + std::to_string(p.pointLights) + "\n";
     defines += "#define SPOT_LIGHTS " + std::to_string(p.spotLights) + "\n";
-    std::string vertex = std::string(kFogGlsl) + kMeshVertex;
+    std::string vertex = std::string(kMeshInputs) + kFogGlsl + kMeshVertex;
     std::string fragment = std::string(kToneMapGlsl) + kFogGlsl + kMeshFragment;
     p.id = linkProgram(vertex.c_str(), fragment.c_str(), es, defines, error);
     if (!p.id) return false;
@@ -381,7 +392,7 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
 }
 
 bool buildSpriteProgram(bool es, bool puff, SpriteProgram& p, std::string& error) {
-    std::string vertex = std::string(kToneMapGlsl) + kFogGlsl + kSpriteVertex;
+    std::string vertex = std::string(kMeshInputs) + kToneMapGlsl + kFogGlsl + kSpriteVertex;
     p.id = linkProgram(vertex.c_str(), kSpriteFragment, es, puff ? "#define PUFF\n" : "", error);
     if (!p.id) return false;
     locateUniforms(p.id, {{&p.model, "uModel"},

@@ -13,10 +13,19 @@ namespace gk {
 constexpr int kMaxPointLights = 8;
 constexpr int kMaxSpotLights = 4;
 
+// The mesh and sprite programs' vertex, input by input in location order: position, normal and
+// uv (a mesh's own vertex, the first three), colour and emission with its world-uv flag.
+constexpr GLuint kMeshAttributes = 5;
+constexpr GLint kMeshAttributeSizes[kMeshAttributes] = {3, 3, 2, 4, 4}; // floats of each input
+
 // Where a mesh's colour and emission (xyz) with its world-uv flag (w) come in: per vertex in a
 // batch, as the attributes' current values for a mesh drawn on its own.
 constexpr GLuint kColorAttribute = 3;
 constexpr GLuint kEmissionAttribute = 4;
+
+// Points the first `attributes` of the inputs above (tightly packed, `floats` a vertex) into the
+// bound array buffer, for the bound vertex array.
+void pointMeshAttributes(GLuint attributes, GLsizei floats);
 
 // What a quality level and a draw's lights change in the mesh program; each variant is built
 // when first needed. The lamps and the torch are compiled in rather than switched by uniforms:
