@@ -57,7 +57,7 @@ void addGraphic(RenderView& view, Graphic& g) {
         if (auto* b = g.object().getComponent<Button>(); b && b->pressed()) d.color *= b->pressedTint;
     } else if (auto* text = dynamic_cast<Text*>(&g)) {
         d.kind = UiDraw::Text;
-        d.text = text->text;
+        d.text = text->lines();
         Canvas* c = r->canvas();
         d.fontSize = text->fontSize * (c ? c->scaleFactor(vec2(view.screen)) : 1.0f);
         d.align = text->alignment;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace gk {
 
@@ -45,11 +46,17 @@ bool Text::wraps() const {
     return text.find('\n') != std::string::npos || textExtent(text, pixelSize(), 0.0f).x > r->screenRect().size.x;
 }
 
+std::string Text::lines() const {
+    RectTransform* r = rect();
+    if (!r || text.empty()) return text;
+    return balancedLines(text, pixelSize(), r->screenRect().size.x);
+}
+
 Rect Text::glyphRect() const {
     RectTransform* r = rect();
     if (!r || text.empty()) return {};
     Rect box = r->screenRect();
-    return alignIn(box, textExtent(text, pixelSize(), box.size.x), alignment);
+    return alignIn(box, textExtent(lines(), pixelSize(), box.size.x), alignment);
 }
 
 Rect Text::backingRect() const {
@@ -125,6 +132,86 @@ vec2 textExtent(const std::string& text, float pixels, float wrapWidth) {
         start = end + 1;
     }
     return vec2(widest, static_cast<float>(lines) * kLine * pixels);
+}
+
+namespace {
+
+// The words of a paragraph broken greedily into lines no wider than `wrapWidth` pixels, as the
+// font renderer breaks them.
+std::vector<std::string> greedyLines(std::string_view para, float pixels, float wrapWidth) {
+    std::vector<std::string> out;
+    std::string line;
+    float lineWidth = 0.0f;
+    size_t at = 0;
+    while (at <= para.size()) {
+        size_t space = para.find(' ', at);
+        std::string_view word = para.substr(at, space == std::string_view::npos ? std::string_view::npos : space - at);
+        float w = width(word, pixels);
+        float gap = line.empty() ? 0.0f : advance(' ') * pixels;
+        if (!line.empty() && lineWidth + gap + w > wrapWidth) {
+            out.push_back(line);
+            line.assign(word);
+            lineWidth = w;
+        } else {
+            if (!line.empty()) line += ' ';
+            line += word;
+            lineWidth += gap + w;
+        }
+        if (space == std::string_view::npos) break;
+        at = space + 1;
+    }
+    out.push_back(line);
+    return out;
+}
+
+// One paragraph broken into as few lines as the box allows, all about as wide: the narrowest
+// width that still needs no more lines than the box's, found by halving.
+std::string balancedParagraph(std::string_view para, float pixels, float wrapWidth) {
+    const size_t count = greedyLines(para, pixels, wrapWidth).size();
+    // Two words break at their one space either way: left to the renderer.
+    if (count < 2 || std::count(para.begin(), para.end(), ' ') < 2) return std::string(para);
+    float lo = 0.0f, hi = wrapWidth;
+    for (int i = 0; i < 20; ++i) {
+        float mid = 0.5f * (lo + hi);
+        (greedyLines(para, pixels, mid).size() <= count ? hi : lo) = mid;
+    }
+    // Near the box's width the renderer's own breaks are as good, and its measure, a few per
+    // cent off ours, could break an explicit line once more.
+    if (hi > wrapWidth * kWrapSlack) return std::string(para);
+    std::string out;
+    for (const std::string& line : greedyLines(para, pixels, hi)) out += (out.empty() ? "" : "\n") + line;
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> wrappedLines(const std::string& text, float pixels, float wrapWidth) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string_view para(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
+        std::vector<std::string> lines = greedyLines(para, pixels, wrapWidth > 0.0f ? wrapWidth : 1e30f);
+        out.insert(out.end(), lines.begin(), lines.end());
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string balancedLines(const std::string& text, float pixels, float wrapWidth) {
+    if (wrapWidth <= 0.0f || pixels <= 0.0f) return text;
+    std::string out;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string_view para(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
+        out += balancedParagraph(para, pixels, wrapWidth);
+        if (end == std::string::npos) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
 }
 
 Rect alignIn(const Rect& rect, vec2 extent, int alignment) {

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <string>
+#include <vector>
 
 namespace gk {
 
@@ -56,6 +57,9 @@ public:
     Rect backingRect() const;
     // Whether the text is drawn on several lines: it has a line break or is wider than its box.
     bool wraps() const;
+    // The text as it is drawn: a paragraph wider than the box broken into lines of about one
+    // width (see balancedLines), so no line is left with a word or two.
+    std::string lines() const;
     static constexpr float kBackingPadX = 0.4f;  // em
     static constexpr float kBackingPadY = 0.15f; // em
 
@@ -66,6 +70,14 @@ public:
 // never), in pixels: measured from the face's advances (DejaVu Sans), so a headless run lays
 // out what a window draws to within a few per cent.
 vec2 textExtent(const std::string& text, float pixels, float wrapWidth);
+// The lines `text` is drawn on in a box `wrapWidth` pixels wide (0: never wrapped): its own
+// line breaks, and each paragraph broken at spaces as the font renderer breaks it.
+std::vector<std::string> wrappedLines(const std::string& text, float pixels, float wrapWidth);
+// `text` with each paragraph wider than `wrapWidth` pixels broken by hand into as many lines as
+// the font renderer would need, but of about one width: "A hammer lies on the shed roof: the
+// ladder / in the south-west corner", not "... the ladder in the south-west / corner". A
+// paragraph that fits, or whose greedy breaks are as good, is left to the renderer.
+std::string balancedLines(const std::string& text, float pixels, float wrapWidth);
 // The share of a box's width a box sized to its text counts on the text wrapping within: the
 // measure is a few per cent off the font renderer's, which may break a line a word earlier.
 constexpr float kWrapSlack = 0.95f;

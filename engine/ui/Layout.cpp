@@ -162,6 +162,22 @@ std::pair<std::string, float> widestWord(const Text& t) {
     return widest;
 }
 
+// A word left alone on a line of a sentence broken over several (a paragraph of three words or
+// more); "" when none is.
+std::string loneWord(const Text& t) {
+    float box = t.rect()->screenRect().size.x, px = t.pixelSize();
+    size_t start = 0;
+    while (true) {
+        size_t end = t.text.find('\n', start);
+        std::string para = t.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (std::count(para.begin(), para.end(), ' ') >= 2)
+            for (const std::string& line : wrappedLines(balancedLines(para, px, box), px, box))
+                if (line.find(' ') == std::string::npos && line.size() != para.size()) return line;
+        if (end == std::string::npos) return "";
+        start = end + 1;
+    }
+}
+
 // A label drawn on a face of its own: the nearest parent with an opaque picture (or a control's
 // picture), plain or a disc (a ring's label is a caption beside it).
 const Image* faceOf(const SceneObject& o) {
@@ -333,6 +349,8 @@ std::vector<std::string> layoutFaults(Engine& engine) {
             if (wide > box * kWrapSlack + kSlack)
                 faults.push_back(kind(a) + " breaks inside the word \"" + word + "\": " + pixels(wide) + " px in a " +
                                  pixels(box) + " px box");
+            if (std::string lone = loneWord(*a.text); !lone.empty())
+                faults.push_back(kind(a) + " leaves the word \"" + lone + "\" alone on a line");
             float px = a.text->pixelSize();
             if (px < kMinTextPixels - 0.01f && supportedScreen(screen))
                 faults.push_back(kind(a) + " is " + pixels(px) + " px high, under " + pixels(kMinTextPixels));
@@ -341,15 +359,18 @@ std::vector<std::string> layoutFaults(Engine& engine) {
                 faults.push_back(kind(a) + " reads at " + std::to_string(c).substr(0, 4) +
                                  ":1 at worst against what is behind it, under 4.5:1");
         }
+        // A text is as wide as what it draws: two backings running into each other read as one.
+        Rect drawnA = a.text ? drawnRect(a) : a.rect;
         for (size_t j = i + 1; j < marks.size(); ++j) {
             const ShownMark& b = marks[j];
-            if (!related(*a.object, *b.object) && overlap(a.rect, b.rect))
-                faults.push_back(kind(a) + " at " + describe(a.rect) + " and " + kind(b) + " at " + describe(b.rect) +
+            Rect drawnB = b.text ? drawnRect(b) : b.rect;
+            if (!related(*a.object, *b.object) && overlap(drawnA, drawnB))
+                faults.push_back(kind(a) + " at " + describe(drawnA) + " and " + kind(b) + " at " + describe(drawnB) +
                                  " overlap");
         }
         for (const ShownControl& c : controls)
-            if (!c.area && !related(*a.object, *c.object) && overlap(a.rect, c.rect))
-                faults.push_back(kind(a) + " at " + describe(a.rect) + " lies on the control " + name(*c.object));
+            if (!c.area && !related(*a.object, *c.object) && overlap(drawnA, c.rect))
+                faults.push_back(kind(a) + " at " + describe(drawnA) + " lies on the control " + name(*c.object));
     }
     if (Scene* scene = engine.activeScene()) {
         std::vector<Graphic*> graphics = Canvas::graphicsInOrder(*scene);

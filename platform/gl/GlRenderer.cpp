@@ -154,14 +154,7 @@ struct GlRenderer::Impl {
 
     void makeUiQuad() {
         const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-        glGenVertexArrays(1, &uiVao);
-        glGenBuffers(1, &uiVbo);
-        glBindVertexArray(uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-        glBindVertexArray(0);
+        uiVao = makeFlatVertexArray(corners, sizeof corners, uiVbo);
     }
 
     // The program of a variant, built the first time it is asked for.
@@ -217,15 +210,7 @@ struct GlRenderer::Impl {
                 glBindVertexArray(gpu.vao);
                 glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-                const GLsizei stride = kBatchVertexFloats * sizeof(float);
-                const int sizes[5] = {3, 3, 2, 4, 4};
-                size_t offset = 0;
-                for (GLuint a = 0; a < 5; ++a) {
-                    glEnableVertexAttribArray(a);
-                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                                          reinterpret_cast<void*>(offset * sizeof(float)));
-                    offset += static_cast<size_t>(sizes[a]);
-                }
+                pointMeshAttributes(kMeshAttributes, kBatchVertexFloats);
             }
             glBindVertexArray(gpu.vao);
             glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);

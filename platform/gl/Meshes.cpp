@@ -1,5 +1,7 @@
 #include "platform/gl/Meshes.h"
 
+#include "platform/gl/Shaders.h"
+
 #include <glm/gtc/constants.hpp>
 
 #include <cmath>
@@ -214,14 +216,8 @@ void MeshCache::upload() {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = kVertexFloats * sizeof(float);
-        for (GLuint attribute = 0; attribute < 3; ++attribute) {
-            static constexpr GLint sizes[3] = {3, 3, 2};
-            static constexpr size_t offsets[3] = {0, 3, 6};
-            glEnableVertexAttribArray(attribute);
-            glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offsets[attribute] * sizeof(float)));
-        }
+        // Colour and emission are set per draw as the attributes' current values.
+        pointMeshAttributes(3, kVertexFloats);
         m.count = static_cast<GLsizei>(data.indices.size());
     }
     glBindVertexArray(0);

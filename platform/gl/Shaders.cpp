@@ -3,21 +3,38 @@
 #include "platform/gl/Exposure.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace gk {
 
 namespace {
 
-// Colour and emission come per vertex in a batch; a mesh drawn on its own leaves those arrays
-// off and sets them as the attributes' current values. The quality level's choices arrive as
-// defines: SPECULAR, FOG_PER_PIXEL, RELIEF, POINT_LIGHTS and SPOT_LIGHTS.
-const char* kMeshVertex = R"(
+// The vertex as pointMeshAttributes lays it out, read by the mesh and the sprite programs.
+const char* kMeshInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aEmissionWorldUv;
+)";
+
+// How much of a surface's own colour shows through the fog at a distance (metres) from the
+// eye: 1 is clear. The mode and parameters are the renderer's fog: 0 none, 1 linear from
+// params.y to params.z, 2 exponential with density params.x. Per vertex or per pixel, mesh or
+// sprite, the fog is this one curve.
+const char* kFogGlsl = R"(
+float fogFactor(int mode, vec3 params, float distanceToEye) {
+    if (mode == 1) return clamp((params.z - distanceToEye) / max(params.z - params.y, 0.001), 0.0, 1.0);
+    if (mode == 2) return exp(-params.x * distanceToEye);
+    return 1.0;
+}
+)";
+
+// Colour and emission come per vertex in a batch; a mesh drawn on its own leaves those arrays
+// off and sets them as the attributes' current values. The quality level's choices arrive as
+// defines: SPECULAR, FOG_PER_PIXEL, RELIEF, POINT_LIGHTS and SPOT_LIGHTS.
+const char* kMeshVertex = R"(
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -42,10 +59,7 @@ void main() {
     vEmission = aEmissionWorldUv.xyz;
     vWorldUv = aEmissionWorldUv.w > 0.5 ? 1 : 0;
 #ifndef FOG_PER_PIXEL
-    float distanceToEye = length(uCameraPosition - world.xyz);
-    vFog = 1.0;
-    if (uFogMode == 1) vFog = clamp((uFogParams.z - distanceToEye) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-    else if (uFogMode == 2) vFog = exp(-uFogParams.x * distanceToEye);
+    vFog = fogFactor(uFogMode, uFogParams, length(uCameraPosition - world.xyz));
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -160,13 +174,7 @@ void main() {
 
     vec3 color = vColor.rgb * texel.rgb * light + vEmission;
 #ifdef FOG_PER_PIXEL
-    float distanceToEye = length(uCameraPosition - vWorld);
-    if (uFogMode == 1) {
-        float f = clamp((uFogParams.z - distanceToEye) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    } else if (uFogMode == 2) {
-        color = mix(uFogColor, color, exp(-uFogParams.x * distanceToEye));
-    }
+    if (uFogMode != 0) color = mix(uFogColor, color, fogFactor(uFogMode, uFogParams, length(uCameraPosition - vWorld)));
 #else
     color = mix(uFogColor, color, vFog);
 #endif
@@ -181,10 +189,6 @@ void main() {
 // its glow reddened (each channel weighed by its share of the brightest) and dimmer, its lit
 // colour darker, so fire has a hot core and dark edges and smoke some depth.
 const char* kSpriteVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aEmissionWorldUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
@@ -200,10 +204,7 @@ out vec3 vRim;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    float distanceToEye = length(uCameraPosition - world.xyz);
-    float fog = 1.0;
-    if (uFogMode == 1) fog = clamp((uFogParams.z - distanceToEye) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-    else if (uFogMode == 2) fog = exp(-uFogParams.x * distanceToEye);
+    float fog = fogFactor(uFogMode, uFogParams, length(uCameraPosition - world.xyz));
     vec3 lit = aColor.rgb * uLight;
     vec3 glow = aEmissionWorldUv.xyz;
     vShown = vec4(toneMap(mix(uFogColor, lit + glow, fog), uExposure), aColor.a);
@@ -312,6 +313,34 @@ GLuint linkProgram(const char* vertex, const char* fragment, bool es, const std:
     return 0;
 }
 
+void locateUniforms(GLuint program, std::initializer_list<UniformSlot> slots) {
+    for (const UniformSlot& slot : slots) *slot.location = glGetUniformLocation(program, slot.name);
+}
+
+void pointMeshAttributes(GLuint attributes, GLsizei floats) {
+    size_t offset = 0;
+    for (GLuint a = 0; a < attributes && a < kMeshAttributes; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, kMeshAttributeSizes[a], GL_FLOAT, GL_FALSE,
+                              floats * static_cast<GLsizei>(sizeof(float)),
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(kMeshAttributeSizes[a]);
+    }
+}
+
+GLuint makeFlatVertexArray(const float* points, GLsizeiptr bytes, GLuint& vbo) {
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, bytes, points, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    return vao;
+}
+
 std::string shaderSource(const char* body, bool es, const std::string& defines) {
     // Flat 2D draws interpolate without the divide by depth; OpenGL ES 3.0 has no such qualifier.
     std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n#define NOPERSPECTIVE\n"
@@ -337,59 +366,57 @@ bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& p, std::
     p.spotLights = std::clamp(variant.spotLights, 0, kMaxSpotLights);
     defines += "#define POINT_LIGHTS " + std::to_string(p.pointLights) + "\n";
     defines += "#define SPOT_LIGHTS " + std::to_string(p.spotLights) + "\n";
-    std::string fragment = std::string(kToneMapGlsl) + kMeshFragment;
-    p.id = linkProgram(kMeshVertex, fragment.c_str(), es, defines, error);
+    std::string vertex = std::string(kMeshInputs) + kFogGlsl + kMeshVertex;
+    std::string fragment = std::string(kToneMapGlsl) + kFogGlsl + kMeshFragment;
+    p.id = linkProgram(vertex.c_str(), fragment.c_str(), es, defines, error);
     if (!p.id) return false;
-    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.model = at("uModel");
-    p.normalMatrix = at("uNormalMatrix");
-    p.viewProjection = at("uViewProjection");
-    p.texture = at("uTexture");
-    p.ambient = at("uAmbient");
-    p.cameraPosition = at("uCameraPosition");
-    p.sunDirection = at("uSunDirection");
-    p.sunColor = at("uSunColor");
-    p.pointPositionRange = at("uPointPositionRange");
-    p.pointColor = at("uPointColor");
-    p.spotPositionRange = at("uSpotPositionRange");
-    p.spotDirectionCos = at("uSpotDirectionCos");
-    p.spotColor = at("uSpotColor");
-    p.spotShape = at("uSpotShape");
-    p.fogMode = at("uFogMode");
-    p.fogColor = at("uFogColor");
-    p.fogParams = at("uFogParams");
-    p.exposure = at("uExposure");
+    locateUniforms(p.id, {{&p.model, "uModel"},
+                          {&p.normalMatrix, "uNormalMatrix"},
+                          {&p.viewProjection, "uViewProjection"},
+                          {&p.texture, "uTexture"},
+                          {&p.ambient, "uAmbient"},
+                          {&p.cameraPosition, "uCameraPosition"},
+                          {&p.sunDirection, "uSunDirection"},
+                          {&p.sunColor, "uSunColor"},
+                          {&p.pointPositionRange, "uPointPositionRange"},
+                          {&p.pointColor, "uPointColor"},
+                          {&p.spotPositionRange, "uSpotPositionRange"},
+                          {&p.spotDirectionCos, "uSpotDirectionCos"},
+                          {&p.spotColor, "uSpotColor"},
+                          {&p.spotShape, "uSpotShape"},
+                          {&p.fogMode, "uFogMode"},
+                          {&p.fogColor, "uFogColor"},
+                          {&p.fogParams, "uFogParams"},
+                          {&p.exposure, "uExposure"}});
     return true;
 }
 
 bool buildSpriteProgram(bool es, bool puff, SpriteProgram& p, std::string& error) {
-    std::string vertex = std::string(kToneMapGlsl) + kSpriteVertex;
+    std::string vertex = std::string(kMeshInputs) + kToneMapGlsl + kFogGlsl + kSpriteVertex;
     p.id = linkProgram(vertex.c_str(), kSpriteFragment, es, puff ? "#define PUFF\n" : "", error);
     if (!p.id) return false;
-    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.model = at("uModel");
-    p.viewProjection = at("uViewProjection");
-    p.cameraPosition = at("uCameraPosition");
-    p.texture = at("uTexture");
-    p.light = at("uLight");
-    p.fogMode = at("uFogMode");
-    p.fogColor = at("uFogColor");
-    p.fogParams = at("uFogParams");
-    p.exposure = at("uExposure");
+    locateUniforms(p.id, {{&p.model, "uModel"},
+                          {&p.viewProjection, "uViewProjection"},
+                          {&p.cameraPosition, "uCameraPosition"},
+                          {&p.texture, "uTexture"},
+                          {&p.light, "uLight"},
+                          {&p.fogMode, "uFogMode"},
+                          {&p.fogColor, "uFogColor"},
+                          {&p.fogParams, "uFogParams"},
+                          {&p.exposure, "uExposure"}});
     return true;
 }
 
 bool buildUiProgram(bool es, UiProgram& p, std::string& error) {
     p.id = linkProgram(kUiVertex, kUiFragment, es, "", error);
     if (!p.id) return false;
-    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.screen = at("uScreen");
-    p.rect = at("uRect");
-    p.pivot = at("uPivot");
-    p.rotation = at("uRotation");
-    p.uvRect = at("uUvRect");
-    p.color = at("uColor");
-    p.texture = at("uTexture");
+    locateUniforms(p.id, {{&p.screen, "uScreen"},
+                          {&p.rect, "uRect"},
+                          {&p.pivot, "uPivot"},
+                          {&p.rotation, "uRotation"},
+                          {&p.uvRect, "uUvRect"},
+                          {&p.color, "uColor"},
+                          {&p.texture, "uTexture"}});
     return true;
 }
 

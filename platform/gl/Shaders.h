@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace gk {
@@ -12,10 +13,19 @@ namespace gk {
 constexpr int kMaxPointLights = 8;
 constexpr int kMaxSpotLights = 4;
 
+// The mesh and sprite programs' vertex, input by input in location order: position, normal and
+// uv (a mesh's own vertex, the first three), colour and emission with its world-uv flag.
+constexpr GLuint kMeshAttributes = 5;
+constexpr GLint kMeshAttributeSizes[kMeshAttributes] = {3, 3, 2, 4, 4}; // floats of each input
+
 // Where a mesh's colour and emission (xyz) with its world-uv flag (w) come in: per vertex in a
 // batch, as the attributes' current values for a mesh drawn on its own.
 constexpr GLuint kColorAttribute = 3;
 constexpr GLuint kEmissionAttribute = 4;
+
+// Points the first `attributes` of the inputs above (tightly packed, `floats` a vertex) into the
+// bound array buffer, for the bound vertex array.
+void pointMeshAttributes(GLuint attributes, GLsizei floats);
 
 // What a quality level and a draw's lights change in the mesh program; each variant is built
 // when first needed. The lamps and the torch are compiled in rather than switched by uniforms:
@@ -69,6 +79,19 @@ std::string shaderSource(const char* body, bool es, const std::string& defines =
 
 // A program of two stages built from `shaderSource`; 0 with the compiler's or linker's log in `error`.
 GLuint linkProgram(const char* vertex, const char* fragment, bool es, const std::string& defines, std::string& error);
+
+// Where a program's uniform `name` is to be kept: -1 when the program has none of that name.
+struct UniformSlot {
+    GLint* location;  // where the location goes
+    const char* name; // the uniform's name in the sources
+};
+
+// Each slot's location in `program`, looked up by its name.
+void locateUniforms(GLuint program, std::initializer_list<UniformSlot> slots);
+
+// A vertex array of 2D points (two floats each, `bytes` in all) at location 0, where the flat
+// programs read their corners; its buffer's name in `vbo`. Needs a current context.
+GLuint makeFlatVertexArray(const float* points, GLsizeiptr bytes, GLuint& vbo);
 
 // False with the compiler's log in `error` when a program does not build.
 bool buildMeshProgram(bool es, const MeshVariant& variant, MeshProgram& program, std::string& error);

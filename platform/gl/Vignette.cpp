@@ -75,11 +75,8 @@ bool Vignette::init(bool es, std::string& error) {
     darken_ = linkProgram(kDarkenVertex, withAlpha(kDarkenFragment).c_str(), es, "", error);
     copy_ = darken_ ? linkProgram(kCopyVertex, withAlpha(kCopyFragment).c_str(), es, "", error) : 0;
     if (!copy_) return false;
-    screen_ = glGetUniformLocation(darken_, "uScreen");
-    rect_ = glGetUniformLocation(darken_, "uRect");
-    color_ = glGetUniformLocation(darken_, "uColor");
-    strength_ = glGetUniformLocation(copy_, "uStrength");
-    scene_ = glGetUniformLocation(copy_, "uScene");
+    locateUniforms(darken_, {{&screen_, "uScreen"}, {&rect_, "uRect"}, {&color_, "uColor"}});
+    locateUniforms(copy_, {{&strength_, "uStrength"}, {&scene_, "uScene"}});
     glUseProgram(copy_);
     glUniform1i(scene_, 0);
     glUseProgram(0);
@@ -87,14 +84,7 @@ bool Vignette::init(bool es, std::string& error) {
     float* v = vertices;
     for (const auto& b : kBands)
         for (float c : {b[0], b[1], b[2], b[1], b[2], b[3], b[0], b[1], b[2], b[3], b[0], b[3]}) *v++ = c;
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glBindVertexArray(0);
+    vao_ = makeFlatVertexArray(vertices, sizeof vertices, vbo_);
     return true;
 }
 

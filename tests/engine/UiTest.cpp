@@ -442,6 +442,31 @@ TEST(TextExtent, WrapsAtSpacesWithinTheWidth) {
     EXPECT_NEAR(gk::textExtent("A\nB", 24, 0).y, 2 * 24 * 1.17f, 0.01f) << "a new line";
 }
 
+// A sentence broken over two lines is broken near its middle: greedy breaks left "four" alone
+// on the hint line's second line. The lines keep the words in order, need no more lines than
+// the greedy breaks, and a text that fits or has its own line breaks is left as it is.
+TEST(BalancedLines, BreaksNearTheMiddleInAsFewLines) {
+    const std::string hint = "Find the dynamite: the storeroom of house four";
+    float whole = gk::textExtent(hint, 24, 0).x;
+    // Greedy: all but the last word on the first line.
+    float box = whole - gk::textExtent("four", 24, 0).x * 0.5f;
+    std::vector<std::string> greedy = gk::wrappedLines(hint, 24, box);
+    ASSERT_EQ(greedy.size(), 2u);
+    ASSERT_EQ(greedy[1], "four");
+
+    std::string balanced = gk::balancedLines(hint, 24, box);
+    std::vector<std::string> lines = gk::wrappedLines(balanced, 24, box);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0] + " " + lines[1], hint);
+    float a = gk::textExtent(lines[0], 24, 0).x, b = gk::textExtent(lines[1], 24, 0).x;
+    EXPECT_LT(std::abs(a - b), whole * 0.3f) << lines[0] << " / " << lines[1];
+    EXPECT_LE(std::max(a, b), box * gk::kWrapSlack) << "the renderer does not break it once more";
+
+    EXPECT_EQ(gk::balancedLines(hint, 24, whole + 1.0f), hint) << "fits on one line";
+    EXPECT_EQ(gk::balancedLines("Cut the power\nnow", 24, whole), "Cut the power\nnow");
+    EXPECT_EQ(gk::balancedLines(hint, 24, 0.0f), hint) << "never wrapped";
+}
+
 // What a player reads on a control stays whole and on it: a word wider than its box is broken
 // in two by the font renderer ("dynamit" over "e"); a label's backing stays on its face, inside
 // the disc of a round button (a text of two lines is drawn, backing and all, as wide as its box);
